@@ -1,0 +1,117 @@
+#include "platform/headless/headless_platform.h"
+
+namespace reelix {
+
+namespace {
+constexpr std::int64_t kDayCs = 24LL * 3600 * 100;
+// Virtual time a procedure may spend waiting for input after the script ran out
+// before the wait counts as a hang.
+constexpr std::int64_t kIdleLimitMs = 10LL * 60 * 1000;
+// Polls without waiting, in a row, with the script used up and no time passing.
+constexpr std::uint64_t kSpinLimit = 20'000'000;
+}  // namespace
+
+std::int64_t VirtualClock::time_of_day_cs() { return (start_cs_ + now_ / 10) % kDayCs; }
+
+std::optional<InputEvent> ScriptedConsole::next_event(int timeout_ms) {
+  if (!script_.empty() && script_.front().at <= clock_.now_ms()) {
+    InputEvent e = script_.front().event;
+    script_.pop_front();
+    empty_polls_ = 0;
+    idle_since_exhausted_ms_ = 0;
+    return e;
+  }
+  if (timeout_ms == 0) {
+    if (script_.empty() && ++empty_polls_ > kSpinLimit)
+      throw ScriptExhausted("the procedure keeps polling for input after the script ran out");
+    return std::nullopt;
+  }
+  if (script_.empty()) {
+    if (timeout_ms < 0) throw ScriptExhausted("the procedure waits for input after the script ran out");
+    idle_since_exhausted_ms_ += timeout_ms;
+    if (idle_since_exhausted_ms_ > kIdleLimitMs)
+      throw ScriptExhausted("the procedure waited ten virtual minutes after the script ran out");
+    clock_.advance(timeout_ms);
+    return std::nullopt;
+  }
+  std::int64_t due = script_.front().at;
+  if (timeout_ms > 0 && clock_.now_ms() + timeout_ms < due) {
+    clock_.advance(timeout_ms);
+    return std::nullopt;
+  }
+  clock_.advance(due - clock_.now_ms());
+  return next_event(0);
+}
+
+ScriptedConsole& ScriptedConsole::key(int code) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::key;
+  e.key = code;
+  script_.push_back({stamp_, e});
+  return *this;
+}
+
+ScriptedConsole& ScriptedConsole::keys(std::initializer_list<int> codes) {
+  for (int c : codes) key(c);
+  return *this;
+}
+
+ScriptedConsole& ScriptedConsole::text(std::string_view typed) {
+  for (char c : typed) key(static_cast<unsigned char>(c));
+  return *this;
+}
+
+ScriptedConsole& ScriptedConsole::mouse(int row, int col, bool left, bool right) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::mouse;
+  e.mouse = MouseState{row, col, left, right};
+  script_.push_back({stamp_, e});
+  return *this;
+}
+
+void HeadlessDisplay::end_full_screen(const VideoBuffer* keep) {
+  full_ = false;
+  if (keep != nullptr) kept_ = keep->cells();
+}
+
+void RecordingSpeaker::tone(int hz, int ms) {
+  tones_.push_back({hz, ms, clock_.now_ms()});
+  clock_.advance(ms);
+}
+
+std::uint8_t RecordingPrinter::status() {
+  std::uint8_t s = status_.front();
+  if (status_.size() > 1) status_.pop_front();
+  return s;
+}
+
+void RecordingPrinter::end_job() {
+  jobs_.push_back(current_);
+  current_.clear();
+}
+
+void RecordingPrinter::script_status(std::initializer_list<std::uint8_t> answers) {
+  status_.assign(answers.begin(), answers.end());
+  if (status_.empty()) status_.push_back(kPrinterReady);
+}
+
+HeadlessRig::HeadlessRig(const std::filesystem::path& c_root)
+    : platform_(std::make_unique<Platform>(Drives(c_root))) {
+  auto clock = std::make_unique<VirtualClock>();
+  clock_ = clock.get();
+  auto console = std::make_unique<ScriptedConsole>(*clock_);
+  console_ = console.get();
+  auto display = std::make_unique<HeadlessDisplay>();
+  display_ = display.get();
+  auto speaker = std::make_unique<RecordingSpeaker>(*clock_);
+  speaker_ = speaker.get();
+  auto printer = std::make_unique<RecordingPrinter>();
+  printer_ = printer.get();
+  platform_->clock = std::move(clock);
+  platform_->console = std::move(console);
+  platform_->display = std::move(display);
+  platform_->speaker = std::move(speaker);
+  platform_->printer = std::move(printer);
+}
+
+}  // namespace reelix

@@ -1,0 +1,22 @@
+// PrinterPort: the printer as the program sees the first parallel port: a status byte
+// (0x90 = not busy, selected, no error) and a byte stream. end_job() hands what was
+// written so far to the printer as one job.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace reelix {
+
+inline constexpr std::uint8_t kPrinterReady = 0x90;
+
+class PrinterPort {
+ public:
+  virtual ~PrinterPort() = default;
+  virtual std::uint8_t status() = 0;
+  // Throws PlatformError when the bytes cannot be handed on.
+  virtual void write(std::string_view bytes) = 0;
+  virtual void end_job() = 0;
+};
+
+}  // namespace reelix
