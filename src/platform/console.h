@@ -16,7 +16,8 @@ struct MouseState {
 };
 
 struct InputEvent {
-  enum class Kind { key, mouse, resize };
+  // terminate: SIGHUP or SIGTERM arrived; the program ends cleanly at once.
+  enum class Kind { key, mouse, resize, terminate };
   Kind kind = Kind::key;
   int key = 0;         // kind key: the key code
   MouseState mouse{};  // kind mouse: the pointer's cell and buttons after the event

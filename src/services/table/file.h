@@ -1,0 +1,62 @@
+// File: the one class all catalogue file I/O goes through. Reads and writes at
+// offsets, flushes to disk, renames over. Every failure throws a RuntimeFault; a test
+// seam (FaultPlan) can make the n-th write, flush or rename fail like a full disk.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace reelix {
+
+// Counts writes, flushes and renames across every File; when a count reaches its
+// trigger the call fails as if the disk were full. Tests install one; the program
+// never does.
+struct FaultPlan {
+  std::uint64_t fail_write_at = 0;   // 1-based; 0 = never
+  std::uint64_t fail_flush_at = 0;
+  std::uint64_t fail_rename_at = 0;
+  std::uint64_t writes = 0;
+  std::uint64_t flushes = 0;
+  std::uint64_t renames = 0;
+};
+void install_fault_plan(FaultPlan* plan);  // nullptr removes it
+
+class File {
+ public:
+  enum class Mode { read_only, read_write, create };  // create truncates or makes a new file
+
+  File() = default;
+  // Throws RuntimeFault(open, "open error", model, path, DOS error number).
+  File(const std::filesystem::path& path, Mode mode, std::string_view model = "USE");
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  bool is_open() const { return fd_ >= 0; }
+  const std::filesystem::path& path() const { return path_; }
+  std::uint64_t size() const;
+
+  // Reads up to n bytes at offset; returns fewer only at the end of the file.
+  std::string read(std::uint64_t offset, std::size_t n) const;
+  std::size_t read_into(std::uint64_t offset, char* out, std::size_t n) const;
+  void write(std::uint64_t offset, std::string_view bytes);
+  void truncate(std::uint64_t size);
+  void flush();  // fdatasync
+  void close();
+
+  // Renames `from` over `to` and flushes the folder, so the new name survives a power
+  // cut.
+  static void rename_over(const std::filesystem::path& from, const std::filesystem::path& to);
+  static bool exists(const std::filesystem::path& path);
+  static bool erase(const std::filesystem::path& path);
+
+ private:
+  int fd_ = -1;
+  std::filesystem::path path_;
+};
+
+}  // namespace reelix
