@@ -10,7 +10,9 @@ namespace reelix {
 
 namespace fs = std::filesystem;
 
-Drives::Drives(fs::path c_root) { map('C', std::move(c_root)); }
+Drives::Drives(fs::path c_root) {
+  map('C', std::move(c_root));
+}
 
 Drives Drives::from_environment(const char* setting) {
   std::error_code ec;
@@ -21,8 +23,7 @@ Drives Drives::from_environment(const char* setting) {
     std::size_t comma = s.find(',');
     std::string_view entry = s.substr(0, comma);
     s = comma == std::string_view::npos ? std::string_view{} : s.substr(comma + 1);
-    if (entry.size() >= 3 && std::isalpha(static_cast<unsigned char>(entry[0])) &&
-        entry[1] == '=')
+    if (entry.size() >= 3 && std::isalpha(static_cast<unsigned char>(entry[0])) && entry[1] == '=')
       d.map(entry[0], fs::path(std::string(entry.substr(2))));
   }
   return d;

@@ -15,12 +15,12 @@ inline constexpr int backspace = 8;    // also Ctrl+H
 inline constexpr int tab = 9;          // also Ctrl+I
 inline constexpr int ctrl_enter = 10;  // Ctrl+J: terminals send ^J for Ctrl+Enter
 inline constexpr int enter = 13;
-inline constexpr int pgup = 18;        // also Ctrl+R
-inline constexpr int left = 19;        // also Ctrl+S
-inline constexpr int ins = 22;         // also Ctrl+V
-inline constexpr int ctrl_end = 23;    // also Ctrl+W
-inline constexpr int down = 24;        // also Ctrl+X
-inline constexpr int ctrl_left = 26;   // also Ctrl+Z
+inline constexpr int pgup = 18;       // also Ctrl+R
+inline constexpr int left = 19;       // also Ctrl+S
+inline constexpr int ins = 22;        // also Ctrl+V
+inline constexpr int ctrl_end = 23;   // also Ctrl+W
+inline constexpr int down = 24;       // also Ctrl+X
+inline constexpr int ctrl_left = 26;  // also Ctrl+Z
 inline constexpr int esc = 27;
 inline constexpr int f1 = 28;
 inline constexpr int ctrl_home = 29;
@@ -29,8 +29,12 @@ inline constexpr int ctrl_pgup = 31;
 inline constexpr int shift_tab = 271;
 
 // F2 .. F10 are -1 .. -9.
-constexpr int f(int n) { return n == 1 ? f1 : 1 - n; }
+constexpr int f(int n) {
+  return n == 1 ? f1 : 1 - n;
+}
 
-constexpr int ctrl(char letter) { return letter & 0x1f; }
+constexpr int ctrl(char letter) {
+  return letter & 0x1f;
+}
 
 }  // namespace reelix::key

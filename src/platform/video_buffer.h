@@ -58,9 +58,7 @@ class VideoBuffer {
   std::string rows_text(int top, int bottom) const;  // rows joined by '\n'
 
  private:
-  static std::size_t index(int row, int col) {
-    return static_cast<std::size_t>(row * kCols + col);
-  }
+  static std::size_t index(int row, int col) { return static_cast<std::size_t>(row * kCols + col); }
   CellImage cells_{};
   Cursor cursor_{};
   std::uint64_t generation_ = 0;

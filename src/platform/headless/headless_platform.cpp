@@ -11,7 +11,9 @@ constexpr std::int64_t kIdleLimitMs = 10LL * 60 * 1000;
 constexpr std::uint64_t kSpinLimit = 20'000'000;
 }  // namespace
 
-std::int64_t VirtualClock::time_of_day_cs() { return (start_cs_ + now_ / 10) % kDayCs; }
+std::int64_t VirtualClock::time_of_day_cs() {
+  return (start_cs_ + now_ / 10) % kDayCs;
+}
 
 std::optional<InputEvent> ScriptedConsole::next_event(int timeout_ms) {
   if (!script_.empty() && script_.front().at <= clock_.now_ms()) {
@@ -27,7 +29,8 @@ std::optional<InputEvent> ScriptedConsole::next_event(int timeout_ms) {
     return std::nullopt;
   }
   if (script_.empty()) {
-    if (timeout_ms < 0) throw ScriptExhausted("the procedure waits for input after the script ran out");
+    if (timeout_ms < 0)
+      throw ScriptExhausted("the procedure waits for input after the script ran out");
     idle_since_exhausted_ms_ += timeout_ms;
     if (idle_since_exhausted_ms_ > kIdleLimitMs)
       throw ScriptExhausted("the procedure waited ten virtual minutes after the script ran out");

@@ -54,9 +54,18 @@ class ScriptedConsole : public Console {
   // Script builders. Events are stamped with the script's own time, which starts at
   // 0 and moves only by at()/after(); an event becomes readable once virtual time
   // has reached its stamp.
-  ScriptedConsole& set_mouse(bool present) { mouse_ = present; return *this; }
-  ScriptedConsole& at(std::int64_t ms) { stamp_ = ms; return *this; }
-  ScriptedConsole& after(std::int64_t ms) { stamp_ += ms; return *this; }
+  ScriptedConsole& set_mouse(bool present) {
+    mouse_ = present;
+    return *this;
+  }
+  ScriptedConsole& at(std::int64_t ms) {
+    stamp_ = ms;
+    return *this;
+  }
+  ScriptedConsole& after(std::int64_t ms) {
+    stamp_ += ms;
+    return *this;
+  }
   ScriptedConsole& key(int code);
   ScriptedConsole& keys(std::initializer_list<int> codes);
   ScriptedConsole& text(std::string_view typed);  // each byte one key
@@ -151,6 +160,7 @@ class HeadlessRig {
 
   Platform& platform() { return *platform_; }
   VideoBuffer& video() { return platform_->video; }
+  const VideoBuffer& video() const { return platform_->video; }
   VirtualClock& clock() { return *clock_; }
   ScriptedConsole& console() { return *console_; }
   HeadlessDisplay& display() { return *display_; }

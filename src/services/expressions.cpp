@@ -1,0 +1,21 @@
+#include "services/expressions.h"
+
+#include "services/fault.h"
+
+namespace reelix {
+
+bool Expressions::logical(Runtime& rt, std::string_view text) const {
+  auto it = logical_.find(text);
+  if (it == logical_.end())
+    throw RuntimeFault(FaultKind::expression, "expression error", std::string(text));
+  return it->second(rt);
+}
+
+std::string Expressions::text(Runtime& rt, std::string_view text) const {
+  auto it = text_.find(text);
+  if (it == text_.end())
+    throw RuntimeFault(FaultKind::expression, "expression error", std::string(text));
+  return it->second(rt);
+}
+
+}  // namespace reelix

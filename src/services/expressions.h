@@ -1,0 +1,32 @@
+// Expression texts mapped to fixed functions. The program's check texts, search
+// conditions and list rows are registered by the layers that own them; evaluating a
+// text nobody registered is an expression fault. No user text is ever evaluated.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace reelix {
+
+struct Runtime;
+
+class Expressions {
+ public:
+  using Logical = std::function<bool(Runtime&)>;
+  using Text = std::function<std::string(Runtime&)>;
+
+  void define_logical(std::string text, Logical fn) { logical_[std::move(text)] = std::move(fn); }
+  void define_text(std::string text, Text fn) { text_[std::move(text)] = std::move(fn); }
+
+  // Throws RuntimeFault(expression, "expression error") for an unknown text.
+  bool logical(Runtime& rt, std::string_view text) const;
+  std::string text(Runtime& rt, std::string_view text) const;
+
+ private:
+  std::map<std::string, Logical, std::less<>> logical_;
+  std::map<std::string, Text, std::less<>> text_;
+};
+
+}  // namespace reelix

@@ -1,0 +1,23 @@
+// Calls that run against the layers: the lower layer owns the slot, the layer above
+// fills it when the program starts. Empty slots do nothing.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace reelix {
+
+struct Runtime;
+
+struct Hooks {
+  // F1 everywhere: HELP(calling procedure, line, topic or input variable).
+  std::function<void(Runtime&, const std::string&, int, const std::string&)> help;
+  // F10 in the type list: MODTYPE(row, column, fore, back, wcol, width, redraw).
+  std::function<void(Runtime&, int, int, const std::string&, const std::string&, const std::string&,
+                     int, bool)>
+      modify_labels;
+  // The printer is not ready: PRINT_ERROR; true means try the output again.
+  std::function<bool(Runtime&)> printer_not_ready;
+};
+
+}  // namespace reelix

@@ -1,0 +1,160 @@
+#include "services/keyboard.h"
+
+#include <cmath>
+
+#include "services/program_end.h"
+
+namespace reelix {
+
+namespace {
+// How long an idle polling pass blocks: short enough that a key acts at once (the
+// wait ends as soon as input arrives), long enough that an idle loop costs no CPU.
+constexpr int kIdleMs = 50;
+}  // namespace
+
+void Keyboard::present(bool force) {
+  platform_.display->present(platform_.video, force);
+}
+
+void Keyboard::pump(int timeout_ms) {
+  auto& console = *platform_.console;
+  auto first = console.next_event(timeout_ms);
+  if (!first) return;
+  incoming_.push_back(*first);
+  while (auto more = console.next_event(0)) incoming_.push_back(*more);
+}
+
+void Keyboard::apply_mouse_events() {
+  while (!incoming_.empty()) {
+    const InputEvent& e = incoming_.front();
+    if (e.kind == InputEvent::Kind::terminate) throw ProgramEnd{kTerminatedStatus};
+    if (e.kind == InputEvent::Kind::resize) {
+      incoming_.pop_front();
+      continue;
+    }
+    if (e.kind != InputEvent::Kind::mouse) return;
+    bool buttons_changed = e.mouse.left != mouse_.left || e.mouse.right != mouse_.right;
+    mouse_ = e.mouse;
+    incoming_.pop_front();
+    if (buttons_changed) return;
+  }
+}
+
+int Keyboard::take_key() {
+  if (!pushed_.empty()) {
+    int k = pushed_.front();
+    pushed_.pop_front();
+    return lastkey_ = k;
+  }
+  apply_mouse_events();
+  if (!incoming_.empty() && incoming_.front().kind == InputEvent::Kind::key) {
+    int k = incoming_.front().key;
+    incoming_.pop_front();
+    return lastkey_ = k;
+  }
+  return 0;
+}
+
+int Keyboard::inkey() {
+  present(false);
+  if (int k = take_key()) return k;
+  pump(0);
+  return take_key();
+}
+
+int Keyboard::peek() {
+  if (!pushed_.empty()) return pushed_.front();
+  pump(0);
+  for (const InputEvent& e : incoming_) {
+    if (e.kind == InputEvent::Kind::key) return e.key;
+  }
+  return 0;
+}
+
+int Keyboard::inkey_wait(double seconds) {
+  if (int k = take_key()) return k;
+  auto& clock = *platform_.clock;
+  const bool forever = seconds <= 0;
+  const std::int64_t deadline =
+      clock.now_ms() + static_cast<std::int64_t>(std::llround(seconds * 1000));
+  for (;;) {
+    present(true);
+    std::int64_t left = forever ? -1 : deadline - clock.now_ms();
+    if (!forever && left <= 0) return 0;
+    pump(forever ? -1 : static_cast<int>(left));
+    if (int k = take_key()) return k;
+  }
+}
+
+void Keyboard::push_keys(std::string_view text) {
+  if (text.empty()) {
+    flush();
+    return;
+  }
+  for (char c : text) pushed_.push_back(static_cast<unsigned char>(c));
+}
+
+void Keyboard::flush() {
+  pushed_.clear();
+  pump(0);
+  std::deque<InputEvent> kept;
+  for (const InputEvent& e : incoming_)
+    if (e.kind != InputEvent::Kind::key) kept.push_back(e);
+  incoming_.swap(kept);
+}
+
+void Keyboard::idle() {
+  present(true);
+  if (!incoming_.empty() || !pushed_.empty()) return;
+  pump(kIdleMs);
+}
+
+void Keyboard::pause_ms(std::int64_t ms) {
+  auto& clock = *platform_.clock;
+  const std::int64_t deadline = clock.now_ms() + ms;
+  present(true);
+  for (std::int64_t left = ms; left > 0; left = deadline - clock.now_ms()) {
+    pump(static_cast<int>(left));
+    for (const InputEvent& e : incoming_)
+      if (e.kind == InputEvent::Kind::terminate) throw ProgramEnd{kTerminatedStatus};
+  }
+}
+
+const MouseState& Keyboard::mouse() {
+  apply_mouse_events();
+  if (incoming_.empty()) {
+    pump(0);
+    apply_mouse_events();
+  }
+  return mouse_;
+}
+
+void Keyboard::place_mouse(int row, int col) {
+  mouse_.row = row;
+  mouse_.col = col;
+}
+
+void Keyboard::bind(int code, std::string name, HotKeyProc proc) {
+  hot_keys_[code] = HotKey{std::move(name), std::move(proc)};
+}
+
+void Keyboard::release(int code) {
+  hot_keys_.erase(code);
+}
+
+const HotKey* Keyboard::hot_key(int code) const {
+  auto it = hot_keys_.find(code);
+  return it == hot_keys_.end() ? nullptr : &it->second;
+}
+
+void Keyboard::set_function_key_text(int n, std::string text) {
+  fkey_text_[n] = std::move(text);
+}
+
+const std::string& Keyboard::function_key_text(int n) const {
+  static const std::string empty;
+  auto it = fkey_text_.find(n);
+  return it == fkey_text_.end() ? empty : it->second;
+}
+
+}  // namespace reelix

@@ -1,0 +1,85 @@
+// Keyboard: the type-ahead buffer over the console's events, pushed keys, the last
+// key, hot keys and function-key texts, and the mouse state the pointer functions
+// read. Every wait presents the screen first and blocks in the platform: nothing here
+// spins, and an idle polling loop calls idle() once per empty pass.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace reelix {
+
+struct Runtime;
+
+// A hot-key procedure: called with the name of the procedure running the read, its
+// line, and the active input's variable name in upper case.
+using HotKeyProc =
+    std::function<void(Runtime&, const std::string& caller, int line, const std::string& variable)>;
+
+struct HotKey {
+  std::string name;  // the procedure's name, as the key was bound to it
+  HotKeyProc proc;
+};
+
+class Keyboard {
+ public:
+  explicit Keyboard(Platform& platform) : platform_(platform) {}
+
+  // A waiting key, or 0; never waits.
+  int inkey();
+  // Waits up to `seconds` for a key (0: for ever); 0 on time-out.
+  int inkey_wait(double seconds);
+  int lastkey() const { return lastkey_; }
+  // The next key would be this one (0 when none); nothing is consumed.
+  int peek();
+
+  // The characters are read next, before any typed key; the empty text throws away
+  // every waiting key instead.
+  void push_keys(std::string_view text);
+  void flush();
+
+  // One pass of a polling loop found nothing to do: shows the screen and blocks
+  // briefly, until input arrives or a short time has passed.
+  void idle();
+  // Lets `ms` pass; keys typed meanwhile stay in the buffer.
+  void pause_ms(std::int64_t ms);
+
+  // The pointer's current cell and buttons. Each button change stays visible for at
+  // least one read, so a quick click is never lost between two polls.
+  const MouseState& mouse();
+  // Sets the position reported until the pointer next moves.
+  void place_mouse(int row, int col);
+
+  void bind(int code, std::string name, HotKeyProc proc);
+  void release(int code);
+  const HotKey* hot_key(int code) const;
+
+  void set_function_key_text(int n, std::string text);  // n = 2 .. 10
+  const std::string& function_key_text(int n) const;
+
+ private:
+  // Moves events from the console into `incoming_`, waiting up to timeout_ms for the
+  // first one.
+  void pump(int timeout_ms);
+  // Applies leading mouse events up to and including the first that changes a
+  // button; throws ProgramEnd for a terminate event.
+  void apply_mouse_events();
+  int take_key();
+  void present(bool force);
+
+  Platform& platform_;
+  std::deque<int> pushed_;
+  std::deque<InputEvent> incoming_;
+  MouseState mouse_{};
+  int lastkey_ = 0;
+  std::map<int, HotKey> hot_keys_;
+  std::map<int, std::string> fkey_text_;
+};
+
+}  // namespace reelix

@@ -1,0 +1,14 @@
+// ProgramEnd: ending the program is an exception, so that every open table and the
+// terminal are given back on the way out. run_reelix catches it and returns `status`.
+#pragma once
+
+namespace reelix {
+
+struct ProgramEnd {
+  int status = 0;  // 0 for a normal quit
+};
+
+// The process was asked to stop (SIGHUP, SIGTERM): the program ends cleanly at once.
+inline constexpr int kTerminatedStatus = 143;
+
+}  // namespace reelix

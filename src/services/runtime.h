@@ -1,0 +1,38 @@
+// Runtime: the whole state of one run of the program, created by main() or by a test
+// and passed by reference as the first argument of every procedure. Nothing else is
+// global, so a test starts from a fresh Runtime.
+#pragma once
+
+#include "platform/platform.h"
+#include "services/device_state.h"
+#include "services/expressions.h"
+#include "services/forms.h"
+#include "services/hooks.h"
+#include "services/keyboard.h"
+#include "services/printer.h"
+#include "services/procedures.h"
+#include "services/publics.h"
+#include "services/screen.h"
+#include "services/settings.h"
+
+namespace reelix {
+
+struct Runtime {
+  explicit Runtime(Platform& p) : platform(p), screen(p.video), keyboard(p) {}
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  Platform& platform;
+  Publics pub;
+  Settings settings;
+  Screen screen;
+  Keyboard keyboard;
+  Forms forms;
+  Printer printer;
+  ProcStack procs;
+  Expressions expr;
+  Hooks hooks;
+  DeviceState devices;
+};
+
+}  // namespace reelix
