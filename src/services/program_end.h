@@ -5,7 +5,8 @@
 namespace reelix {
 
 struct ProgramEnd {
-  int status = 0;  // 0 for a normal quit
+  int status = 0;            // 0 for a normal quit
+  bool keep_screen = false;  // an error exit: the final screen stays on the terminal
 };
 
 // The process was asked to stop (SIGHUP, SIGTERM): the program ends cleanly at once.
