@@ -1,0 +1,41 @@
+#include "startup/public_m.h"
+
+#include "devices/sound.h"
+#include "devices/video.h"
+#include "services/runtime.h"
+
+namespace reelix {
+
+namespace {
+
+void global_settings(Settings& s) {
+  s.bell = false;
+  s.scoreboard = false;
+  s.confirm = true;
+  s.exact = false;
+  s.intensity = true;
+  s.escape = false;
+  s.break_key = false;
+}
+
+}  // namespace
+
+void PUBLIC_M(Runtime& rt) {
+  Proc proc(rt.procs, "PUBLIC_M");
+  global_settings(rt.settings);
+  rt.screen.set_colour("w/n,w/n");
+  for (int n = 2; n <= 10; ++n) rt.keyboard.set_function_key_text(n, "");
+  rt.pub.VER = "v3.2";
+  rt.pub.HELPON = false;
+  if (rt.pub.FLICKER) SNOW(rt, false);
+
+  rt.screen.cursor_on(false);
+  rt.screen.cursor_on(false);
+
+  WHOOSH(rt, "d");
+  rt.keyboard.flush();
+}
+
+void install_hooks(Runtime&) {}
+
+}  // namespace reelix
