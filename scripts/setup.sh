@@ -1,0 +1,34 @@
+# Shared set-up of ./run and ./test: installs the Debian packages a step needs when
+# they are missing. As root it runs apt-get; otherwise it prints the one apt-get line
+# that is needed and stops.
+
+# Packages to build the program.
+build_packages=(cmake g++ make pkg-config libncurses-dev libasound2-dev libcups2-dev)
+# Packages the tests use on top: GoogleTest, the terminal emulator library of the
+# real-terminal tests, the dBASE peers, sox, clang's fuzzing runtime, a CUPS server.
+test_packages=(googletest libgtest-dev libgmock-dev libvterm-dev python3 python3-dbfread
+  python3-dbf dbview gdal-bin sox clang-14 libclang-rt-14-dev cups cups-client cups-bsd
+  alsa-utils)
+
+missing_packages() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' ||
+      printf '%s\n' "$p"
+  done
+}
+
+ensure_packages() {
+  local missing
+  mapfile -t missing < <(missing_packages "$@")
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Reelix needs these Debian packages first:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing ${missing[*]} ..." >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q >/dev/null
+  apt-get install -y -q "${missing[@]}" >/dev/null
+}
