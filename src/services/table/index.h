@@ -4,6 +4,7 @@
 // and a clean/dirty mark (dirty from the first change until a clean close).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -19,18 +20,25 @@ struct IndexEntry {
   std::uint32_t recno = 0;  // 1-based record number
 };
 
+struct IndexPage;
+
 class IndexFile {
+  struct Impl;
+
  public:
   // Writes a new index file from `entries` (any order: sorted here) by bulk load into
   // a temporary file, flushed and renamed over `path`. Keys are cut or blank-padded
-  // to key_length.
+  // to key_length and compared byte by byte as unsigned characters. A key length of 0
+  // throws RuntimeFault(database, "zero length index key"); a key length or key text
+  // over 255 bytes, an expression fault; a record number 0 or the same (key, recno)
+  // twice, a database fault. On any failure the old file stays as it was.
   static void build(const std::filesystem::path& path, std::string_view key_text,
                     std::size_t key_length, std::vector<IndexEntry> entries);
 
   // Opens an index. Checks the header and every page it reads; a file that is dirty
   // or fails a check (wrong key length, a page past the end, a key count out of
-  // range, a record number above max_recno) throws RuntimeFault(database, "index file
-  // corrupted").
+  // range, a record number above max_recno, a checksum) throws RuntimeFault(database,
+  // "index file corrupted"), at open or when the damaged page is first read.
   static IndexFile open(const std::filesystem::path& path, std::uint32_t max_recno);
 
   // A full check of the whole tree, as the start-up check runs it: false instead of a
@@ -39,43 +47,54 @@ class IndexFile {
 
   IndexFile(IndexFile&&) noexcept;
   IndexFile& operator=(IndexFile&&) noexcept;
-  ~IndexFile();  // closes cleanly
+  ~IndexFile();  // closes cleanly; call close() to see a failure to do so
 
   const std::string& key_text() const;
   std::size_t key_length() const;
   std::uint64_t size() const;  // number of entries
 
-  // Changes write through at once; the first one marks the file dirty.
-  void insert(std::string_view key, std::uint32_t recno);
-  void erase(std::string_view key, std::uint32_t recno);  // no-op when absent
-  void set_max_recno(std::uint32_t max_recno);  // the table grew: raises the check limit
-  void close();  // marks the file clean and closes it
+  // Changes write through at once; the first one marks the file dirty (and flushes
+  // that mark before anything else is written). Keys are cut or blank-padded to
+  // key_length. A change that fails part-way leaves the file marked dirty for good,
+  // and every later call on this object throws.
+  void insert(std::string_view key, std::uint32_t recno);  // no-op when already there
+  void erase(std::string_view key, std::uint32_t recno);   // no-op when absent
+  void set_max_recno(std::uint32_t max_recno);             // the table grew: raises the check limit
+  void close();  // marks the file clean and closes it; a second close does nothing
 
-  // A position in key order. Positions are invalidated by insert and erase; the work
-  // area re-finds its place by (key, recno) after a change.
+  // A position in key order, a value that copies independently. A cursor outlives
+  // insert and erase: its next() and prev() then move from the (key, recno) it holds,
+  // which need no longer be in the index. Moving an invalid cursor does nothing; using
+  // one after the file is closed throws.
   class Cursor {
    public:
-    bool valid() const;  // false: before the first or after the last entry
-    const IndexEntry& entry() const;
+    bool valid() const { return valid_; }  // false: before the first or after the last
+    const IndexEntry& entry() const;       // throws when not valid
     void next();
     void prev();
 
    private:
     friend class IndexFile;
-    struct State;
-    std::shared_ptr<State> state_;
+    const Impl* impl_ = nullptr;
+    std::shared_ptr<const std::uint64_t> epoch_;  // the file's change count
+    std::uint64_t generation_ = 0;                // the change count this position is of
+    std::shared_ptr<const IndexPage> leaf_;
+    std::uint32_t page_no_ = 0;
+    std::size_t slot_ = 0;
+    bool valid_ = false;
+    IndexEntry entry_;
   };
 
   Cursor first() const;
   Cursor last() const;
-  // The first entry whose key, over prefix.size() bytes, is >= prefix; invalid when
-  // there is none. The caller compares to tell hit from miss.
+  // The first entry whose key, over prefix.size() bytes, is >= prefix (a prefix longer
+  // than the key is cut); invalid when there is none. The caller compares to tell hit
+  // from miss.
   Cursor lower_bound(std::string_view prefix) const;
   // The entry (key, recno) exactly; invalid when absent.
   Cursor find(std::string_view key, std::uint32_t recno) const;
 
  private:
-  struct Impl;
   explicit IndexFile(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
