@@ -1,0 +1,71 @@
+#include "startup/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/headless_runtime.h"
+
+namespace reelix {
+namespace {
+
+struct Case {
+  std::vector<std::string> words;
+  bool ok;
+  std::string message;
+};
+
+class CommandLine : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CommandLine, AcceptsOrNamesTheFault) {
+  testing::HeadlessRuntime h;
+  std::filesystem::create_directory(h.dir / "a");
+  h.rig.platform().drives.map('A', h.dir / "a");
+  const Case& c = GetParam();
+  CommandLineCheck check = check_command_line(h.rt, c.words);
+  EXPECT_EQ(check.ok, c.ok);
+  if (!c.ok) {
+    EXPECT_EQ(check.message, c.message);
+  }
+}
+
+const std::string kUnknown = "Reelix Parameter Unknown!";
+const std::string kDrive = "Drive Parameter Not Accesible!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, CommandLine,
+    ::testing::Values(Case{{}, true, ""}, Case{{"/b", "/s", "/F", "/c"}, true, ""},
+                      Case{{" /B "}, true, ""}, Case{{"/Drive=a:"}, true, ""},
+                      Case{{"/DRIVE=C:", "/DRIVE=A:"}, true, ""},
+                      Case{{"/DRIVE=A:\\"}, false, kDrive}, Case{{"/DRIVE=A"}, false, kDrive},
+                      Case{{"/DRIVE="}, false, kDrive}, Case{{"/DRIVE=Q:"}, false, kDrive},
+                      Case{{"/X"}, false, kUnknown}, Case{{"/X", "/DRIVE=A:"}, false, kUnknown},
+                      Case{{"/DRIVE=A:", "/X"}, false, kUnknown},
+                      Case{{"/DRIVE=Q:", "/X"}, false, kDrive},
+                      Case{{"/X", "/DRIVE=Q:"}, false, kDrive},
+                      Case{{"/B", "/B", "/B", "/B", "/B", "/B"}, false, kUnknown},
+                      Case{{"/B", "/S", "/F", "/C", "/B"}, true, ""}));
+
+TEST(CommandLineSwitches, SetTheirPublicVariables) {
+  testing::HeadlessRuntime h;
+  ASSERT_TRUE(check_command_line(h.rt, {"/b", "/s", "/f", "/c"}).ok);
+  EXPECT_FALSE(h.rt.pub.COLAR);
+  EXPECT_FALSE(h.rt.pub.WHOOSH);
+  EXPECT_TRUE(h.rt.pub.FLICKER);
+  EXPECT_FALSE(h.rt.pub.IBM);
+}
+
+TEST(CommandLineSwitches, AnotherDriveIsCheckedAtItsRootAndLeftThere) {
+  testing::HeadlessRuntime h;
+  std::filesystem::create_directories(h.dir / "a" / "sub");
+  Drives& drives = h.rig.platform().drives;
+  drives.map('A', h.dir / "a");
+  ASSERT_TRUE(drives.change_dir("A:\\SUB"));
+  ASSERT_TRUE(check_command_line(h.rt, {"/DRIVE=A:"}).ok);
+  EXPECT_EQ(h.rt.pub.DRIVE, "A:");
+  EXPECT_EQ(drives.current_dir(0), "");
+  EXPECT_EQ(drives.current(), 2);
+}
+
+}  // namespace
+}  // namespace reelix
