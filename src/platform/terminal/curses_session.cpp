@@ -1,0 +1,145 @@
+#include "platform/terminal/curses_session.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/key_codes.h"
+#include "platform/platform_error.h"
+#include "platform/terminal/crash_restore.h"
+
+namespace reelix {
+
+namespace {
+
+constexpr int kEscDelayMs = 25;
+// Any-motion mouse tracking: the stock xterm entries enable click reporting only.
+constexpr const char* kMotionOn = "\x1b[?1003h";
+constexpr const char* kMotionOff = "\x1b[?1003l";
+
+bool has_string_cap(const char* name) {
+  const char* s = tigetstr(name);
+  return s != nullptr && s != reinterpret_cast<const char*>(-1);
+}
+
+}  // namespace
+
+CursesSession::CursesSession() {
+  if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0)
+    throw PlatformError("Reelix needs a terminal: standard input or output is not one");
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0')
+    throw PlatformError("Reelix needs a terminal type: TERM is not set");
+  std::fflush(stdout);
+  // Whatever the terminal was in before: what a crash must give back.
+  crash_restore::save_terminal_modes(STDIN_FILENO);
+  // newterm, unlike initscr, returns instead of ending the process on a bad TERM.
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr)
+    throw PlatformError("Reelix cannot use the terminal type \"" + std::string(term) +
+                        "\" (TERM): it is unknown here");
+  set_term(screen_);
+  if (!has_string_cap("cup")) {
+    end();
+    throw PlatformError("Reelix cannot use the terminal type \"" + std::string(term) +
+                        "\" (TERM): it cannot place the cursor");
+  }
+  raw();
+  noecho();
+  nonl();  // keeps Enter (CR, 13) apart from Ctrl+Enter (LF, 10)
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  nodelay(stdscr, TRUE);  // reads never block; waiting is done in poll()
+  set_escdelay(kEscDelayMs);
+  set_up_colours();
+  look_up_extended_keys();
+  erase();
+  refresh();
+  set_up_mouse();
+  crash_restore::arm(tigetstr("rmcup"));
+}
+
+CursesSession::~CursesSession() {
+  end();
+}
+
+void CursesSession::end() {
+  if (screen_ == nullptr) return;
+  crash_restore::disarm();
+  if (mouse_) {
+    putp(kMotionOff);
+    mousemask(0, nullptr);
+  }
+  curs_set(1);
+  endwin();
+  delscreen(screen_);
+  screen_ = nullptr;
+  mouse_ = false;
+}
+
+int CursesSession::input_fd() const {
+  return STDIN_FILENO;
+}
+
+void CursesSession::resize(int rows, int cols) {
+  resize_term(rows, cols);
+  clearok(curscr, TRUE);
+}
+
+void CursesSession::set_up_colours() {
+  if (!has_colors() || start_color() == ERR) return;
+  if (COLORS >= 16 && COLOR_PAIRS > 128) {
+    depth_ = ColourDepth::sixteen;
+  } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+    depth_ = ColourDepth::eight;
+  } else {
+    return;
+  }
+  int fg_count = depth_ == ColourDepth::sixteen ? 16 : 8;
+  for (int bg = 0; bg < 8; ++bg) {
+    for (int fg = 0; fg < fg_count; ++fg) {
+      CellColours c;
+      c.fg = fg;
+      c.bg = bg;
+      int pair = colour_pair(c, depth_);
+      if (pair != 0) init_extended_pair(pair, fg, bg);
+    }
+  }
+}
+
+void CursesSession::set_up_mouse() {
+  mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+  mouseinterval(0);  // presses and releases as they come, no folded clicks
+  mouse_ = ::has_mouse() == TRUE;
+  if (mouse_) {
+    // After ncurses' own mode switch, which would otherwise override it.
+    putp(kMotionOn);
+    refresh();
+  }
+}
+
+void CursesSession::look_up_extended_keys() {
+  struct Named {
+    const char* cap;
+    int key;
+  };
+  constexpr std::array<Named, 6> kCtrlKeys = {{
+      {"kHOM5", key::ctrl_home},
+      {"kEND5", key::ctrl_end},
+      {"kPRV5", key::ctrl_pgup},
+      {"kNXT5", key::ctrl_pgdn},
+      {"kLFT5", key::ctrl_left},
+      {"kRIT5", key::ctrl_right},
+  }};
+  for (const Named& n : kCtrlKeys) {
+    if (!has_string_cap(n.cap)) continue;  // absent on TERM=linux: the key stays unknown
+    int code = key_defined(tigetstr(n.cap));
+    if (code > 0) keys_.add_extended(code, n.key);
+  }
+}
+
+}  // namespace reelix

@@ -1,0 +1,113 @@
+#include "platform/terminal/screen_painter.h"
+
+#include "platform/terminal/cp437.h"
+
+namespace reelix {
+
+namespace {
+constexpr std::chrono::milliseconds kFrame{33};
+}  // namespace
+
+std::string too_small_notice(int cols, int rows) {
+  return "Reelix needs a terminal of at least " + std::to_string(kCols) + " x " +
+         std::to_string(kRows) + "; this one is " + std::to_string(cols) + " x " +
+         std::to_string(rows);
+}
+
+void ScreenPainter::present(CursesSession& session, const VideoBuffer& video, bool force) {
+  wanted_ = video.cells();
+  wanted_cursor_ = video.cursor();
+  have_image_ = true;
+  pending_ = true;
+  if (!force && std::chrono::steady_clock::now() - last_frame_ < kFrame) return;
+  draw(session);
+}
+
+void ScreenPainter::flush(CursesSession& session) {
+  if (pending_) draw(session);
+}
+
+void ScreenPainter::invalidate() {
+  shown_valid_ = false;
+  notice_shown_.clear();
+  cursor_mode_ = -1;
+  pending_ = have_image_;
+}
+
+void ScreenPainter::draw(CursesSession& session) {
+  pending_ = false;
+  last_frame_ = std::chrono::steady_clock::now();
+  int rows = session.rows();
+  int cols = session.cols();
+  if (draw_notice(rows, cols)) return;
+  if (!have_image_) return;
+  for (int row = 0; row < kRows; ++row) {
+    for (int col = 0; col < kCols; ++col) {
+      auto i = static_cast<std::size_t>(row * kCols + col);
+      if (shown_valid_ && shown_[i] == wanted_[i]) continue;
+      draw_cell(session, row, col, wanted_[i]);
+    }
+  }
+  shown_ = wanted_;
+  shown_valid_ = true;
+  place_cursor();
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+bool ScreenPainter::draw_notice(int rows, int cols) {
+  if (rows >= kRows && cols >= kCols) {
+    if (!notice_shown_.empty()) {
+      // Coming back from the notice: clear it away and draw everything.
+      erase();
+      notice_shown_.clear();
+      shown_valid_ = false;
+    }
+    return false;
+  }
+  std::string notice = too_small_notice(cols, rows);
+  if (notice != notice_shown_) {
+    erase();
+    mvaddnstr(0, 0, notice.c_str(), cols);
+    notice_shown_ = notice;
+    shown_valid_ = false;
+  }
+  if (cursor_mode_ != 0) {
+    curs_set(0);
+    cursor_mode_ = 0;
+  }
+  refresh();
+  return true;
+}
+
+void ScreenPainter::draw_cell(const CursesSession& session, int row, int col,
+                              const Cell& cell) const {
+  CellColours c = cell_colours(cell.attr, session.depth());
+  attr_t attrs = A_NORMAL;
+  if (c.bold) attrs |= A_BOLD;
+  if (c.blink) attrs |= A_BLINK;
+  if (c.reverse) attrs |= A_REVERSE;
+  int pair = colour_pair(c, session.depth());
+  std::array<wchar_t, 2> text = {
+      utf8_ ? static_cast<wchar_t>(cp437_to_unicode(cell.ch))
+            : static_cast<wchar_t>(static_cast<unsigned char>(cp437_to_ascii(cell.ch))),
+      L'\0'};
+  cchar_t cc{};
+  setcchar(&cc, text.data(), attrs, static_cast<short>(pair), nullptr);
+  // The bottom-right cell reports an error (the cursor cannot move past it) but is
+  // drawn all the same.
+  mvwadd_wch(stdscr, row, col, &cc);
+}
+
+void ScreenPainter::place_cursor() {
+  bool show =
+      wanted_cursor_.visible && VideoBuffer::on_screen(wanted_cursor_.row, wanted_cursor_.col);
+  int mode = show ? 1 : 0;
+  if (mode != cursor_mode_) {
+    curs_set(mode);
+    cursor_mode_ = mode;
+  }
+  if (show) wmove(stdscr, wanted_cursor_.row, wanted_cursor_.col);
+}
+
+}  // namespace reelix

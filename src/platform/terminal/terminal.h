@@ -1,0 +1,53 @@
+// Terminal: the one real terminal behind both the Display and the Console. Plain
+// console output goes to standard output; start_full_screen() opens a CursesSession,
+// present() paints through it, next_event() waits in poll() for keys, mouse reports,
+// resizes and the end signals, and end_full_screen() gives the terminal back.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/terminal/curses_session.h"
+#include "platform/terminal/mouse_tracker.h"
+#include "platform/terminal/screen_painter.h"
+#include "platform/terminal/signal_watch.h"
+#include "platform/video_buffer.h"
+
+namespace reelix {
+
+class Terminal {
+ public:
+  // Reads the locale's character set: set LC_CTYPE from the environment first.
+  Terminal();
+
+  void start_full_screen();
+  void end_full_screen(const VideoBuffer* keep);
+  bool full_screen() const { return session_.has_value(); }
+  void present(const VideoBuffer& video, bool force);
+  void write_console(std::string_view cp437);
+  void bell();
+  bool colour() const;
+
+  bool has_mouse() const { return session_ && session_->has_mouse(); }
+  std::optional<InputEvent> next_event(int timeout_ms);
+
+ private:
+  enum class Read { event, nothing_useful, nothing };
+  Read read_input(InputEvent& event);
+  // Takes the terminal's size from the kernel; true when it changed since last seen.
+  bool take_new_size();
+  void write_out(std::string_view bytes) const;
+
+  bool utf8_;
+  SignalWatch signals_;
+  std::optional<CursesSession> session_;
+  ScreenPainter painter_;
+  MouseTracker mouse_;
+  ColourDepth depth_seen_ = ColourDepth::none;
+  bool started_once_ = false;
+  int rows_ = 0;
+  int cols_ = 0;
+};
+
+}  // namespace reelix
