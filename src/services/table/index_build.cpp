@@ -110,7 +110,7 @@ IndexHeader bulk_load(File& file, const IndexLayout& layout, const std::vector<c
     std::size_t count = starts[g + 1] - starts[g];
     format_page(page, kLeafPage, 0);
     set_page_keys(page, count);
-    std::memcpy(layout.leaf_entry(page, 0), keys.data() + starts[g] * e, count * e);
+    if (count > 0) std::memcpy(layout.leaf_entry(page, 0), keys.data() + starts[g] * e, count * e);
     set_page_prev(page, g == 0 ? 0 : next_page - 1);
     set_page_link(page, g + 1 == leaves ? 0 : next_page + 1);
     level.push_back(Node{next_page, keys.data() + starts[g] * e});
