@@ -1,0 +1,92 @@
+#include <cstdlib>
+
+#include "devices/arguments.h"
+#include "devices/colour_string.h"
+#include "devices/screen_rect.h"
+#include "devices/video.h"
+
+namespace reelix {
+
+namespace {
+
+// Moves the rectangle's contents by (dr, dc) cells; cells left behind become blanks
+// in `fill`. A shift as large as the rectangle blanks all of it.
+void shift(VideoBuffer& video, const ScreenRect& rect, int dr, int dc, std::uint8_t fill) {
+  const Cell blank{' ', fill};
+  const bool clear_all = std::abs(dr) >= rect.height() || std::abs(dc) >= rect.width();
+  // Walk against the direction of the move so every cell is read before it is written.
+  const bool rows_up = dr <= 0;
+  const bool cols_left = dc <= 0;
+  for (int i = 0; i < rect.height(); ++i) {
+    int r = rows_up ? rect.top + i : rect.bottom - i;
+    for (int j = 0; j < rect.width(); ++j) {
+      int c = cols_left ? rect.left + j : rect.right - j;
+      int from_r = r - dr;
+      int from_c = c - dc;
+      bool inside = !clear_all && from_r >= rect.top && from_r <= rect.bottom &&
+                    from_c >= rect.left && from_c <= rect.right;
+      video.put(r, c, inside ? video.at(from_r, from_c) : blank);
+    }
+  }
+}
+
+}  // namespace
+
+void VSCROLL(Runtime& rt, int top, int left, int bottom, int right, int count,
+             std::string_view direction, std::optional<std::string_view> colour) {
+  // The original took each number's low byte.
+  auto low = [](int v) { return v & 0xFF; };
+  ScreenRect rect{low(top), low(left), low(bottom), low(right)};
+  if (!rect.valid()) return;
+  VideoBuffer& video = rt.screen.video();
+  std::uint8_t fill = video.at(rect.top, rect.left).attr;
+  if (colour) {
+    auto attr = colour_string_attribute(*colour);
+    if (!attr) return;
+    fill = *attr;
+  }
+  if (direction.size() != 1) return;
+  const int n = low(count);
+  // Count 0 blanks the rectangle; so does a count past its size.
+  const int lines = n == 0 ? rect.height() : n;
+  const int cols = n == 0 ? rect.width() : n;
+  switch (direction[0]) {
+    case 'u':
+    case 'U':
+      shift(video, rect, -lines, 0, fill);
+      break;
+    case 'd':
+    case 'D':
+      shift(video, rect, lines, 0, fill);
+      break;
+    case 'l':
+    case 'L':
+      shift(video, rect, 0, -cols, fill);
+      break;
+    case 'r':
+    case 'R':
+      shift(video, rect, 0, cols, fill);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace builtin {
+
+std::optional<Value> VSCROLL(Runtime& rt, const Args& args) {
+  const std::size_t n = args.size();
+  if (n != 6 && n != 7) return std::nullopt;
+  for (std::size_t i = 0; i < 5; ++i)
+    if (!is_number(args[i])) return std::nullopt;
+  if (!is_text(args[5]) || (n == 7 && !is_text(args[6]))) return std::nullopt;
+  std::optional<std::string_view> colour;
+  if (n == 7) colour = text_arg(args, 6);
+  reelix::VSCROLL(rt, int_arg(args, 0), int_arg(args, 1), int_arg(args, 2), int_arg(args, 3),
+                  int_arg(args, 4), text_arg(args, 5), colour);
+  return std::nullopt;
+}
+
+}  // namespace builtin
+
+}  // namespace reelix
