@@ -14,11 +14,13 @@
 #include "services/publics.h"
 #include "services/screen.h"
 #include "services/settings.h"
+#include "services/table/work_area.h"
 
 namespace reelix {
 
 struct Runtime {
-  explicit Runtime(Platform& p) : platform(p), screen(p.video), keyboard(p) {}
+  explicit Runtime(Platform& p)
+      : platform(p), screen(p.video), keyboard(p), work([&p] { return p.clock->today(); }) {}
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
@@ -33,6 +35,7 @@ struct Runtime {
   Expressions expr;
   Hooks hooks;
   DeviceState devices;
+  WorkArea work;  // work area 1, the only one the program uses
 };
 
 }  // namespace reelix

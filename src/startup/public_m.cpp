@@ -2,7 +2,10 @@
 
 #include "devices/sound.h"
 #include "devices/video.h"
+#include "errors/handlers.h"
 #include "services/runtime.h"
+#include "startup/catalogue_check.h"
+#include "toolkit/palette.h"
 
 namespace reelix {
 
@@ -22,20 +25,23 @@ void global_settings(Settings& s) {
 
 void PUBLIC_M(Runtime& rt) {
   Proc proc(rt.procs, "PUBLIC_M");
+  rt.work.close_all();
   global_settings(rt.settings);
   rt.screen.set_colour("w/n,w/n");
   for (int n = 2; n <= 10; ++n) rt.keyboard.set_function_key_text(n, "");
   rt.pub.VER = "v3.2";
   rt.pub.HELPON = false;
   if (rt.pub.FLICKER) SNOW(rt, false);
+  set_palette(rt);
 
   rt.screen.cursor_on(false);
   rt.screen.cursor_on(false);
+  check_catalogue_files(rt);
 
   WHOOSH(rt, "d");
   rt.keyboard.flush();
 }
 
-void install_hooks(Runtime&) {}
+void install_hooks(Runtime& rt) { install_error_hooks(rt); }
 
 }  // namespace reelix

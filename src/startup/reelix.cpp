@@ -2,6 +2,7 @@
 
 #include "devices/drives.h"
 #include "devices/video.h"
+#include "errors/handlers.h"
 #include "platform/platform_error.h"
 #include "services/program_end.h"
 #include "services/runtime.h"
@@ -46,10 +47,13 @@ void REELIX(Runtime& rt, const std::vector<std::string>& words) {
   }
 
   rt.platform.display->start_full_screen();
-  PUBLIC_M(rt);
-
-  rt.pub.START_NUM = 1;
-  main_menu_loop(rt, DOS_SCRN);
+  try {
+    PUBLIC_M(rt);
+    rt.pub.START_NUM = 1;
+    main_menu_loop(rt, DOS_SCRN);
+  } catch (const RuntimeFault& fault) {
+    handle_fault(rt, fault, rt.procs.take_fault_procedure());
+  }
 }
 
 int run_reelix(Platform& platform, const std::vector<std::string>& words) {

@@ -1,0 +1,85 @@
+#include "services/catalogue.h"
+
+#include <cerrno>
+
+#include "services/fault.h"
+#include "services/runtime.h"
+#include "services/text.h"
+
+namespace reelix {
+
+const std::vector<std::string>& catalogue_structure() {
+  static const std::vector<std::string> lines = {
+      "TITLE     C  30 0", "PUBLISHER C  30 0", "ACTOR     C  50 0", "ACTRESS   C  50 0",
+      "YEAR      C   4 0", "TYPE      C  10 0", "TAPE_ID   C   6 0", "SPEED     C   2 0",
+      "RATING    C   5 0", "START_NO  C   5 0", "END_NO    C   5 0", "MINUTES   C   4 0",
+      "REMARK1   C  50 0", "REMARK2   C  50 0", "REMARK3   C  50 0",
+  };
+  return lines;
+}
+
+std::filesystem::path dos_path(Runtime& rt, std::string_view dos_name, std::string_view model) {
+  auto p = rt.platform.drives.resolve(dos_name);
+  if (!p)
+    throw RuntimeFault(FaultKind::open, "open error", std::string(model), std::string(dos_name),
+                       dos_error_number(ENOENT));
+  return *p;
+}
+
+std::string data_name(const Runtime& rt, std::string_view name) {
+  return rt.pub.DRIVE + std::string(name);
+}
+
+std::string index_name(const Runtime& rt, int order) {
+  return data_name(rt, "MOVIE.D" + std::to_string(order) + "X");
+}
+
+namespace {
+
+// The number in a structure line's columns, leading blanks removed.
+int number_in(const std::string& line, std::size_t from, std::size_t n) {
+  std::string digits = trim(line.size() > from ? line.substr(from, n) : std::string{});
+  int v = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') break;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+}  // namespace
+
+bool CREATEDBF(Runtime& rt, const std::string& NAM, const std::vector<std::string>& STRU) {
+  // The fields go straight into the new table; no structure table is written to the
+  // current folder on the way.
+  rt.work.close();
+  std::vector<FieldSpec> fields;
+  for (const std::string& line : STRU) {
+    FieldSpec f;
+    f.name = trim(line.substr(0, 10));
+    f.type = line.size() > 10 ? line[10] : 'C';
+    f.width = number_in(line, 11, 4);
+    f.decimals = number_in(line, 15, 2);
+    fields.push_back(f);
+  }
+  rt.work.create_table(dos_path(rt, NAM, "CREATE"), fields);
+  return true;
+}
+
+void INDX(Runtime& rt) {
+  const auto& keys = catalogue_keys();
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    rt.work.build_index(keys[i].text,
+                        dos_path(rt, index_name(rt, static_cast<int>(i) + 1), "INDEX ON"));
+}
+
+void open_catalogue(Runtime& rt, bool with_indexes) {
+  rt.work.open_table(dos_path(rt, data_name(rt, "MOVIE.DAT"), "USE"));
+  if (!with_indexes) return;
+  for (int order = 1; order <= 4; ++order)
+    rt.work.add_index(dos_path(rt, index_name(rt, order), "SET INDEX"));
+  rt.work.go_top();
+  rt.work.set_order(1);
+}
+
+}  // namespace reelix

@@ -1,0 +1,35 @@
+// The catalogue's files: MOVIE.DAT and its four indexes on the data drive (named
+// with the DRIVE prefix), REELIX.SYS in the current folder. CREATEDBF makes a table
+// from structure lines, INDX rebuilds the four indexes, and open_catalogue is the
+// one way every operation opens the table.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace reelix {
+
+struct Runtime;
+
+// The 15 structure lines of MOVIE.DAT: name (10), type (1), width (4), decimals (2).
+const std::vector<std::string>& catalogue_structure();
+
+// The host path of a DOS name ("C:MOVIE.DAT"); an unmapped drive is an open fault
+// naming `model`.
+std::filesystem::path dos_path(Runtime& rt, std::string_view dos_name, std::string_view model);
+// DRIVE + name: MOVIE.DAT, MOVIE.D1X ... MOVIE.D4X.
+std::string data_name(const Runtime& rt, std::string_view name);
+std::string index_name(const Runtime& rt, int order);  // 1 .. 4
+
+// Creates the empty table NAM with the fields of the structure lines STRU. True.
+bool CREATEDBF(Runtime& rt, const std::string& NAM, const std::vector<std::string>& STRU);
+// Rebuilds the four index files from every record of the table open in the work area.
+void INDX(Runtime& rt);
+
+// Opens MOVIE.DAT in the work area; with indexes, the four in order D1X .. D4X, then
+// the first record in title order.
+void open_catalogue(Runtime& rt, bool with_indexes);
+
+}  // namespace reelix

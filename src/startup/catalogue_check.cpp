@@ -1,0 +1,71 @@
+#include "startup/catalogue_check.h"
+
+#include "services/catalogue.h"
+#include "services/runtime.h"
+#include "services/table/index.h"
+#include "services/table/memvar_file.h"
+#include "toolkit/colour.h"
+
+namespace reelix {
+
+namespace {
+
+void message(Runtime& rt, std::string_view blink_spec, std::string_view text) {
+  use_colour(rt, blink_spec);
+  rt.screen.say(1, 30, text);
+  use_colour(rt, "&grey/&blue,&grey/&blue");
+}
+
+// Every index file is there, closed cleanly and sound for the table's records.
+bool indexes_usable(Runtime& rt) {
+  open_catalogue(rt, false);
+  const std::uint32_t records = rt.work.record_count();
+  rt.work.close();
+  for (int order = 1; order <= 4; ++order) {
+    auto path = dos_path(rt, index_name(rt, order), "SET INDEX");
+    if (!WorkArea::file_exists(path) || !IndexFile::sound(path, records)) return false;
+  }
+  return true;
+}
+
+void rebuild_indexes(Runtime& rt) {
+  open_catalogue(rt, false);
+  INDX(rt);
+  rt.work.close();
+}
+
+}  // namespace
+
+void check_catalogue_files(Runtime& rt) {
+  const std::string table = data_name(rt, "MOVIE.DAT");
+  bool created = false;
+  if (!WorkArea::file_exists(dos_path(rt, table, "USE"))) {
+    message(rt, "&white&blink/&blue ,&white&blink/&blue", " Creating Data file ");
+    CREATEDBF(rt, table, catalogue_structure());
+    created = true;
+  }
+
+  // A table made just now cannot be described by index files left from before.
+  if (created || !indexes_usable(rt)) {
+    message(rt, "&white&blink/&blue,&white&blink/&blue", "Creating Index files");
+    rebuild_indexes(rt);
+  } else {
+    open_catalogue(rt, true);
+    const bool title_key = rt.work.index_key_text().starts_with("uppe(title)");
+    rt.work.close();
+    if (!title_key) rebuild_indexes(rt);
+  }
+
+  const auto sys = dos_path(rt, "REELIX.SYS", "RESTORE FROM");
+  if (auto labels = user_labels(read_memvar_file(sys))) {
+    rt.pub.USR_DEF1 = labels->first;
+    rt.pub.USR_DEF2 = labels->second;
+  } else {
+    rt.pub.USR_DEF1 = "User Def 1";
+    rt.pub.USR_DEF2 = "User Def 2";
+    message(rt, "&white&blink/&blue,&white&blink/&blue", "Creating System file");
+    write_user_labels(sys, rt.pub.USR_DEF1, rt.pub.USR_DEF2);
+  }
+}
+
+}  // namespace reelix
