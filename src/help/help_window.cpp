@@ -1,0 +1,52 @@
+#include "help/help_window.h"
+
+#include <string>
+
+#include "devices/sound.h"
+#include "help/help_file.h"
+#include "help/help_topics.h"
+#include "services/runtime.h"
+#include "toolkit/colour.h"
+#include "toolkit/window.h"
+
+namespace reelix {
+
+namespace {
+
+constexpr int kTop = 2, kLeft = 2, kBottom = 11, kRight = 40;
+constexpr int kTextRow = 3, kTextCol = 4;
+constexpr std::string_view kTitle = "  Reelix On-Line Help System  ";
+constexpr std::string_view kExitHint = "[ Press any key to exit ]";
+constexpr std::string_view kNoHelpFile = "Help file (Reelix.HLP) Not Found!";
+
+void show_page(Runtime& rt, std::string_view input_var) {
+  const auto& lines = rt.pub.HLPARRAY;
+  HelpPage page = help_page(lines, help_topic(input_var));
+  if (!page.found) BEEP(rt, 2);
+  for (std::size_t i = 0; i < kHelpPageLines; ++i) {
+    const std::size_t n = page.first + i;
+    if (n >= lines.size()) break;  // a heading among the last lines: the rest stays blank
+    // A line from a wider field than ours would run over the frame and the shadow.
+    rt.screen.say(kTextRow + static_cast<int>(i), kTextCol,
+                  std::string_view(lines[n]).substr(0, kHelpLineWidth));
+  }
+}
+
+}  // namespace
+
+void draw_help_window(Runtime& rt, std::string_view input_var) {
+  const bool colar = rt.pub.COLAR;
+  DWINDOW(rt, kTop, kLeft, kBottom, kRight, 1, expand_colour(rt, colar ? "&lcyan" : "&white"),
+          expand_colour(rt, colar ? "&green" : "&grey"), 2, std::string(kTitle));
+  rt.screen.cursor_on(false);
+  rt.screen.say(kBottom, 8, kExitHint);
+  use_colour(rt, colar ? "&white/&green,&white/&green" : "&black/&grey,&black/&grey");
+  if (rt.pub.HELPON) {
+    show_page(rt, input_var);
+  } else {
+    BEEP(rt, 1);
+    rt.screen.say(6, 5, kNoHelpFile);
+  }
+}
+
+}  // namespace reelix
