@@ -277,6 +277,16 @@ std::string Table::read_record(std::uint32_t recno) const {
   return r;
 }
 
+std::string Table::read_records(std::uint32_t first, std::uint32_t n) const {
+  if (n == 0) return {};
+  check_recno(first);
+  if (n > count_ - first + 1) check_recno(count_ + 1);
+  const std::size_t bytes = static_cast<std::size_t>(n) * record_length_;
+  std::string r = file_.read(record_offset(first), bytes);
+  if (r.size() != bytes) damaged(path(), "records are cut short");
+  return r;
+}
+
 std::string_view Table::field_of(std::string_view record, std::size_t i) const {
   const Field& f = fields_.at(i);
   return record.substr(f.offset, f.width);
@@ -351,10 +361,7 @@ void Table::pack() {
     std::string chunk;
     for (std::uint32_t first = 1; first <= count_; first += block) {
       std::uint32_t n = std::min(block, count_ - first + 1);
-      std::string in =
-          file_.read(record_offset(first), static_cast<std::size_t>(n) * record_length_);
-      if (in.size() != static_cast<std::size_t>(n) * record_length_)
-        damaged(target, "records are cut short");
+      std::string in = read_records(first, n);
       chunk.clear();
       for (std::uint32_t k = 0; k < n; ++k) {
         std::string_view r = std::string_view(in).substr(k * record_length_, record_length_);

@@ -70,6 +70,8 @@ class Table {
 
   // The whole record, deletion flag byte first. recno is 1-based.
   std::string read_record(std::uint32_t recno) const;
+  // Records first .. first + n - 1 back to back, for streaming a table a block at a time.
+  std::string read_records(std::uint32_t first, std::uint32_t n) const;
   std::string_view field_of(std::string_view record, std::size_t i) const;
   std::string read_field(std::uint32_t recno, std::size_t i) const;
   bool deleted(std::uint32_t recno) const;
