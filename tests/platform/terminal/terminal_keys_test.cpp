@@ -1,0 +1,99 @@
+// Keys typed on a real terminal (xterm-256color, encoded by the emulator as xterm
+// would send them) reach the program as its own key codes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "support/pty_terminal.h"
+
+namespace reelix::testing {
+namespace {
+
+struct Typed {
+  const char* name;
+  std::function<void(PtyTerminal&)> send;
+  int code;
+};
+
+auto key(int k, int mods = VTERM_MOD_NONE) {
+  return [k, mods](PtyTerminal& t) { t.press(k, mods); };
+}
+auto bytes(std::string b) {
+  return [b](PtyTerminal& t) { t.send(b); };
+}
+
+// Sends one key and waits for the probe to show it as its n-th key.
+::testing::AssertionResult shows_key(PtyTerminal& t, const Typed& k, int n) {
+  k.send(t);
+  std::string want = "LAST " + std::to_string(k.code) + " #" + std::to_string(n);
+  if (t.wait_until([&] { return t.row_text(3).starts_with(want); }, 5s))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << k.name << ": expected \"" << want << "\", the probe shows \"" << t.row_text(3) << "\"";
+}
+
+TEST(TerminalKeys, DecodesToTheProgramsCodes) {
+  const Typed keys[] = {
+      {"F1", key(VTERM_KEY_FUNCTION(1)), 28},
+      {"F2", key(VTERM_KEY_FUNCTION(2)), -1},
+      {"F10", key(VTERM_KEY_FUNCTION(10)), -9},
+      {"Enter", key(VTERM_KEY_ENTER), 13},
+      {"Ctrl+Enter (^J)", bytes("\n"), 10},
+      {"Tab", key(VTERM_KEY_TAB), 9},
+      {"Shift+Tab", key(VTERM_KEY_TAB, VTERM_MOD_SHIFT), 271},
+      {"Up", key(VTERM_KEY_UP), 5},
+      {"Down", key(VTERM_KEY_DOWN), 24},
+      {"Left", key(VTERM_KEY_LEFT), 19},
+      {"Right", key(VTERM_KEY_RIGHT), 4},
+      {"Home", key(VTERM_KEY_HOME), 1},
+      {"End", key(VTERM_KEY_END), 6},
+      {"PgUp", key(VTERM_KEY_PAGEUP), 18},
+      {"PgDn", key(VTERM_KEY_PAGEDOWN), 3},
+      {"Ins", key(VTERM_KEY_INS), 22},
+      {"Del", key(VTERM_KEY_DEL), 7},
+      {"Backspace (DEL)", key(VTERM_KEY_BACKSPACE), 8},
+      {"Backspace (^H)", bytes("\x08"), 8},
+      {"Ctrl+Home", key(VTERM_KEY_HOME, VTERM_MOD_CTRL), 29},
+      {"Ctrl+End", key(VTERM_KEY_END, VTERM_MOD_CTRL), 23},
+      {"Ctrl+PgUp", key(VTERM_KEY_PAGEUP, VTERM_MOD_CTRL), 31},
+      {"Ctrl+PgDn", key(VTERM_KEY_PAGEDOWN, VTERM_MOD_CTRL), 30},
+      {"Ctrl+Left", key(VTERM_KEY_LEFT, VTERM_MOD_CTRL), 26},
+      {"Ctrl+Right", key(VTERM_KEY_RIGHT, VTERM_MOD_CTRL), 2},
+      {"a", bytes("a"), 97},
+      {"z", bytes("z"), 122},
+      {"Space", bytes(" "), 32},
+      {"Ctrl+C", bytes("\x03"), 3},
+      {"Ctrl+S", bytes("\x13"), 19},
+      {"e acute (UTF-8)", [](PtyTerminal& t) { t.type(U'\u00E9'); }, 0x82},
+  };
+  PtyTerminal t(REELIX_TERMINAL_PROBE);
+  ASSERT_TRUE(t.wait_for_text("PROBE READY")) << t.screen_text();
+  int n = 0;
+  for (const Typed& k : keys) EXPECT_TRUE(shows_key(t, k, ++n));
+  // Ctrl+C was a key like any other: the probe is still there to quit.
+  t.send("Q");
+  auto status = t.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+}
+
+TEST(TerminalKeys, EscIsReportedWithin50Ms) {
+  PtyTerminal t(REELIX_TERMINAL_PROBE);
+  ASSERT_TRUE(t.wait_for_text("PROBE READY")) << t.screen_text();
+  // The best of three, so that a busy machine's scheduling does not decide it.
+  auto best = std::chrono::milliseconds::max();
+  for (int n = 1; n <= 3; ++n) {
+    ASSERT_TRUE(t.wait_stable(50ms));
+    auto sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(shows_key(t, {"Esc", key(VTERM_KEY_ESCAPE), 27}, n));
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - sent);
+    best = std::min(best, took);
+  }
+  EXPECT_LT(best.count(), 50);
+}
+
+}  // namespace
+}  // namespace reelix::testing
