@@ -1,10 +1,79 @@
+#include <string>
+#include <vector>
+
+#include "devices/sound.h"
+#include "services/catalogue.h"
+#include "services/hot_key_procs.h"
 #include "services/program_end.h"
 #include "services/runtime.h"
 #include "startup/public_m.h"
+#include "startup/status_box.h"
+#include "toolkit/colour.h"
+#include "toolkit/menu.h"
+#include "toolkit/pad.h"
+#include "toolkit/window.h"
 
 namespace reelix {
 
+namespace {
+
+const std::vector<std::string> kChoices = {
+    "View an entry", "Add an entry",  "Edit an entry",     "Delete an entry", "Search entries",
+    "List entries",  "Print entries", "Re-Index database", "Quit to DOS",
+};
+constexpr int kReindex = 8;
+constexpr int kQuit = 9;
+
+void reindex(Runtime& rt) {
+  WHOOSH(rt, "u");
+  DWINDOW(rt, 8, 20, 10, 58, 1, rt.pub.colours.BLACK, rt.pub.colours.CYAN, 2, "");
+  rt.screen.cursor_on(false);
+  use_colour(rt, "&blue&blink/&cyan,&blue&blink/&cyan");
+  rt.screen.say(9, 29, " Re-Indexing database ");
+  use_colour(rt, "&white/&blue,&white/&blue");
+  open_catalogue(rt, false);
+  INDX(rt);
+  rt.work.close();
+}
+
+}  // namespace
+
 void main_menu_loop(Runtime& rt, const ScreenImage& DOS_SCRN) {
+  bool MOVIE = true;
+  bool ONCETHRU = true;
+  const Palette& p = rt.pub.colours;
+  while (MOVIE) {
+    RESETKEY(rt);
+    rt.forms.clear();
+    const std::string MENU_TITLE = "Main Menu";
+    const int LONGEST = 20;
+    std::vector<std::string> CHC;
+    std::string VAL_KEY;
+    for (const std::string& choice : kChoices) {
+      VAL_KEY.push_back(choice[0]);
+      CHC.push_back(PADFUNC(choice, LONGEST));
+    }
+    rt.screen.cursor_on(false);
+    use_colour(rt, "&white/&blue,&white/&blue");
+    STATBOX(rt);
+    WHOOSH(rt, ONCETHRU ? "u" : "d");
+    ONCETHRU = false;
+    use_colour(rt, "&white/&blue,&white/&blue");
+    DBMENU(rt, MENU_TITLE, CHC, 4, p.BLUE, p.GREY, p.WHITE, p.PURPLE, 2, 15, VAL_KEY,
+           rt.pub.START_NUM, "");
+    use_colour(rt, "&white/&blue,&white/&blue");
+    const int OPTION = rt.pub.OPTION.value_or(kQuit);
+    rt.pub.START_NUM = OPTION;
+    if (OPTION == kReindex) {
+      reindex(rt);
+    } else if (OPTION == kQuit) {
+      MOVIE = false;
+    }
+    // Choices 1 to 7 are the record operations, added as they are built.
+    rt.screen.cursor_on(false);
+    rt.work.close();
+  }
+  rt.work.close_all();
   rt.screen.cursor_on(true);
   rt.screen.restore(DOS_SCRN);
   rt.screen.set_colour(rt.pub.DOSCOLOR);

@@ -3,8 +3,10 @@
 #include "devices/sound.h"
 #include "devices/video.h"
 #include "errors/handlers.h"
+#include "help/help.h"
 #include "services/runtime.h"
 #include "startup/catalogue_check.h"
+#include "startup/opening_screen.h"
 #include "toolkit/palette.h"
 
 namespace reelix {
@@ -35,6 +37,7 @@ void PUBLIC_M(Runtime& rt) {
   set_palette(rt);
 
   rt.screen.cursor_on(false);
+  COVER(rt);
   rt.screen.cursor_on(false);
   check_catalogue_files(rt);
 
@@ -42,6 +45,9 @@ void PUBLIC_M(Runtime& rt) {
   rt.keyboard.flush();
 }
 
-void install_hooks(Runtime& rt) { install_error_hooks(rt); }
+void install_hooks(Runtime& rt) {
+  install_error_hooks(rt);
+  install_help(rt);
+}
 
 }  // namespace reelix

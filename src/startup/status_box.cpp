@@ -1,0 +1,69 @@
+#include "startup/status_box.h"
+
+#include "devices/mouse.h"
+#include "services/catalogue.h"
+#include "services/format.h"
+#include "services/runtime.h"
+#include "services/text.h"
+#include "toolkit/colour.h"
+#include "toolkit/linebar.h"
+#include "toolkit/window.h"
+
+namespace reelix {
+
+namespace {
+
+std::string on_off(bool on) {
+  return on ? "On " : "Off";
+}
+
+// Free bytes of the data drive. Today's disks hold more than the picture's nine
+// digits, so the count is shown in full with its commas.
+std::string free_space_text(Runtime& rt) {
+  std::string d = upper(ltrim(rt.pub.DRIVE));
+  int drive = d.empty() || d[0] < 'A' || d[0] > 'Z' ? 0 : d[0] - 'A' + 1;
+  auto bytes = WorkArea::free_disk_space(rt.platform.drives, drive);
+  return "[" + trim(with_thousands(bytes.value_or(0))) + " bytes free]";
+}
+
+}  // namespace
+
+void STATBOX(Runtime& rt) {
+  Proc proc(rt.procs, "STATBOX");
+  const Palette& p = rt.pub.colours;
+  open_catalogue(rt, false);
+  LINEBAR(rt, " ");
+  DWINDOW(rt, 18, 1, 24, 78, 4, p.BLACK, p.CYAN, 0, "");
+  rt.screen.say(24, 34, "[ F1=Help ]");
+  const std::string free_space = free_space_text(rt);
+  rt.screen.say(18, (80 - static_cast<int>(free_space.size())) / 2, free_space);
+  rt.screen.move_to(1, 0);
+
+  use_colour(rt, "&red/&cyan,&red/&cyan");
+  rt.screen.say(19, 6, "    Database:");
+  rt.screen.say(20, 6, " Index files:");
+  rt.screen.say(21, 6, "Tot. entries:");
+  rt.screen.say(22, 6, " Last update:");
+  rt.screen.say(23, 6, "Today's date:");
+  rt.screen.say(19, 49, "         Color:         /B");
+  rt.screen.say(20, 49, "         Sound:         /S");
+  rt.screen.say(21, 49, "       Flicker:         /F");
+  rt.screen.say(22, 49, "         Mouse:           ");
+
+  use_colour(rt, "&blue/&cyan,&blue/&cyan");
+  const std::string& drive = rt.pub.DRIVE;
+  rt.screen.say(19, 20, drive + "MOVIE.DAT");
+  rt.screen.say(20, 20, drive + "MOVIE.D1X - " + drive + "MOVIE.D4X");
+  rt.screen.say(21, 20, thousands_picture(rt.work.record_count()));
+  rt.screen.say(22, 20, mdy(rt.work.last_update()));
+  rt.screen.say(23, 20, mdy(rt.platform.clock->today()));
+  rt.screen.say(19, 65, on_off(rt.pub.COLAR));
+  rt.screen.say(20, 65, on_off(rt.pub.WHOOSH));
+  rt.screen.say(21, 65, on_off(rt.pub.FLICKER));
+  rt.screen.say(22, 65, on_off(ISMOUSE(rt) && MRESET(rt) != 0));
+
+  use_colour(rt, "&white/&blue,&white/&blue");
+  rt.work.close();
+}
+
+}  // namespace reelix
