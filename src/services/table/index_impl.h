@@ -66,8 +66,10 @@ struct IndexFile::Impl {
     std::shared_ptr<IndexPage> page;
     std::size_t child;  // which child the descent took
   };
-  // Descends to the leaf that holds `full`, recording the branches on the way.
-  std::shared_ptr<IndexPage> descend(std::string_view full, std::vector<PathStep>& path,
+  enum class Aim { target, first, last };
+  // Descends to the leaf that holds `target` (or the first or last leaf), recording
+  // the branches on the way.
+  std::shared_ptr<IndexPage> descend(std::string_view target, Aim aim, std::vector<PathStep>& path,
                                      std::uint32_t& leaf_no) const;
 
   void begin_change();

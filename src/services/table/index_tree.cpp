@@ -95,34 +95,59 @@ std::shared_ptr<IndexPage> IndexFile::Impl::page(std::uint32_t page_no, unsigned
   }
 }
 
-std::shared_ptr<IndexPage> IndexFile::Impl::descend(std::string_view target,
+std::shared_ptr<IndexPage> IndexFile::Impl::descend(std::string_view target, Aim aim,
                                                     std::vector<PathStep>& path,
                                                     std::uint32_t& leaf_no) const {
   // Go right of a separator when it is below the target; a full-length target also
   // goes right of an equal separator, because a child holds keys >= its separator.
-  bool full = target.size() == layout.full_key;
+  const bool full = target.size() == layout.full_key;
+  const std::size_t e = layout.full_key;
+  // Every page must lie between the separators it was reached by: a page linked in
+  // the wrong place is caught here instead of giving a wrong answer.
+  const char* low = nullptr;
+  const char* high = nullptr;
+  auto within = [&](const char* first, const char* last) {
+    if ((low != nullptr && std::memcmp(first, low, e) < 0) ||
+        (high != nullptr && std::memcmp(last, high, e) >= 0)) {
+      broken = true;
+      index_corrupted();
+    }
+  };
   std::uint32_t no = header.root;
   for (unsigned level = header.height - 1; level > 0; --level) {
     auto p = page(no, level);
+    std::size_t n = page_keys(*p);
+    within(layout.pair(*p, 0), layout.pair(*p, n - 1));
     std::size_t lo = 0;
-    std::size_t hi = page_keys(*p);
-    while (lo < hi) {
-      std::size_t mid = (lo + hi) / 2;
-      int c = compare(layout.pair(*p, mid), target);
-      if (c < 0 || (c == 0 && full)) {
-        lo = mid + 1;
-      } else {
-        hi = mid;
+    if (aim == Aim::last) {
+      lo = n;
+    } else if (aim == Aim::target) {
+      std::size_t hi = n;
+      while (lo < hi) {
+        std::size_t mid = (lo + hi) / 2;
+        int c = compare(layout.pair(*p, mid), target);
+        if (c < 0 || (c == 0 && full)) {
+          lo = mid + 1;
+        } else {
+          hi = mid;
+        }
       }
     }
+    if (lo > 0) low = layout.pair(*p, lo - 1);
+    if (lo < n) high = layout.pair(*p, lo);
     path.push_back(PathStep{no, p, lo});
     no = layout.child(*p, lo);
   }
   leaf_no = no;
   auto leaf = page(no, 0);
-  if (header.height > 1 && page_keys(*leaf) == 0) {
-    broken = true;
-    index_corrupted();
+  std::size_t n = page_keys(*leaf);
+  if (n == 0) {
+    if (header.height > 1) {
+      broken = true;
+      index_corrupted();
+    }
+  } else {
+    within(layout.leaf_entry(*leaf, 0), layout.leaf_entry(*leaf, n - 1));
   }
   return leaf;
 }
@@ -157,7 +182,7 @@ void IndexFile::Impl::load(Cursor& c) const {
 IndexFile::Cursor IndexFile::Impl::seek(std::string_view target) const {
   std::vector<PathStep> path;
   std::uint32_t leaf_no = 0;
-  auto leaf = descend(target, path, leaf_no);
+  auto leaf = descend(target, Aim::target, path, leaf_no);
   Cursor c;
   c.impl_ = this;
   c.epoch_ = epoch;
@@ -180,24 +205,15 @@ IndexFile::Cursor IndexFile::Impl::seek(std::string_view target) const {
 }
 
 IndexFile::Cursor IndexFile::Impl::edge(bool at_end) const {
-  std::uint32_t no = header.root;
-  for (unsigned level = header.height - 1; level > 0; --level) {
-    auto p = page(no, level);
-    no = layout.child(*p, at_end ? page_keys(*p) : 0);
-  }
-  auto leaf = page(no, 0);
+  std::vector<PathStep> path;
+  std::uint32_t no = 0;
+  auto leaf = descend({}, at_end ? Aim::last : Aim::first, path, no);
   Cursor c;
   c.impl_ = this;
   c.epoch_ = epoch;
   c.generation_ = *epoch;
   std::size_t n = page_keys(*leaf);
-  if (n == 0) {
-    if (header.height > 1) {
-      broken = true;
-      index_corrupted();
-    }
-    return c;
-  }
+  if (n == 0) return c;
   c.leaf_ = leaf;
   c.page_no_ = no;
   c.slot_ = at_end ? n - 1 : 0;
@@ -317,7 +333,7 @@ void IndexFile::Impl::insert(const std::string& full) {
   require_usable();
   std::vector<PathStep> path;
   std::uint32_t leaf_no = 0;
-  auto leaf = descend(full, path, leaf_no);
+  auto leaf = descend(full, Aim::target, path, leaf_no);
   std::size_t n = page_keys(*leaf);
   std::size_t pos = leaf_lower_bound(layout, *leaf, full);
   if (pos < n && compare(layout.leaf_entry(*leaf, pos), full) == 0) return;
@@ -440,7 +456,7 @@ bool IndexFile::Impl::erase(const std::string& full) {
   require_usable();
   std::vector<PathStep> path;
   std::uint32_t leaf_no = 0;
-  auto leaf = descend(full, path, leaf_no);
+  auto leaf = descend(full, Aim::target, path, leaf_no);
   std::size_t n = page_keys(*leaf);
   std::size_t pos = leaf_lower_bound(layout, *leaf, full);
   if (pos == n || compare(layout.leaf_entry(*leaf, pos), full) != 0) return false;
