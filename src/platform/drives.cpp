@@ -70,12 +70,37 @@ std::string Drives::join(const std::string& dir, std::string_view rest) {
   return out;
 }
 
+namespace {
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// DOS names ignore case: a component that does not exist as written is matched
+// against the folder's entries without regard to case, so "MOVIE.DAT" finds a
+// movie.dat another program wrote.
+fs::path child(const fs::path& folder, const std::string& name) {
+  fs::path exact = folder / name;
+  std::error_code ec;
+  if (fs::exists(exact, ec)) return exact;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (same_ignoring_case(it->path().filename().string(), name)) return it->path();
+  return exact;
+}
+
+}  // namespace
+
 fs::path Drives::host(int drive, const std::string& dir) const {
   fs::path p = *drives_[static_cast<std::size_t>(drive)].root;
   std::string_view s(dir);
   while (!s.empty()) {
     std::size_t cut = s.find('\\');
-    p /= std::string(s.substr(0, cut));
+    p = child(p, std::string(s.substr(0, cut)));
     s = cut == std::string_view::npos ? std::string_view{} : s.substr(cut + 1);
   }
   return p;

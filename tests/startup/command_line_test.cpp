@@ -15,6 +15,10 @@ struct Case {
   std::string message;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+  for (const std::string& w : c.words) *os << '[' << w << ']';
+}
+
 class CommandLine : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CommandLine, AcceptsOrNamesTheFault) {

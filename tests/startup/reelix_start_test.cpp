@@ -33,8 +33,7 @@ TEST(ReelixStart, UnreachableDriveNamesTheDrive) {
   testing::TempDir dir;
   HeadlessRig rig(dir.path());
   EXPECT_NE(run_reelix(rig.platform(), {"/DRIVE=Q:"}), 0);
-  EXPECT_EQ(rig.display().console_output(),
-            "\aDrive Parameter Not Accesible!\r\n" + kSyntaxLines);
+  EXPECT_EQ(rig.display().console_output(), "\aDrive Parameter Not Accesible!\r\n" + kSyntaxLines);
 }
 
 }  // namespace
