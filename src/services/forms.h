@@ -12,6 +12,7 @@
 namespace reelix {
 
 struct Runtime;
+class EditBuffer;
 
 struct FormInput {
   int row = 0;
@@ -21,6 +22,14 @@ struct FormInput {
   std::string check;    // "" : no check
   std::function<std::string()> load;
   std::function<void(const std::string&)> store;
+  int width = -1;  // set by place(): the picture's length, or the value's without one
+};
+
+// The current record's fields as inputs reach them, by upper-case field name. The
+// storage layer fills it in when a table is in use.
+struct RecordFields {
+  std::function<std::string(Runtime&, const std::string& field)> get;
+  std::function<void(Runtime&, const std::string& field, const std::string& value)> put;
 };
 
 class Forms {
@@ -28,20 +37,44 @@ class Forms {
   // Bound to a memory variable, which must outlive the read.
   void get(Runtime& rt, double row, double col, std::string& variable, std::string name,
            std::string picture = {}, std::string check = {});
-  // Bound to a field of the work area's current record.
+  // The same, one column after the end of the text just written (at the cursor).
+  void get_after(Runtime& rt, std::string& variable, std::string name, std::string picture = {},
+                 std::string check = {});
+  // Bound to a field of the work area's current record; without a record to bind to
+  // this is the "database required" fault.
   void get_field(Runtime& rt, double row, double col, const std::string& field,
                  std::string picture = {}, std::string check = {});
+  void get_field_after(Runtime& rt, const std::string& field, std::string picture = {},
+                       std::string check = {});
   void place(Runtime& rt, FormInput input);  // shows it at once in the enhanced colour
 
+  // Edits the pending inputs in order and drops them; nothing pending reads nothing.
   void read(Runtime& rt);
   void clear() { pending_.clear(); }  // drop pending inputs without reading them
   bool empty() const { return pending_.empty(); }
   // The active input's variable name, upper case; "" outside a read.
   const std::string& active_variable() const { return active_; }
 
+  void bind_record(RecordFields fields) { record_ = std::move(fields); }
+  // Insert (true) or overwrite; Ins and Ctrl+V switch it, and it carries over from
+  // one read to the next.
+  bool insert_mode() const { return insert_; }
+
  private:
+  enum class Move { next, previous, first, end, abandon };
+  FormInput field_input(Runtime& rt, int row, int col, const std::string& field,
+                        std::string picture, std::string check);
+  Move edit(Runtime& rt, FormInput& input, bool first, bool last);
+  bool run_hot_key(Runtime& rt, int key, FormInput& input, EditBuffer& buffer);
+  bool leave(Runtime& rt, FormInput& input, EditBuffer& buffer);
+  void show(Runtime& rt, const FormInput& input, const EditBuffer& buffer) const;
+  void show_insert_mode(Runtime& rt) const;
+  void ring(Runtime& rt) const;
+
   std::vector<FormInput> pending_;
   std::string active_;
+  RecordFields record_;
+  bool insert_ = false;
 };
 
 }  // namespace reelix

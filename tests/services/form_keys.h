@@ -1,0 +1,25 @@
+// Key scripts for form tests: a sequence of typed text and key codes written as one
+// list, {"ab", key::left, "c", key::enter}.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+namespace reelix::testing {
+
+struct Keys {
+  std::vector<int> codes;
+  Keys(int code) : codes{code} {}  // NOLINT(google-explicit-constructor): list syntax
+  Keys(const char* typed) {        // NOLINT(google-explicit-constructor): list syntax
+    for (char c : std::string_view(typed)) codes.push_back(static_cast<unsigned char>(c));
+  }
+};
+
+inline std::vector<int> keys(std::initializer_list<Keys> parts) {
+  std::vector<int> out;
+  for (const Keys& k : parts) out.insert(out.end(), k.codes.begin(), k.codes.end());
+  return out;
+}
+
+}  // namespace reelix::testing
