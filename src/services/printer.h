@@ -14,10 +14,11 @@ class Printer {
   void to_printer(bool on) { on_ = on; }
   bool to_printer() const { return on_; }
 
-  // True when the port reports exactly not busy, selected, no error (status 0x90).
+  // True when the port reports exactly not busy, selected, no error (status 0x90); a
+  // machine without a port is never ready.
   bool ready(Runtime& rt) const;
   // Positioned printing; a printer that is not ready calls the not-ready hook (try
-  // again while it says so) or raises the printer fault.
+  // again while it says so) or raises the printer fault. Fractions are dropped.
   void say(Runtime& rt, double row, double col, std::string_view text);
   void eject(Runtime& rt);
   void end_job(Runtime& rt);

@@ -4,6 +4,8 @@
 
 namespace reelix {
 
+struct Runtime;
+
 struct Settings {
   bool bell = true;        // ring at the end of an input or on a refused key
   bool scoreboard = true;  // status line on row 0 during reads
@@ -13,5 +15,10 @@ struct Settings {
   bool escape = true;      // Esc ends a read
   bool break_key = true;   // Alt+C stops the program
 };
+
+// The settings the program runs with, made once at start-up: bell off, no scoreboard,
+// confirm on, exact comparison off, inputs in the enhanced colour, Esc and the break
+// key off.
+void apply_global_settings(Runtime& rt);
 
 }  // namespace reelix
