@@ -73,11 +73,29 @@ void INDX(Runtime& rt) {
                         dos_path(rt, index_name(rt, static_cast<int>(i) + 1), "INDEX ON"));
 }
 
+namespace {
+
+// Opens a catalogue file; an open fault names the file as the user knows it.
+template <typename Open>
+void open_named(Runtime& rt, const std::string& dos_name, const char* model, Open open) {
+  auto path = dos_path(rt, dos_name, model);
+  try {
+    open(path);
+  } catch (RuntimeFault& fault) {
+    if (fault.kind == FaultKind::open) fault.operand = dos_name;
+    throw;
+  }
+}
+
+}  // namespace
+
 void open_catalogue(Runtime& rt, bool with_indexes) {
-  rt.work.open_table(dos_path(rt, data_name(rt, "MOVIE.DAT"), "USE"));
+  open_named(rt, data_name(rt, "MOVIE.DAT"), "USE",
+             [&rt](const std::filesystem::path& p) { rt.work.open_table(p); });
   if (!with_indexes) return;
   for (int order = 1; order <= 4; ++order)
-    rt.work.add_index(dos_path(rt, index_name(rt, order), "SET INDEX"));
+    open_named(rt, index_name(rt, order), "SET INDEX",
+               [&rt](const std::filesystem::path& p) { rt.work.add_index(p); });
   rt.work.go_top();
   rt.work.set_order(1);
 }

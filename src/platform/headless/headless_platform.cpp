@@ -16,6 +16,20 @@ std::int64_t VirtualClock::time_of_day_cs() {
 }
 
 std::optional<InputEvent> ScriptedConsole::next_event(int timeout_ms) {
+  // A check waits until the program waits for input: a poll that does not wait
+  // is still busy with what came before.
+  if (!script_.empty() && script_.front().check && script_.front().at <= clock_.now_ms()) {
+    if (timeout_ms == 0) {
+      if (++empty_polls_ > kSpinLimit)
+        throw ScriptExhausted("the procedure keeps polling and never waits for input");
+      return std::nullopt;
+    }
+    while (!script_.empty() && script_.front().check && script_.front().at <= clock_.now_ms()) {
+      auto check = std::move(script_.front().check);
+      script_.pop_front();
+      check();
+    }
+  }
   if (!script_.empty() && script_.front().at <= clock_.now_ms()) {
     InputEvent e = script_.front().event;
     script_.pop_front();
@@ -50,7 +64,12 @@ ScriptedConsole& ScriptedConsole::key(int code) {
   InputEvent e;
   e.kind = InputEvent::Kind::key;
   e.key = code;
-  script_.push_back({stamp_, e});
+  script_.push_back({stamp_, e, {}});
+  return *this;
+}
+
+ScriptedConsole& ScriptedConsole::then(std::function<void()> check) {
+  script_.push_back({stamp_, InputEvent{}, std::move(check)});
   return *this;
 }
 
@@ -68,7 +87,7 @@ ScriptedConsole& ScriptedConsole::mouse(int row, int col, bool left, bool right)
   InputEvent e;
   e.kind = InputEvent::Kind::mouse;
   e.mouse = MouseState{row, col, left, right};
-  script_.push_back({stamp_, e});
+  script_.push_back({stamp_, e, {}});
   return *this;
 }
 

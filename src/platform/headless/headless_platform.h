@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -70,6 +71,10 @@ class ScriptedConsole : public Console {
   ScriptedConsole& keys(std::initializer_list<int> codes);
   ScriptedConsole& text(std::string_view typed);  // each byte one key
   ScriptedConsole& mouse(int row, int col, bool left = false, bool right = false);
+  // Runs `check` when the program next waits for input at or after this point of the
+  // script (a poll that does not wait passes it by), so a test can look at the screen
+  // as the user would see it there.
+  ScriptedConsole& then(std::function<void()> check);
 
   bool exhausted() const { return script_.empty(); }
   std::size_t pending() const { return script_.size(); }
@@ -78,6 +83,7 @@ class ScriptedConsole : public Console {
   struct Stamped {
     std::int64_t at;
     InputEvent event;
+    std::function<void()> check;  // set: a check, not an input event
   };
   VirtualClock& clock_;
   std::deque<Stamped> script_;

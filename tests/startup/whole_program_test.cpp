@@ -1,0 +1,82 @@
+// The whole program, headless: a first run on an empty folder to the main menu, a
+// re-index, help and back, and quit; the screen checked where the user would look.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/key_codes.h"
+#include "startup/reelix.h"
+#include "support/headless_runtime.h"
+#include "support/temp_dir.h"
+
+namespace reelix {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool bar_on(const VideoBuffer& v, int row) {
+  return v.at(row, 30).attr == 0x0F;
+}
+
+TEST(WholeProgram, FirstRunReindexHelpAndQuit) {
+  testing::TempDir dir;
+  HeadlessRig rig(dir.path());
+  const VideoBuffer& v = rig.video();
+  ScriptedConsole& keys = rig.console();
+  int checks = 0;
+
+  keys.at(8000).then([&] {
+    ++checks;
+    EXPECT_NE(v.text(4).find("Main Menu"), std::string::npos);
+    EXPECT_EQ(v.text(6, 29, 50), "    View an entry     ");
+    EXPECT_TRUE(bar_on(v, 6));
+    EXPECT_EQ(v.text(21, 6, 20), "Tot. entries: 0");
+    EXPECT_TRUE(fs::exists(dir / "MOVIE.DAT"));
+  });
+  keys.key('r').key(key::enter).then([&] {
+    ++checks;
+    EXPECT_TRUE(bar_on(v, 13)) << "the menu reopens on the re-index choice";
+    EXPECT_FALSE(bar_on(v, 6));
+  });
+  keys.key(key::f1).then([&] {
+    ++checks;
+    EXPECT_EQ(v.text(2, 4, 35), "[  Reelix On-Line Help System  ]");
+  });
+  keys.key(key::esc).then([&] {
+    ++checks;
+    EXPECT_EQ(v.text(2, 4, 35).find("Help"), std::string::npos) << "help closed";
+    EXPECT_TRUE(bar_on(v, 13));
+  });
+  keys.key(key::esc).then([&] {
+    ++checks;
+    EXPECT_TRUE(bar_on(v, 14)) << "Esc moves the bar to Quit to DOS";
+  });
+  keys.key(key::enter);
+
+  EXPECT_EQ(run_reelix(rig.platform(), {}), 0);
+  EXPECT_EQ(checks, 5);
+  EXPECT_FALSE(rig.display().full_screen());
+  EXPECT_EQ(fs::file_size(dir / "REELIX.SYS"), 87u);
+  EXPECT_EQ(fs::file_size(dir / "MOVIE.DAT"), 515u);
+  for (const char* name : {"MOVIE.D1X", "MOVIE.D2X", "MOVIE.D3X", "MOVIE.D4X"})
+    EXPECT_TRUE(fs::exists(dir / name)) << name;
+  EXPECT_FALSE(fs::exists(dir / "TEMPDAT.$$$"));
+}
+
+TEST(WholeProgram, AMovieDatThatCannotBeOpenedEndsInTheOpenErrorBox) {
+  testing::TempDir dir;
+  fs::create_directory(dir / "MOVIE.DAT");
+  HeadlessRig rig(dir.path());
+  rig.console().at(8000).key(key::enter);
+  EXPECT_NE(run_reelix(rig.platform(), {}), 0);
+  ASSERT_TRUE(rig.display().kept_screen().has_value()) << "the box stays on the terminal";
+  const VideoBuffer& v = rig.video();
+  EXPECT_NE(v.text(8).find("*** SYSTEM ERROR ***"), std::string::npos);
+  EXPECT_NE(v.text(10).find("File Open Error"), std::string::npos);
+  EXPECT_NE(v.text(9).find("[..PUBLIC_M..]"), std::string::npos);
+  EXPECT_NE(v.text(13).find("Error USE in File C:MOVIE.DAT"), std::string::npos);
+  EXPECT_NE(v.text(14).find("System Aborted ..."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace reelix
