@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "services/fault.h"
 #include "services/program_end.h"
 
 namespace reelix {
@@ -9,7 +10,7 @@ namespace reelix {
 namespace {
 // How long an idle polling pass blocks: short enough that a key acts at once (the
 // wait ends as soon as input arrives), long enough that an idle loop costs no CPU.
-constexpr int kIdleMs = 50;
+constexpr int kIdleMs = 250;
 }  // namespace
 
 void Keyboard::present(bool force) {
@@ -71,8 +72,17 @@ int Keyboard::peek() {
   return 0;
 }
 
-int Keyboard::inkey_wait(double seconds) {
+int Keyboard::take_queued_key() {
+  // take_key() stops at each mouse button change so that a polling loop sees it; a
+  // wait for keys has no use for that and looks past the mouse events already queued.
   if (int k = take_key()) return k;
+  while (!incoming_.empty())
+    if (int k = take_key()) return k;
+  return 0;
+}
+
+int Keyboard::inkey_wait(double seconds) {
+  if (int k = take_queued_key()) return k;
   auto& clock = *platform_.clock;
   const bool forever = seconds <= 0;
   const std::int64_t deadline =
@@ -82,7 +92,7 @@ int Keyboard::inkey_wait(double seconds) {
     std::int64_t left = forever ? -1 : deadline - clock.now_ms();
     if (!forever && left <= 0) return 0;
     pump(forever ? -1 : static_cast<int>(left));
-    if (int k = take_key()) return k;
+    if (int k = take_queued_key()) return k;
   }
 }
 
@@ -148,6 +158,9 @@ const HotKey* Keyboard::hot_key(int code) const {
 }
 
 void Keyboard::set_function_key_text(int n, std::string text) {
+  if (n < 2 || n > 10)
+    throw RuntimeFault(FaultKind::miscellaneous, "function key out of range", "SET FUNCTION",
+                       std::to_string(n));
   fkey_text_[n] = std::move(text);
 }
 
