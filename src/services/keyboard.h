@@ -60,7 +60,8 @@ class Keyboard {
   void release(int code);
   const HotKey* hot_key(int code) const;
 
-  void set_function_key_text(int n, std::string text);  // n = 2 .. 10
+  // n = 2 .. 10 (F1 is the help key and carries no text); another n is a fault.
+  void set_function_key_text(int n, std::string text);
   const std::string& function_key_text(int n) const;
 
  private:
@@ -71,6 +72,8 @@ class Keyboard {
   // button; throws ProgramEnd for a terminate event.
   void apply_mouse_events();
   int take_key();
+  // take_key() over every event already queued: the first key behind mouse events.
+  int take_queued_key();
   void present(bool force);
 
   Platform& platform_;
