@@ -1,0 +1,120 @@
+#include "services/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/key_codes.h"
+#include "services/fault.h"
+#include "support/headless_runtime.h"
+
+namespace reelix {
+namespace {
+
+using testing::HeadlessRuntime;
+
+class KeyboardInput : public ::testing::Test {
+ protected:
+  HeadlessRuntime h;
+  Keyboard& kb = h.rt.keyboard;
+};
+
+TEST_F(KeyboardInput, InkeyNeverWaits) {
+  h.console().at(500).key('a');
+  EXPECT_EQ(kb.inkey(), 0);
+  EXPECT_EQ(h.clock().now_ms(), 0);
+  h.clock().advance(500);
+  EXPECT_EQ(kb.inkey(), 'a');
+  EXPECT_EQ(kb.lastkey(), 'a');
+  EXPECT_EQ(kb.inkey(), 0);
+  EXPECT_EQ(kb.lastkey(), 'a');
+}
+
+TEST_F(KeyboardInput, InkeyWaitTimesOutOnTheVirtualClock) {
+  h.console().at(3000).key(key::enter).at(60000).key('z');
+  EXPECT_EQ(kb.inkey_wait(2), 0);
+  EXPECT_EQ(h.clock().now_ms(), 2000);
+  EXPECT_EQ(kb.inkey_wait(2), key::enter);
+  EXPECT_EQ(h.clock().now_ms(), 3000);
+  EXPECT_EQ(kb.inkey_wait(0), 'z');  // 0 waits for ever
+  EXPECT_EQ(h.clock().now_ms(), 60000);
+}
+
+TEST_F(KeyboardInput, AWaitFindsAKeyBehindAClick) {
+  h.console().mouse(5, 5, true).mouse(5, 5, false).key('k');
+  EXPECT_EQ(kb.inkey_wait(1), 'k');
+  EXPECT_EQ(h.clock().now_ms(), 0);
+}
+
+TEST_F(KeyboardInput, PushedKeysComeBeforeTypedOnes) {
+  h.console().text("a");
+  kb.push_keys("xy");
+  EXPECT_EQ(kb.peek(), 'x');
+  EXPECT_EQ(kb.inkey(), 'x');
+  EXPECT_EQ(kb.inkey_wait(0), 'y');
+  EXPECT_EQ(kb.inkey(), 'a');
+}
+
+TEST_F(KeyboardInput, PushingTheEmptyTextThrowsAwayEveryWaitingKey) {
+  h.console().text("abc");
+  kb.push_keys("z");
+  kb.push_keys("");
+  EXPECT_EQ(kb.inkey(), 0);
+  EXPECT_EQ(kb.peek(), 0);
+}
+
+TEST_F(KeyboardInput, FlushKeepsTheMouse) {
+  h.console().text("ab").mouse(3, 4, true);
+  kb.flush();
+  EXPECT_EQ(kb.inkey(), 0);
+  const MouseState& m = kb.mouse();
+  EXPECT_TRUE(m.left);
+  EXPECT_EQ(m.row, 3);
+  EXPECT_EQ(m.col, 4);
+}
+
+TEST_F(KeyboardInput, AQuickClickIsSeenByTwoConsecutiveReads) {
+  h.console().mouse(10, 20, true).mouse(10, 20, false);
+  EXPECT_TRUE(kb.mouse().left);
+  EXPECT_FALSE(kb.mouse().left);
+  kb.place_mouse(2, 3);
+  EXPECT_EQ(kb.mouse().row, 2);
+  EXPECT_EQ(kb.mouse().col, 3);
+}
+
+TEST_F(KeyboardInput, PausesAndIdlePassesLetTimeGoWithoutReadingKeys) {
+  h.console().at(100).key('p');
+  kb.pause_ms(1500);
+  EXPECT_EQ(h.clock().now_ms(), 1500);
+  EXPECT_EQ(kb.inkey(), 'p');
+  const auto before = h.clock().now_ms();
+  kb.idle();
+  EXPECT_GT(h.clock().now_ms(), before);  // it blocked instead of spinning
+}
+
+TEST_F(KeyboardInput, WaitingAfterTheScriptRanOutFailsTheTest) {
+  h.console().key('a');
+  EXPECT_EQ(kb.inkey_wait(0), 'a');
+  EXPECT_THROW(kb.inkey_wait(0), ScriptExhausted);
+}
+
+TEST_F(KeyboardInput, HotKeysAndFunctionKeyTexts) {
+  int runs = 0;
+  kb.bind(key::f(10), "POPDBF",
+          [&runs](Runtime&, const std::string&, int, const std::string&) { ++runs; });
+  ASSERT_NE(kb.hot_key(key::f(10)), nullptr);
+  EXPECT_EQ(kb.hot_key(key::f(10))->name, "POPDBF");
+  kb.hot_key(key::f(10))->proc(h.rt, "X", 0, "Y");
+  EXPECT_EQ(runs, 1);
+  kb.release(key::f(10));
+  EXPECT_EQ(kb.hot_key(key::f(10)), nullptr);
+
+  EXPECT_EQ(kb.function_key_text(3), "");
+  kb.set_function_key_text(3, "Alien");
+  EXPECT_EQ(kb.function_key_text(3), "Alien");
+  kb.set_function_key_text(3, "");
+  EXPECT_EQ(kb.function_key_text(3), "");
+  EXPECT_THROW(kb.set_function_key_text(1, "x"), RuntimeFault);
+  EXPECT_THROW(kb.set_function_key_text(11, "x"), RuntimeFault);
+}
+
+}  // namespace
+}  // namespace reelix
