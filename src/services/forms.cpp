@@ -5,7 +5,6 @@
 
 #include "platform/key_codes.h"
 #include "services/edit_buffer.h"
-#include "services/fault.h"
 #include "services/runtime.h"
 #include "services/text.h"
 
@@ -128,26 +127,19 @@ void Forms::get_after(Runtime& rt, std::string& variable, std::string name, std:
       std::move(check));
 }
 
-FormInput Forms::field_input(Runtime& rt, int row, int col, const std::string& field,
-                             std::string picture, std::string check) {
-  if (!record_.get || !record_.put)
-    throw RuntimeFault(FaultKind::database, "database required", "GET", field);
+void Forms::get_field(Runtime& rt, double row, double col, const std::string& field,
+                      std::string picture, std::string check) {
   FormInput input;
-  input.row = row;
-  input.col = col;
+  input.row = whole(row);
+  input.col = whole(col);
   input.name = upper(field);
   input.picture = std::move(picture);
   input.check = std::move(check);
-  input.load = [this, &rt, name = input.name] { return record_.get(rt, name); };
-  input.store = [this, &rt, name = input.name](const std::string& value) {
-    record_.put(rt, name, value);
+  input.load = [&rt, name = input.name] { return rt.work.read_field(name); };
+  input.store = [&rt, name = input.name](const std::string& value) {
+    rt.work.store_field(name, value);
   };
-  return input;
-}
-
-void Forms::get_field(Runtime& rt, double row, double col, const std::string& field,
-                      std::string picture, std::string check) {
-  place(rt, field_input(rt, whole(row), whole(col), field, std::move(picture), std::move(check)));
+  place(rt, std::move(input));
 }
 
 void Forms::get_field_after(Runtime& rt, const std::string& field, std::string picture,

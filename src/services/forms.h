@@ -25,13 +25,6 @@ struct FormInput {
   int width = -1;  // set by place(): the picture's length, or the value's without one
 };
 
-// The current record's fields as inputs reach them, by upper-case field name. The
-// storage layer fills it in when a table is in use.
-struct RecordFields {
-  std::function<std::string(Runtime&, const std::string& field)> get;
-  std::function<void(Runtime&, const std::string& field, const std::string& value)> put;
-};
-
 class Forms {
  public:
   // Bound to a memory variable, which must outlive the read.
@@ -40,8 +33,8 @@ class Forms {
   // The same, one column after the end of the text just written (at the cursor).
   void get_after(Runtime& rt, std::string& variable, std::string name, std::string picture = {},
                  std::string check = {});
-  // Bound to a field of the work area's current record; without a record to bind to
-  // this is the "database required" fault.
+  // Bound to a field of the work area's current record, read when the input is placed
+  // and entered, written when it is left changed. No open table: "database required".
   void get_field(Runtime& rt, double row, double col, const std::string& field,
                  std::string picture = {}, std::string check = {});
   void get_field_after(Runtime& rt, const std::string& field, std::string picture = {},
@@ -55,15 +48,12 @@ class Forms {
   // The active input's variable name, upper case; "" outside a read.
   const std::string& active_variable() const { return active_; }
 
-  void bind_record(RecordFields fields) { record_ = std::move(fields); }
   // Insert (true) or overwrite; Ins and Ctrl+V switch it, and it carries over from
   // one read to the next.
   bool insert_mode() const { return insert_; }
 
  private:
   enum class Move { next, previous, first, end, abandon };
-  FormInput field_input(Runtime& rt, int row, int col, const std::string& field,
-                        std::string picture, std::string check);
   Move edit(Runtime& rt, FormInput& input, bool first, bool last);
   bool run_hot_key(Runtime& rt, int key, FormInput& input, EditBuffer& buffer);
   bool leave(Runtime& rt, FormInput& input, EditBuffer& buffer);
@@ -73,7 +63,6 @@ class Forms {
 
   std::vector<FormInput> pending_;
   std::string active_;
-  RecordFields record_;
   bool insert_ = false;
 };
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -431,7 +430,7 @@ TEST(FormChecks, AnUnknownCheckTextIsAnExpressionFault) {
   EXPECT_EQ(run.rt.forms.active_variable(), "");
 }
 
-TEST(FormFields, AFieldInputNeedsARecord) {
+TEST(FormFields, AFieldInputNeedsAnOpenTable) {
   FormRun run;
   try {
     run.rt.forms.get_field(run.rt, 7, 21, "title");
@@ -440,27 +439,36 @@ TEST(FormFields, AFieldInputNeedsARecord) {
     EXPECT_EQ(f.kind, FaultKind::database);
     EXPECT_EQ(f.info, "database required");
   }
+  EXPECT_TRUE(run.rt.forms.empty());
 }
 
-TEST(FormFields, AFieldIsStoredOnlyWhenItWasChanged) {
+TEST(FormFields, FieldInputsEditTheCurrentRecord) {
   FormRun run;
-  std::map<std::string, std::string> record{{"TITLE", "Alien     "}, {"YEAR", "1979"}};
-  std::vector<std::string> puts;
-  run.rt.forms.bind_record({[&record](Runtime&, const std::string& f) { return record.at(f); },
-                            [&](Runtime&, const std::string& f, const std::string& v) {
-                              puts.push_back(f + "=" + v);
-                              record[f] = v;
-                            }});
-  run.script(keys({key::enter, "B", key::enter}));
+  const auto path = run.dir / "T.DAT";
+  WorkArea::create_table(path, {{"TITLE", 'C', 10, 0}, {"YEAR", 'C', 4, 0}}, Date{2026, 1, 1});
+  run.rt.work.open_table(path);
+  run.rt.work.append_blank();
+  run.rt.work.store_field("TITLE", "Alien");
+  run.rt.work.store_field("YEAR", "1979");
+
+  run.script(keys({"2", key::enter, "B", key::enter}));
   run.rt.forms.get_field(run.rt, 7, 21, "year", "9999");
   run.rt.forms.read(run.rt);
-  EXPECT_TRUE(puts.empty());
+  EXPECT_EQ(run.rt.work.read_field("YEAR"), "2979");
   run.rt.screen.say(8, 10, "Title:");
   run.rt.forms.get_field_after(run.rt, "title");
-  EXPECT_EQ(run.text(8, 16, 25), "Alien     ");
+  EXPECT_EQ(run.text(8, 16, 25), "Alien     ");  // as wide as the field
   run.rt.forms.read(run.rt);
-  ASSERT_EQ(puts.size(), 1U);
-  EXPECT_EQ(puts[0], "TITLE=Blien     ");
+  EXPECT_EQ(run.rt.work.read_field("TITLE"), "Blien     ");
+
+  // Shown through "!" but left unchanged: the field keeps what it holds.
+  run.rt.work.store_field("TITLE", "drama");
+  run.script(keys({key::enter}));
+  run.rt.forms.get_field(run.rt, 8, 16, "title", "!XXXXXXXXX");
+  EXPECT_EQ(run.text(8, 16, 20), "Drama");
+  run.rt.forms.read(run.rt);
+  EXPECT_EQ(run.rt.work.read_field("TITLE"), "drama     ");
+  run.rt.work.close();
 }
 
 TEST(FormFunctionKeys, FunctionKeysTypeTheirTextThroughThePicture) {
