@@ -280,7 +280,8 @@ bool PtyTerminal::wait_until(const std::function<bool()>& done, std::chrono::mil
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return false;
     if (eof_) {
-      // Nothing more can arrive but the exit status.
+      // The program has ended and all it wrote is read: nothing can change now.
+      if (status_) return false;
       std::this_thread::sleep_for(std::min(left, 5ms));
     } else {
       pump(std::min(left, 20ms));

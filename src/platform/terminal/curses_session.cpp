@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -39,13 +40,13 @@ CursesSession::CursesSession() {
   // newterm, unlike initscr, returns instead of ending the process on a bad TERM.
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr)
-    throw PlatformError("Reelix cannot use the terminal type \"" + std::string(term) +
-                        "\" (TERM): it is unknown here");
+    throw PlatformError("Reelix cannot use TERM=\"" + std::string(term) +
+                        "\": unknown terminal type");
   set_term(screen_);
   if (!has_string_cap("cup")) {
     end();
-    throw PlatformError("Reelix cannot use the terminal type \"" + std::string(term) +
-                        "\" (TERM): it cannot place the cursor");
+    throw PlatformError("Reelix cannot use TERM=\"" + std::string(term) +
+                        "\": it cannot place the cursor");
   }
   raw();
   noecho();
@@ -71,7 +72,7 @@ void CursesSession::end() {
   if (screen_ == nullptr) return;
   crash_restore::disarm();
   if (mouse_) {
-    putp(kMotionOff);
+    send_raw(kMotionOff);
     mousemask(0, nullptr);
   }
   curs_set(1);
@@ -83,6 +84,17 @@ void CursesSession::end() {
 
 int CursesSession::input_fd() const {
   return STDIN_FILENO;
+}
+
+void CursesSession::send_raw(std::string_view bytes) {
+  // ncurses writes its own buffer straight to the descriptor after each refresh; so
+  // does this, between two refreshes, so the order on the wire is kept.
+  while (!bytes.empty()) {
+    ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw PlatformError("Reelix cannot write to the terminal");
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
 }
 
 void CursesSession::resize(int rows, int cols) {
@@ -116,9 +128,10 @@ void CursesSession::set_up_mouse() {
   mouseinterval(0);  // presses and releases as they come, no folded clicks
   mouse_ = ::has_mouse() == TRUE;
   if (mouse_) {
-    // After ncurses' own mode switch, which would otherwise override it.
-    putp(kMotionOn);
+    // After ncurses' own mode switch (sent and flushed by this refresh), which
+    // would otherwise override it.
     refresh();
+    send_raw(kMotionOn);
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <curses.h>
 
+#include <string_view>
+
 #include "platform/terminal/cell_colours.h"
 #include "platform/terminal/key_decoder.h"
 
@@ -37,6 +39,7 @@ class CursesSession {
   void set_up_colours();
   void set_up_mouse();
   void look_up_extended_keys();
+  static void send_raw(std::string_view bytes);
 
   SCREEN* screen_ = nullptr;
   ColourDepth depth_ = ColourDepth::none;

@@ -1,11 +1,42 @@
 #include "platform/terminal/screen_painter.h"
 
+#include <vector>
+
 #include "platform/terminal/cp437.h"
 
 namespace reelix {
 
 namespace {
+
 constexpr std::chrono::milliseconds kFrame{33};
+
+// The notice broken between words into lines of at most `width` characters (a word
+// longer than that is cut).
+std::vector<std::string> wrap_words(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  auto w = static_cast<std::size_t>(width < 1 ? 1 : width);
+  std::string line;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find(' ', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > w) {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+    while (line.size() > w) {
+      lines.push_back(line.substr(0, w));
+      line.erase(0, w);
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 }  // namespace
 
 std::string too_small_notice(int cols, int rows) {
@@ -68,7 +99,9 @@ bool ScreenPainter::draw_notice(int rows, int cols) {
   std::string notice = too_small_notice(cols, rows);
   if (notice != notice_shown_) {
     erase();
-    mvaddnstr(0, 0, notice.c_str(), cols);
+    std::vector<std::string> lines = wrap_words(notice, cols);
+    for (int row = 0; row < rows && row < static_cast<int>(lines.size()); ++row)
+      mvaddnstr(row, 0, lines[static_cast<std::size_t>(row)].c_str(), cols);
     notice_shown_ = notice;
     shown_valid_ = false;
   }

@@ -1,7 +1,8 @@
 // ScreenPainter: shows the VideoBuffer through a CursesSession. It keeps the image last
 // shown and sends only the cells that changed, at most about 30 frames a second unless
 // forced, and places the cursor. While the terminal is smaller than 80 x 25 it shows a
-// one-line notice instead; a larger terminal shows the screen at its top left.
+// notice instead (one line, wrapped on a narrow terminal); a larger terminal shows the screen at
+// its top left.
 #pragma once
 
 #include <array>

@@ -1,0 +1,57 @@
+// The terminal backend's cost: waiting for a key uses no CPU (it blocks in poll), a
+// changed cell sends a few bytes rather than a redraw, and unforced frames are limited
+// to about 30 a second.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/pty_terminal.h"
+
+namespace reelix::testing {
+namespace {
+
+TEST(TerminalCost, WaitingForAKeyUsesNoCpu) {
+  PtyTerminal t(REELIX_TERMINAL_PROBE);
+  ASSERT_TRUE(t.wait_for_text("PROBE READY")) << t.screen_text();
+  ASSERT_TRUE(t.wait_stable());
+  double before = t.cpu_seconds();
+  t.pump(2000ms);
+  EXPECT_LT(t.cpu_seconds() - before, 0.05);
+  EXPECT_TRUE(t.running());
+}
+
+class TerminalMeasure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PtyOptions options;
+    options.args = {"--measure"};
+    t = std::make_unique<PtyTerminal>(REELIX_TERMINAL_PROBE, options);
+    ASSERT_TRUE(t->wait_for_text("PROBE READY")) << t->screen_text();
+    ASSERT_TRUE(t->wait_stable());
+  }
+  std::unique_ptr<PtyTerminal> t;
+};
+
+TEST_F(TerminalMeasure, OneChangedCellSendsAFewDozenBytes) {
+  for (const char* want : {"A", "B", "A"}) {
+    std::size_t before = t->output().size();
+    t->send("x");
+    ASSERT_TRUE(t->wait_until([&] { return t->cell(12, 40).text == want; }));
+    ASSERT_TRUE(t->wait_stable(100ms));
+    EXPECT_LT(t->output().size() - before, 48u) << t->output().substr(before);
+  }
+}
+
+TEST_F(TerminalMeasure, UnforcedFramesAreLimited) {
+  std::size_t before = t->output().size();
+  t->send("b");
+  ASSERT_TRUE(t->wait_for_text("BURST DONE"));
+  ASSERT_TRUE(t->wait_stable(100ms));
+  EXPECT_EQ(t->row_text(12), "FRAME 999");
+  // Every one of the 1000 frames changes the counter; sent at once they would take
+  // several kilobytes. A burst that lasts a few frames' time sends a few.
+  EXPECT_LT(t->output().size() - before, 1000u);
+}
+
+}  // namespace
+}  // namespace reelix::testing

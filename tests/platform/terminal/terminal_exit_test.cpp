@@ -1,0 +1,120 @@
+// The terminal is given back on every way out: the normal screen returns, the cursor
+// shows and mouse reporting stops; an end that keeps the screen leaves it readable
+// above the prompt; a terminal the program cannot use is refused with one line.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "support/pty_terminal.h"
+
+namespace reelix::testing {
+namespace {
+
+void expect_terminal_given_back(const PtyTerminal& t) {
+  EXPECT_FALSE(t.alt_screen());
+  EXPECT_TRUE(t.cursor_visible());
+  EXPECT_EQ(t.mouse_mode(), VTERM_PROP_MOUSE_NONE);
+}
+
+// The row of the normal screen that holds `text`, or -1.
+int row_with(const PtyTerminal& t, const std::string& text) {
+  for (int row = 0; row < t.rows(); ++row)
+    if (t.row_text(row).find(text) != std::string::npos) return row;
+  return -1;
+}
+
+TEST(TerminalExit, NormalEndBringsTheEarlierScreenBack) {
+  PtyTerminal t(REELIX_TERMINAL_PROBE);
+  ASSERT_TRUE(t.wait_for_text("PROBE READY")) << t.screen_text();
+  t.send("Q");
+  auto status = t.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 0);
+  expect_terminal_given_back(t);
+  // Console output from before the full screen, in code page 437: cent sign, corner.
+  EXPECT_EQ(t.row_text(0), "probe: before full screen \u00A2\u2554");
+  EXPECT_EQ(t.row_text(1), "probe: ended");
+  EXPECT_FALSE(t.contains("PROBE READY"));
+  EXPECT_TRUE(t.scrollback().empty());
+}
+
+TEST(TerminalExit, EndWithKeepLeavesTheFinalScreenAboveThePrompt) {
+  PtyTerminal t(REELIX_TERMINAL_PROBE);
+  ASSERT_TRUE(t.wait_for_text("PROBE READY")) << t.screen_text();
+  t.send("K");
+  auto status = t.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 0);
+  expect_terminal_given_back(t);
+  int final_row = row_with(t, "FINAL SCREEN");
+  ASSERT_GE(final_row, 0) << t.screen_text();
+  // The kept screen's row 10, column 30, in white on red.
+  ScreenCell f = t.cell(final_row, 30);
+  EXPECT_EQ(f.text, "F");
+  EXPECT_EQ(f.pc_fg(), 15);
+  EXPECT_EQ(f.pc_bg(), 4);
+  // Its row 24 (the yellow '#' at column 79) comes 14 rows later, and the console
+  // line written after the end goes below the screen.
+  ASSERT_LT(final_row + 14, t.rows());
+  EXPECT_EQ(t.cell(final_row + 14, 79).text, "#");
+  EXPECT_EQ(t.cell(final_row + 14, 79).pc_fg(), 14);
+  EXPECT_EQ(row_with(t, "probe: ended"), final_row + 15);
+  // The screen's sample cells (row 1) are still there: on the screen or, when the
+  // terminal has no more rows, scrolled into its history.
+  bool samples_kept = row_with(t, "PROBE READY") >= 0;
+  for (const std::string& line : t.scrollback())
+    if (line.find("PROBE READY") != std::string::npos) samples_kept = true;
+  EXPECT_TRUE(samples_kept);
+}
+
+class TerminalEndSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(TerminalEndSignal, EndsCleanlyWithTheTerminalGivenBack) {
+  PtyTerminal t(REELIX_TERMINAL_PROBE);
+  ASSERT_TRUE(t.wait_for_text("PROBE READY")) << t.screen_text();
+  ASSERT_EQ(t.mouse_mode(), VTERM_PROP_MOUSE_MOVE);
+  t.kill(GetParam());
+  auto status = t.wait_exit(5s);
+  ASSERT_TRUE(status) << "the probe did not end";
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+  expect_terminal_given_back(t);
+  EXPECT_TRUE(t.contains("probe: terminated")) << t.screen_text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalEndSignal, ::testing::Values(SIGTERM, SIGHUP));
+
+struct BadTerm {
+  const char* term;
+  const char* message;
+};
+
+void PrintTo(const BadTerm& b, std::ostream* os) {
+  *os << "TERM=" << b.term;
+}
+
+class TerminalRefused : public ::testing::TestWithParam<BadTerm> {};
+
+TEST_P(TerminalRefused, WithAOneLineReason) {
+  PtyOptions options;
+  options.env["TERM"] = GetParam().term;
+  PtyTerminal t(REELIX_TERMINAL_PROBE, options);
+  auto status = t.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 2);  // the probe's code for a PlatformError at start
+  EXPECT_FALSE(t.alt_screen());
+  EXPECT_TRUE(t.contains(GetParam().message)) << t.screen_text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terms, TerminalRefused,
+    ::testing::Values(BadTerm{"no-such-terminal",
+                              "probe: Reelix cannot use TERM=\"no-such-terminal\": unknown "
+                              "terminal type"},
+                      BadTerm{"dumb",
+                              "probe: Reelix cannot use TERM=\"dumb\": it cannot "
+                              "place the cursor"}));
+
+}  // namespace
+}  // namespace reelix::testing
