@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/headless_runtime.h"
 
 namespace reelix {
@@ -20,8 +22,10 @@ struct SoundRig {
 };
 
 std::vector<std::pair<int, int>> played(const std::vector<Tone>& tones) {
-  std::vector<std::pair<int, int>> out;
-  for (const Tone& t : tones) out.emplace_back(t.hz, t.ms);
+  std::vector<std::pair<int, int>> out(tones.size());
+  std::transform(tones.begin(), tones.end(), out.begin(), [](const Tone& t) {
+    return std::pair{t.hz, t.ms};
+  });
   return out;
 }
 
@@ -119,8 +123,9 @@ TEST(SoundTest, BeepReturnsItsArgumentAndAnythingButTwoIsTheLongBeep) {
   EXPECT_EQ(std::get<double>(*builtin::BEEP(s.h.rt, {2.0})), 2.0);
   EXPECT_EQ(std::get<std::string>(*builtin::BEEP(s.h.rt, {std::string("x")})), "x");
   EXPECT_EQ(std::get<double>(*builtin::BEEP(s.h.rt, {7.0})), 7.0);
-  std::vector<int> hz;
-  for (const Tone& t : s.tones()) hz.push_back(t.hz);
+  std::vector<int> hz(s.tones().size());
+  std::transform(s.tones().begin(), s.tones().end(), hz.begin(),
+                 [](const Tone& t) { return t.hz; });
   EXPECT_EQ(hz, (std::vector<int>{1000, 750, 450, 450}));
 }
 

@@ -9,6 +9,10 @@ namespace {
 
 using testing::HeadlessRuntime;
 
+const Cell& cell_of(const CellImage& image, int r, int c) {
+  return image[static_cast<std::size_t>(r) * kCols + static_cast<std::size_t>(c)];
+}
+
 // Every cell gets its own character and a few different attributes, so that a moved
 // or recoloured cell shows.
 void fill_pattern(VideoBuffer& v) {
@@ -68,7 +72,7 @@ TEST(NewColourTest, RecoloursTheRectangleAndKeepsEveryCharacter) {
   EXPECT_FALSE(builtin::NEWCOLOR(h.rt, {5.0, 10.0, 6.0, 12.0, std::string("W+/R*")}));
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kCols; ++c) {
-      const Cell& was = before[static_cast<std::size_t>(r * kCols + c)];
+      const Cell& was = cell_of(before, r, c);
       const Cell& now = h.video().at(r, c);
       EXPECT_EQ(now.ch, was.ch);
       bool inside = r >= 5 && r <= 6 && c >= 10 && c <= 12;
@@ -158,7 +162,7 @@ TEST(VscrollTest, DownByOneOverTheListRectangle) {
   fill_pattern(h.video());
   h.video().put_attr(5, 10, 0x3E);
   const CellImage before = h.video().cells();
-  auto was = [&before](int r, int c) { return before[static_cast<std::size_t>(r * kCols + c)]; };
+  auto was = [&before](int r, int c) { return cell_of(before, r, c); };
   VSCROLL(h.rt, 5, 10, 15, 40, 1, "d");
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kCols; ++c) {
