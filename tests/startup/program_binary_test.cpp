@@ -1,0 +1,66 @@
+// The built program, started as a user starts it: the endings before the full-screen
+// interface work without a terminal and touch no file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace reelix {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string output;
+};
+
+// Runs `shell` in `dir` with the program's path in $REELIX and no terminal; what it
+// writes to standard output.
+Outcome run_in(const std::filesystem::path& dir, const std::string& shell) {
+  std::string cmd = "cd '" + dir.string() + "' && REELIX='" REELIX_BINARY_DIR "/reelix' " +
+                    "bash -c '" + shell + "' </dev/null 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  Outcome r{-1, {}};
+  if (p == nullptr) return r;
+  char buf[512];
+  std::size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+TEST(ProgramBinary, AnUnknownSwitchPrintsTheSyntaxScreenAndCreatesNoFile) {
+  testing::TempDir dir;
+  Outcome r = run_in(dir.path(), "exec \"$REELIX\" /X");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.output.rfind("\aReelix Parameter Unknown!\r\nSyntax: Reelix <parameters", 0), 0u)
+      << r.output;
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(ProgramBinary, ThreeFreeFileHandlesGiveTheHandleMessageAndTouchNothing) {
+  testing::TempDir dir;
+  Outcome r = run_in(dir.path(), "ulimit -n 6; exec \"$REELIX\"");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.output,
+            "\aReelix cannot open enough files  (4 are needed in addition to DOS).\r\n"
+            "Check your config.sys file.\r\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(ProgramBinary, WithoutATerminalTheFullScreenPartEndsWithOneLine) {
+  testing::TempDir dir;
+  Outcome r = run_in(dir.path(), "exec \"$REELIX\" 2>&1");
+  EXPECT_EQ(r.status, 1);
+  ASSERT_FALSE(r.output.empty());
+  EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
+  EXPECT_EQ(r.output.rfind("reelix: ", 0), 0u) << r.output;
+}
+
+}  // namespace
+}  // namespace reelix
