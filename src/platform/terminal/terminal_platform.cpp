@@ -3,7 +3,8 @@
 #include <clocale>
 #include <cstdlib>
 
-#include "platform/sound/silent_speaker.h"
+#include "platform/printer/printer_factory.h"
+#include "platform/sound/speaker_factory.h"
 #include "platform/system_clock.h"
 #include "platform/terminal/terminal.h"
 
@@ -50,7 +51,8 @@ std::unique_ptr<Platform> make_terminal_platform() {
   platform->display = std::make_unique<TerminalDisplay>(terminal);
   platform->console = std::make_unique<TerminalConsole>(terminal);
   auto clock = std::make_unique<SystemClock>();
-  platform->speaker = std::make_unique<SilentSpeaker>(*clock);
+  platform->speaker = make_speaker(*clock);
+  platform->printer = make_printer_port();
   platform->clock = std::move(clock);
   return platform;
 }
