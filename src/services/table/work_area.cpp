@@ -322,16 +322,42 @@ void WorkArea::append_blank() {
   const std::string blank(t.record_length(), ' ');
   std::vector<std::string> keys;
   for (const Slot& slot : indexes_) keys.push_back(key_for(slot, blank));
-  const std::uint32_t recno = t.append_blank();
-  for (std::size_t i = 0; i < indexes_.size(); ++i) {
-    Slot& slot = indexes_[i];
-    on_index(slot.path, [&] {
-      slot.file.set_max_recno(recno);
-      slot.file.insert(keys[i], recno);
-    });
+  // The indexes change before the table: an index's first change marks it dirty on
+  // disk, so a crash before the table has the record leaves it to be rebuilt, never
+  // clean and short of a record.
+  const std::uint32_t recno = t.record_count() + 1;
+  std::size_t entered = 0;
+  try {
+    for (; entered < indexes_.size(); ++entered) {
+      Slot& slot = indexes_[entered];
+      on_index(slot.path, [&] {
+        slot.file.set_max_recno(recno);
+        slot.file.insert(keys[entered], recno);
+      });
+    }
+    t.append_blank();
+  } catch (...) {
+    for (std::size_t i = 0; i < entered; ++i) forget(indexes_[i], keys[i], recno);
+    throw;
   }
   place_record(recno);
   if (order_ != 0) here_key_ = keys[order_ - 1];
+}
+
+void WorkArea::forget(Slot& slot, const std::string& key, std::uint32_t recno) noexcept {
+  try {
+    slot.file.erase(key, recno);
+  } catch (...) {  // NOLINT(bugprone-empty-catch)
+    // The first fault is the one reported; the index is dirty and will be rebuilt.
+  }
+}
+
+void WorkArea::remember(Slot& slot, const std::string& key, std::uint32_t recno) noexcept {
+  try {
+    slot.file.insert(key, recno);
+  } catch (...) {  // NOLINT(bugprone-empty-catch)
+    // As in forget(): the index stays dirty and is rebuilt at the next start-up.
+  }
 }
 
 void WorkArea::need_record(const char* model) const {
@@ -358,21 +384,32 @@ void WorkArea::store_field(std::string_view name, std::string_view value) {
     old_keys.push_back(key_for(slot, before));
     new_keys.push_back(key_for(slot, after));
   }
-  t.write_field(recno_, *field, v);
-  for (std::size_t i = 0; i < indexes_.size(); ++i) {
-    if (old_keys[i] == new_keys[i]) continue;
-    Slot& slot = indexes_[i];
-    on_index(slot.path, [&] {
-      slot.file.erase(old_keys[i], recno_);
-      slot.file.insert(new_keys[i], recno_);
-    });
-    if (i + 1 == order_) {
-      here_key_ = new_keys[i];
-      here_.reset();
+  // Indexes first, as in append_blank(), so that a crash never leaves a clean index
+  // holding an old key.
+  std::size_t moved = 0;
+  try {
+    for (; moved < indexes_.size(); ++moved) {
+      if (old_keys[moved] == new_keys[moved]) continue;
+      Slot& slot = indexes_[moved];
+      on_index(slot.path, [&] {
+        slot.file.erase(old_keys[moved], recno_);
+        slot.file.insert(new_keys[moved], recno_);
+      });
     }
+    t.write_field(recno_, *field, v);
+  } catch (...) {
+    for (std::size_t i = 0; i <= moved && i < indexes_.size(); ++i) {
+      if (old_keys[i] == new_keys[i]) continue;
+      forget(indexes_[i], new_keys[i], recno_);
+      remember(indexes_[i], old_keys[i], recno_);
+    }
+    throw;
   }
-  // Any change to an index invalidates cursors into it.
-  if (order_ != 0 && old_keys != new_keys) here_.reset();
+  // The record may have moved in the controlling order: re-find it by its new key.
+  if (order_ != 0 && old_keys[order_ - 1] != new_keys[order_ - 1]) {
+    here_key_ = new_keys[order_ - 1];
+    here_.reset();
+  }
 }
 
 std::string WorkArea::read_field(std::string_view name) const {
@@ -414,10 +451,13 @@ void WorkArea::rebuild(Slot& slot) {
       entries.push_back(
           {fit(key(std::string_view(records).substr(k * width, width)), length), first + k});
   }
+  // The old file stays open until the new one is in place: closing it first would
+  // mark it clean while it no longer matches the table. Closed after the rename, its
+  // clean mark lands in the replaced file, and a failure to write it still counts.
   const std::string text = slot.key_text;
   on_index(slot.path, [&] {
-    slot.file.close();
     IndexFile::build(slot.path, text, length, std::move(entries));
+    slot.file.close();
     slot.file = IndexFile::open(slot.path, count);
   });
   open_slot(slot);
@@ -426,8 +466,34 @@ void WorkArea::rebuild(Slot& slot) {
 void WorkArea::pack() {
   Table& t = open_table_or_fault();
   for (const Slot& slot : indexes_) key_of(slot);  // every index can be rebuilt
+  // Every index is marked dirty before the table is renumbered, so a crash between
+  // the new table and the last rebuilt index leaves the stale ones to be rebuilt.
+  // An index is marked by its first change: take one entry out and put it back.
+  for (Slot& slot : indexes_) {
+    on_index(slot.path, [&] {
+      IndexFile::Cursor c = slot.file.first();
+      if (!c.valid()) return;
+      const IndexEntry e = c.entry();
+      slot.file.erase(e.key, e.recno);
+      slot.file.insert(e.key, e.recno);
+    });
+  }
   t.pack();
-  for (Slot& slot : indexes_) rebuild(slot);
+  std::size_t rebuilt = 0;
+  try {
+    for (; rebuilt < indexes_.size(); ++rebuilt) rebuild(indexes_[rebuilt]);
+  } catch (...) {
+    // The old indexes no longer match the renumbered table, and closing them would
+    // mark them clean: they go, and the next start-up builds them anew.
+    for (std::size_t i = rebuilt; i < indexes_.size(); ++i) {
+      try {
+        File::erase(indexes_[i].path);
+      } catch (const RuntimeFault&) {  // NOLINT(bugprone-empty-catch)
+        // The fault already on its way is the one to report.
+      }
+    }
+    throw;
+  }
   go_top();
 }
 

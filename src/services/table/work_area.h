@@ -112,6 +112,9 @@ class WorkArea {
   }
   void need_record(const char* model) const;
   void rebuild(Slot& slot);
+  // Best-effort undo of an index change when the table write after it failed.
+  static void forget(Slot& slot, const std::string& key, std::uint32_t recno) noexcept;
+  static void remember(Slot& slot, const std::string& key, std::uint32_t recno) noexcept;
   bool run_locate();
 
   TodayFn today_;
