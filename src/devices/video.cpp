@@ -2,12 +2,13 @@
 // before each call, drew through the video BIOS or straight into the buffer, and
 // waited for the retrace on CGA cards. A terminal has one buffer and no retrace, so
 // those steps are gone; both ways of writing a cell give the same cells here.
+#include "devices/video.h"
+
 #include <variant>
 
 #include "devices/arguments.h"
 #include "devices/colour_string.h"
 #include "devices/screen_rect.h"
-#include "devices/video.h"
 
 namespace reelix {
 

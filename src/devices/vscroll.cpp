@@ -1,9 +1,10 @@
+#include "devices/video.h"
+
 #include <cstdlib>
 
 #include "devices/arguments.h"
 #include "devices/colour_string.h"
 #include "devices/screen_rect.h"
-#include "devices/video.h"
 
 namespace reelix {
 
