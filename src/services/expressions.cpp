@@ -1,6 +1,7 @@
 #include "services/expressions.h"
 
 #include "services/fault.h"
+#include "services/substitute.h"
 
 namespace reelix {
 
@@ -16,6 +17,14 @@ std::string Expressions::text(Runtime& rt, std::string_view text) const {
   if (it == text_.end())
     throw RuntimeFault(FaultKind::expression, "expression error", std::string(text));
   return it->second(rt);
+}
+
+bool Expressions::logical(Runtime& rt, std::string_view text, const Scope& scope) const {
+  return logical(rt, expand(text, scope));
+}
+
+std::string Expressions::text(Runtime& rt, std::string_view text, const Scope& scope) const {
+  return this->text(rt, expand(text, scope));
 }
 
 }  // namespace reelix

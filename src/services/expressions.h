@@ -11,6 +11,7 @@
 namespace reelix {
 
 struct Runtime;
+class Scope;
 
 class Expressions {
  public:
@@ -23,6 +24,10 @@ class Expressions {
   // Throws RuntimeFault(expression, "expression error") for an unknown text.
   bool logical(Runtime& rt, std::string_view text) const;
   std::string text(Runtime& rt, std::string_view text) const;
+  // The same after "&name" references in the text are expanded against `scope`, as a
+  // condition built from a procedure's variables ("srch_item$(uppe(&lookfor))") is.
+  bool logical(Runtime& rt, std::string_view text, const Scope& scope) const;
+  std::string text(Runtime& rt, std::string_view text, const Scope& scope) const;
 
  private:
   std::map<std::string, Logical, std::less<>> logical_;

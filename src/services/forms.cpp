@@ -5,6 +5,7 @@
 
 #include "platform/key_codes.h"
 #include "services/edit_buffer.h"
+#include "services/fault.h"
 #include "services/runtime.h"
 #include "services/text.h"
 
@@ -108,7 +109,7 @@ void store_if_changed(FormInput& input, EditBuffer& buffer) {
 
 }  // namespace
 
-void Forms::get(Runtime& rt, double row, double col, std::string& variable, std::string name,
+void Forms::get(Runtime& rt, double row, double col, std::string& variable, const std::string& name,
                 std::string picture, std::string check) {
   FormInput input;
   input.row = whole(row);
@@ -121,10 +122,9 @@ void Forms::get(Runtime& rt, double row, double col, std::string& variable, std:
   place(rt, std::move(input));
 }
 
-void Forms::get_after(Runtime& rt, std::string& variable, std::string name, std::string picture,
-                      std::string check) {
-  get(rt, rt.screen.row(), rt.screen.col(), variable, std::move(name), std::move(picture),
-      std::move(check));
+void Forms::get_after(Runtime& rt, std::string& variable, const std::string& name,
+                      std::string picture, std::string check) {
+  get(rt, rt.screen.row(), rt.screen.col(), variable, name, std::move(picture), std::move(check));
 }
 
 void Forms::get_field(Runtime& rt, double row, double col, const std::string& field,
@@ -162,10 +162,14 @@ void Forms::read(Runtime& rt) {
   std::vector<FormInput> inputs;
   inputs.swap(pending_);
   struct RestoreActive {
-    std::string& slot;
-    std::string saved;
-    ~RestoreActive() { slot = std::move(saved); }
-  } restore{active_, active_};
+    Forms& forms;
+    std::string name;
+    FormInput* input;
+    ~RestoreActive() {
+      forms.active_ = std::move(name);
+      forms.active_input_ = input;
+    }
+  } restore{*this, active_, active_input_};
   if (inputs.empty()) return;
 
   std::size_t i = 0;
@@ -189,6 +193,7 @@ void Forms::read(Runtime& rt) {
 
 Forms::Move Forms::edit(Runtime& rt, FormInput& input, bool first, bool last) {
   active_ = input.name;
+  active_input_ = &input;
   const auto width = static_cast<std::size_t>(input.width < 0 ? 0 : input.width);
   EditBuffer buffer(input.picture, width, input.load());
   show(rt, input, buffer);
@@ -298,8 +303,21 @@ bool Forms::run_hot_key(Runtime& rt, int code, FormInput& input, EditBuffer& buf
   const std::string variable = active_;
   if (proc) proc(rt, caller, 0, variable);
   active_ = input.name;
+  active_input_ = &input;
   buffer.reload(input.load());
   return true;
+}
+
+std::string Forms::active_value() const {
+  if (active_input_ == nullptr)
+    throw RuntimeFault(FaultKind::miscellaneous, "no input is being read", "READVAR()");
+  return active_input_->load();
+}
+
+void Forms::assign_active(const std::string& value) {
+  if (active_input_ == nullptr)
+    throw RuntimeFault(FaultKind::miscellaneous, "no input is being read", "READVAR()");
+  active_input_->store(value);
 }
 
 bool Forms::leave(Runtime& rt, FormInput& input, EditBuffer& buffer) {

@@ -28,11 +28,11 @@ struct FormInput {
 class Forms {
  public:
   // Bound to a memory variable, which must outlive the read.
-  void get(Runtime& rt, double row, double col, std::string& variable, std::string name,
+  void get(Runtime& rt, double row, double col, std::string& variable, const std::string& name,
            std::string picture = {}, std::string check = {});
   // The same, one column after the end of the text just written (at the cursor).
-  void get_after(Runtime& rt, std::string& variable, std::string name, std::string picture = {},
-                 std::string check = {});
+  void get_after(Runtime& rt, std::string& variable, const std::string& name,
+                 std::string picture = {}, std::string check = {});
   // Bound to a field of the work area's current record, read when the input is placed
   // and entered, written when it is left changed. No open table: "database required".
   void get_field(Runtime& rt, double row, double col, const std::string& field,
@@ -47,6 +47,11 @@ class Forms {
   bool empty() const { return pending_.empty(); }
   // The active input's variable name, upper case; "" outside a read.
   const std::string& active_variable() const { return active_; }
+  // For hot-key procedures: the active input's variable, which holds what has been
+  // typed so far, and an assignment to it that the input shows when editing goes on.
+  // Outside a read there is no active input: a fault.
+  std::string active_value() const;
+  void assign_active(const std::string& value);
 
   // Insert (true) or overwrite; Ins and Ctrl+V switch it, and it carries over from
   // one read to the next.
@@ -63,6 +68,7 @@ class Forms {
 
   std::vector<FormInput> pending_;
   std::string active_;
+  FormInput* active_input_ = nullptr;
   bool insert_ = false;
 };
 

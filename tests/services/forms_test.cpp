@@ -270,12 +270,12 @@ TEST(FormHotKeys, AProcedureStoringIntoTheActiveVariableIsShownAndEditingGoesOn)
   std::string caller, variable, seen;
   int line = -1;
   run.rt.keyboard.bind(key::f(10), "POPDBF",
-                       [&](Runtime&, const std::string& c, int l, const std::string& v) {
+                       [&](Runtime& r, const std::string& c, int l, const std::string& v) {
                          caller = c;
                          line = l;
                          variable = v;
-                         seen = titl;
-                         titl = pad("Star Wars", 30);
+                         seen = r.forms.active_value();
+                         r.forms.assign_active(pad("Star Wars", 30));
                        });
   Probe probe;
   bind_probe(run.rt, key::ctrl('K'), probe, 9, 28, 57);
@@ -297,6 +297,7 @@ TEST(FormHotKeys, AProcedureStoringIntoTheActiveVariableIsShownAndEditingGoesOn)
   EXPECT_EQ(titl, pad("Star Wars", 30));
   EXPECT_EQ(run.unread(), 0U);
   EXPECT_EQ(run.rt.forms.active_variable(), "");
+  EXPECT_THROW(run.rt.forms.active_value(), RuntimeFault);
 }
 
 TEST(FormHotKeys, BoundKeysAreConsumedAndTypedTextSurvivesThem) {
