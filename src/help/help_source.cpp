@@ -75,9 +75,12 @@ void check_topics_found(std::vector<std::string> lines, std::vector<std::string>
       continue;
     }
     std::string key = heading_key(lines[*found]);
-    if (key != without_trailing_blanks(topic))
-      out.push_back(at_line(*found) + "the heading of \"" + key + "\" comes first for the topic " +
-                    shown + ": put that topic's own heading before it");
+    if (key != without_trailing_blanks(topic)) {
+      std::string message = at_line(*found);
+      message += "the heading of \"" + key + "\" comes first for the topic ";
+      message += shown + ": put that topic's own heading before it";
+      out.push_back(std::move(message));
+    }
   }
 }
 
