@@ -16,7 +16,8 @@ class EditBuffer {
   enum class Typed {
     refused,    // the picture does not take it here, or insert would push a character out
     taken,      // stored; the cursor moved on
-    typed_out,  // stored in the last position: typing has run past the input
+    typed_out,  // stored in the last position: typing has run past the input. The
+                // cursor stays there, so a further character replaces the last one.
   };
 
   EditBuffer(std::string picture, std::size_t width, std::string_view value);
