@@ -18,7 +18,7 @@ std::optional<OpenHelp> open_help(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   try {
-    OpenHelp h{Table::open(path), 0};
+    OpenHelp h{Table::open(path, {}, File::Mode::read_only), 0};
     auto field = h.table.field_index(kHelpFieldName);
     if (!field || h.table.field(*field).type != 'C') return std::nullopt;
     h.field = *field;

@@ -167,9 +167,11 @@ void Table::create(const fs::path& path, const std::vector<FieldSpec>& fields, D
   }
 }
 
-Table Table::open(const fs::path& path, TodayFn today) {
+Table Table::open(const fs::path& path, TodayFn today, File::Mode mode) {
   Table t;
-  t.file_ = File(path, File::Mode::read_write, "USE");
+  t.file_ =
+      File(path, mode == File::Mode::read_only ? File::Mode::read_only : File::Mode::read_write,
+           "USE");
   t.today_ = std::move(today);
   const std::uint64_t size = t.file_.size();
   std::string head = t.file_.read(0, dbf::header_size);

@@ -44,8 +44,10 @@ class Table {
   static void create(const std::filesystem::path& path, const std::vector<FieldSpec>& fields,
                      Date today);
   // Throws RuntimeFault(open, ...) when the file cannot be opened and
-  // RuntimeFault(database, ...) when it is not a table this program can use.
-  static Table open(const std::filesystem::path& path, TodayFn today = {});
+  // RuntimeFault(database, ...) when it is not a table this program can use. A table
+  // opened read_only (a help file installed where the user cannot write) is never changed.
+  static Table open(const std::filesystem::path& path, TodayFn today = {},
+                    File::Mode mode = File::Mode::read_write);
 
   Table() = default;
   Table(Table&&) noexcept = default;
