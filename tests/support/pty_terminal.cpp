@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -93,6 +94,14 @@ std::vector<std::string> environment(const PtyOptions& options) {
   return out;
 }
 
+// The null-terminated pointer array execve() takes.
+std::vector<char*> c_strings(std::vector<std::string>& strings) {
+  std::vector<char*> out(strings.size() + 1, nullptr);
+  std::transform(strings.begin(), strings.end(), out.begin(),
+                 [](std::string& s) { return s.data(); });
+  return out;
+}
+
 }  // namespace
 
 int ScreenCell::pc_fg() const {
@@ -123,13 +132,9 @@ PtyTerminal::PtyTerminal(const std::filesystem::path& program, PtyOptions option
   std::vector<std::string> args;
   args.push_back(path);
   args.insert(args.end(), options.args.begin(), options.args.end());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = c_strings(args);
   std::vector<std::string> env = environment(options);
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  std::vector<char*> envp = c_strings(env);
   std::string dir = options.working_dir.string();
 
   winsize ws{};
@@ -161,7 +166,7 @@ PtyTerminal::~PtyTerminal() {
 }
 
 void PtyTerminal::write_master(std::string_view bytes) {
-  const auto deadline = Clock::now() + 5s;
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
   while (!bytes.empty()) {
     ssize_t n = ::write(master_, bytes.data(), bytes.size());
     if (n > 0) {
@@ -172,7 +177,7 @@ void PtyTerminal::write_master(std::string_view bytes) {
     if (Clock::now() > deadline) throw std::runtime_error("the program does not read its input");
     // The program's input is full: let it run (and drain its output) meanwhile.
     read_available();
-    std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 
@@ -282,9 +287,9 @@ bool PtyTerminal::wait_until(const std::function<bool()>& done, std::chrono::mil
     if (eof_) {
       // The program has ended and all it wrote is read: nothing can change now.
       if (status_) return false;
-      std::this_thread::sleep_for(std::min(left, 5ms));
+      std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(5)));
     } else {
-      pump(std::min(left, 20ms));
+      pump(std::min(left, std::chrono::milliseconds(20)));
     }
   }
 }
@@ -298,7 +303,7 @@ bool PtyTerminal::wait_stable(std::chrono::milliseconds quiet, std::chrono::mill
   auto last_change = Clock::now();
   std::size_t seen = output_.size();
   while (Clock::now() < deadline) {
-    pump(10ms);
+    pump(std::chrono::milliseconds(10));
     if (output_.size() != seen) {
       seen = output_.size();
       last_change = Clock::now();
@@ -312,7 +317,7 @@ bool PtyTerminal::wait_stable(std::chrono::milliseconds quiet, std::chrono::mill
 std::optional<ExitStatus> PtyTerminal::wait_exit(std::chrono::milliseconds timeout) {
   if (!wait_until([&] { return status_.has_value(); }, timeout)) return std::nullopt;
   // Output still in the pty after the exit.
-  if (!eof_) wait_until([&] { return eof_; }, 1s);
+  if (!eof_) wait_until([&] { return eof_; }, std::chrono::seconds(1));
   return status_;
 }
 

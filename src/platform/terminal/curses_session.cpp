@@ -12,6 +12,13 @@
 #include "platform/platform_error.h"
 #include "platform/terminal/crash_restore.h"
 
+// ncurses keeps allocations for the life of the process (and drops one when newterm
+// refuses a terminal type); in sanitizer builds they are not this program's leaks.
+// Weak, so that a program with suppressions of its own keeps those.
+extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+  return "leak:libtinfo.so\nleak:libncursesw.so\n";
+}
+
 namespace reelix {
 
 namespace {

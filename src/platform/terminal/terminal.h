@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/console.h"
@@ -37,7 +38,7 @@ class Terminal {
   Read read_input(InputEvent& event);
   // Takes the terminal's size from the kernel; true when it changed since last seen.
   bool take_new_size();
-  void write_out(std::string_view bytes) const;
+  static void write_out(const std::string& bytes);
 
   bool utf8_;
   SignalWatch signals_;

@@ -87,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminalEndSignal, ::testing::Values(SIGTERM, 
 
 struct BadTerm {
   const char* term;
+  // cppcheck-suppress unusedStructMember ; read through GetParam()
   const char* message;
 };
 
