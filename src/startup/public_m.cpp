@@ -11,24 +11,10 @@
 
 namespace reelix {
 
-namespace {
-
-void global_settings(Settings& s) {
-  s.bell = false;
-  s.scoreboard = false;
-  s.confirm = true;
-  s.exact = false;
-  s.intensity = true;
-  s.escape = false;
-  s.break_key = false;
-}
-
-}  // namespace
-
 void PUBLIC_M(Runtime& rt) {
   Proc proc(rt.procs, "PUBLIC_M");
   rt.work.close_all();
-  global_settings(rt.settings);
+  apply_global_settings(rt);
   rt.screen.set_colour("w/n,w/n");
   for (int n = 2; n <= 10; ++n) rt.keyboard.set_function_key_text(n, "");
   rt.pub.VER = "v3.2";
