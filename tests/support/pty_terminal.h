@@ -114,6 +114,9 @@ class PtyTerminal {
   bool alt_screen() const { return alt_screen_; }
   int mouse_mode() const { return mouse_mode_; }  // VTERM_PROP_MOUSE_NONE ... _MOVE
   int bells() const { return bells_; }
+  // The pty's line discipline is in the shell's cooked mode (ICANON and ECHO on),
+  // as a program that gave the terminal back leaves it.
+  bool cooked_mode() const;
   // Lines scrolled off the top of the normal screen, oldest first, trailing blanks
   // removed.
   const std::vector<std::string>& scrollback() const { return scrollback_; }

@@ -12,6 +12,7 @@ namespace reelix::testing {
 namespace {
 
 void expect_terminal_given_back(const PtyTerminal& t) {
+  EXPECT_TRUE(t.cooked_mode());
   EXPECT_FALSE(t.alt_screen());
   EXPECT_TRUE(t.cursor_visible());
   EXPECT_EQ(t.mouse_mode(), VTERM_PROP_MOUSE_NONE);
@@ -84,6 +85,29 @@ TEST_P(TerminalEndSignal, EndsCleanlyWithTheTerminalGivenBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalEndSignal, ::testing::Values(SIGTERM, SIGHUP));
+
+TEST(TerminalExit, AnExceptionGivesTheTerminalBack) {
+  PtyTerminal t(REELIX_TERMINAL_PROBE);
+  ASSERT_TRUE(t.wait_for_text("PROBE READY")) << t.screen_text();
+  t.send("T");  // caught in main() after the platform is destroyed
+  auto status = t.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 3);
+  expect_terminal_given_back(t);
+  EXPECT_TRUE(t.contains("probe: caught")) << t.screen_text();
+}
+
+TEST(TerminalExit, AnExceptionNothingCatchesGivesTheTerminalBack) {
+  PtyTerminal t(REELIX_TERMINAL_PROBE);
+  ASSERT_TRUE(t.wait_for_text("PROBE READY")) << t.screen_text();
+  t.send("U");  // std::terminate, abort(): no destructor runs
+  auto status = t.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_FALSE(status->exited);
+  EXPECT_EQ(status->signal, SIGABRT);
+  expect_terminal_given_back(t);
+  EXPECT_TRUE(t.contains("probe: before full screen")) << t.screen_text();
+}
 
 struct BadTerm {
   const char* term;

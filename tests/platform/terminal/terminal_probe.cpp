@@ -7,9 +7,14 @@
 //   row 4+ "KEY <code>", one line per key, wrapping after 18 lines
 //   row 23 "RESIZES <n>"            row 24 col 79: '#' in yellow on blue
 // Keys: 'Q' ends normally, 'K' ends keeping the final screen (with "FINAL SCREEN" on
-// row 10). With --measure, keys are not shown: 'x' flips the one cell at row 12,
-// column 40, and 'b' writes 1000 frames as fast as it can, unforced, then forces one.
+// row 10), 'T' throws an exception that main() catches once the platform is gone
+// (exit 3), 'U' throws one that nothing catches. With --measure, keys are not shown: 'x' flips the
+// one cell at row 12, column 40, and 'b' writes 1000 frames as fast as it can, unforced, then
+// forces one.
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -79,6 +84,8 @@ End run(Platform& p, bool measure) {
       case InputEvent::Kind::key:
         if (e->key == 'Q') return End::normal;
         if (e->key == 'K') return End::keep;
+        if (e->key == 'T') throw std::runtime_error("probe: thrown");
+        if (e->key == 'U') throw std::logic_error("probe: not caught");
         if (measure) {
           if (e->key == 'x') {
             std::uint8_t now = p.video.at(12, 40).ch;
@@ -106,8 +113,7 @@ End run(Platform& p, bool measure) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  bool measure = argc > 1 && std::string_view(argv[1]) == "--measure";
+int probe(bool measure) {
   auto platform = reelix::make_terminal_platform();
   Platform& p = *platform;
   // Before the full screen: plain console output, code page 437 (the cent sign and
@@ -131,4 +137,15 @@ int main(int argc, char** argv) {
   }
   p.display->write_console(end == End::terminate ? "probe: terminated\r\n" : "probe: ended\r\n");
   return 0;
+}
+
+int main(int argc, char** argv) {
+  bool measure = argc > 1 && std::string_view(argv[1]) == "--measure";
+  std::set_terminate(std::abort);  // no message of the runtime's on the screen
+  try {
+    return probe(measure);
+  } catch (const std::runtime_error&) {
+    std::fputs("probe: caught\r\n", stdout);
+    return 3;
+  }
 }
