@@ -55,6 +55,16 @@ CursesSession::CursesSession() {
     throw PlatformError("Reelix cannot use TERM=\"" + std::string(term) +
                         "\": it cannot place the cursor");
   }
+  crash_restore::arm(tigetstr("rmcup"));
+  try {
+    set_up();
+  } catch (...) {
+    end();  // a constructor that throws gets no destructor
+    throw;
+  }
+}
+
+void CursesSession::set_up() {
   raw();
   noecho();
   nonl();  // keeps Enter (CR, 13) apart from Ctrl+Enter (LF, 10)
@@ -68,7 +78,6 @@ CursesSession::CursesSession() {
   erase();
   refresh();
   set_up_mouse();
-  crash_restore::arm(tigetstr("rmcup"));
 }
 
 CursesSession::~CursesSession() {

@@ -36,6 +36,7 @@ class CursesSession {
   void resize(int rows, int cols);
 
  private:
+  void set_up();
   void set_up_colours();
   void set_up_mouse();
   void look_up_extended_keys();

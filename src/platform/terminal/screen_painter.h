@@ -22,7 +22,8 @@ class ScreenPainter {
   explicit ScreenPainter(bool utf8) : utf8_(utf8) {}
 
   // Takes `video` as the image to show; skips the drawing (leaving it pending) when
-  // `force` is false and the last frame went out less than a frame ago.
+  // `force` is false and the last frame went out less than a frame ago. A skipped
+  // frame goes out with the next present or when the program next waits for input.
   void present(CursesSession& session, const VideoBuffer& video, bool force);
   // Draws what a skipped present left, if anything.
   void flush(CursesSession& session);

@@ -3,10 +3,14 @@
 // above the prompt; a terminal the program cannot use is refused with one line.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <csignal>
+#include <cstdlib>
 #include <string>
 
 #include "support/pty_terminal.h"
+#include "support/temp_dir.h"
 
 namespace reelix::testing {
 namespace {
@@ -130,6 +134,18 @@ TEST_P(TerminalRefused, WithAOneLineReason) {
   EXPECT_EQ(status->code, 2);  // the probe's code for a PlatformError at start
   EXPECT_FALSE(t.alt_screen());
   EXPECT_TRUE(t.contains(GetParam().message)) << t.screen_text();
+}
+
+TEST(TerminalRefusedNoTty, ConsoleOutputStillWorks) {
+  TempDir dir;
+  std::string command = "LC_ALL=C.UTF-8 TERM=xterm-256color " + std::string(REELIX_TERMINAL_PROBE) +
+                        " </dev/null >" + (dir / "out").string() + " 2>" + (dir / "err").string();
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(read_file(dir / "out"), "probe: before full screen \u00A2\u2554\r\n");
+  EXPECT_EQ(read_file(dir / "err"),
+            "probe: Reelix needs a terminal: standard input or output is not one\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(

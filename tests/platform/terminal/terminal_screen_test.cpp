@@ -79,6 +79,31 @@ TEST(TerminalScreenAscii, ShowsStandInsWithoutUtf8) {
   EXPECT_EQ(t.row_text(0 + 0), "PROBE READY");
 }
 
+TEST(TerminalScreenNoColour, ShowsAttributesAsAMonochromeScreen) {
+  // vt100: no colours and no mouse, but bold, blink and reverse video.
+  PtyOptions options;
+  options.env["TERM"] = "vt100";
+  PtyTerminal t(REELIX_TERMINAL_PROBE, options);
+  ASSERT_TRUE(t.wait_for_text("PROBE READY")) << t.screen_text();
+  ASSERT_TRUE(t.wait_stable());
+  EXPECT_TRUE(t.contains("MOUSE NO"));
+  EXPECT_EQ(t.mouse_mode(), VTERM_PROP_MOUSE_NONE);
+  ScreenCell on_grey = t.cell(1, 3);  // B0 in black on grey
+  EXPECT_EQ(on_grey.text, "\u2591");
+  EXPECT_TRUE(on_grey.reverse);
+  EXPECT_FALSE(on_grey.bold);
+  EXPECT_EQ(on_grey.fg, -1);  // no colour is sent at all
+  EXPECT_EQ(on_grey.bg, -1);
+  ScreenCell bright = t.cell(1, 0);  // white on blue
+  EXPECT_TRUE(bright.bold);
+  EXPECT_FALSE(bright.reverse);
+  ScreenCell blinking = t.cell(1, 10);  // blinking light red
+  EXPECT_TRUE(blinking.blink);
+  EXPECT_TRUE(blinking.bold);
+  ScreenCell plain = t.cell(1, 7);  // grey on black
+  EXPECT_FALSE(plain.bold || plain.blink || plain.reverse);
+}
+
 TEST(TerminalScreen16, UsesTheSixteenColoursDirectly) {
   // On xterm-256color bright colours are colours 8-15, not bold.
   PtyTerminal t(REELIX_TERMINAL_PROBE);
