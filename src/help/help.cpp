@@ -13,10 +13,10 @@ namespace reelix {
 
 namespace {
 
-// The colour as the screen holds it: the spec and both attributes, since a spec of one
-// pair leaves the enhanced colour as an earlier spec set it.
+// The colour as the screen holds it: its text and both attributes, since a colour of
+// one pair leaves the enhanced colour as an earlier one set it.
 struct SavedColour {
-  std::string spec;
+  std::string text;
   std::uint8_t standard;
   std::uint8_t enhanced;
 };
@@ -28,7 +28,7 @@ SavedColour save_colour(const Runtime& rt) {
 void restore_colour(Runtime& rt, const SavedColour& c) {
   rt.screen.set_colour(attribute_colour_string(c.standard) + "," +
                        attribute_colour_string(c.enhanced));
-  rt.screen.set_colour(c.spec);
+  rt.screen.set_colour(c.text);
 }
 
 }  // namespace

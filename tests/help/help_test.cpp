@@ -62,7 +62,7 @@ TEST(Help, GivesBackTheScreenTheCursorAndTheColourExactly) {
                          static_cast<std::uint8_t>((r * 7 + c) & 0xFF)});
   Cursor cursor{17, 63, 1, 7, true};
   h.video().set_cursor(cursor);
-  // A one-pair spec after a two-pair one: the enhanced colour is the older spec's.
+  // One pair after two: the enhanced colour is still the one set before.
   h.rt.screen.set_colour("GR+/R,B/W");
   h.rt.screen.set_colour("W+/B");
   const CellImage before = h.video().cells();
