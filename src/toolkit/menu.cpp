@@ -1,0 +1,245 @@
+#include "toolkit/menu.h"
+
+#include "devices/mouse.h"
+#include "platform/key_codes.h"
+#include "services/fault.h"
+#include "services/procedures.h"
+#include "services/runtime.h"
+#include "services/text.h"
+#include "toolkit/colour.h"
+#include "toolkit/menu_layout.h"
+#include "toolkit/mouse_buttons.h"
+#include "toolkit/pad.h"
+#include "toolkit/window.h"
+
+namespace reelix {
+
+namespace {
+
+// The two user labels live in items 15 and 16 of the one 17-item menu, the type list.
+constexpr int kLabelMenuItems = 17;
+constexpr std::size_t kFirstLabel = 14;
+
+char first_letter(const std::string& item) {
+  std::string s = upper(ltrim(item));
+  return s.empty() ? ' ' : s.front();
+}
+
+class Menu {
+ public:
+  Menu(Runtime& rt, std::vector<std::string>& chc, std::string& val_key, const std::string& fore,
+       const std::string& back, bool tab, bool esc_abort)
+      : rt_(rt),
+        chc_(chc),
+        val_key_(val_key),
+        fore_(fore),
+        back_(back),
+        wcol_(rt.pub.COLAR ? rt.pub.colours.RED : rt.pub.colours.WHITE),
+        tab_(tab),
+        esc_abort_(esc_abort),
+        n_(static_cast<int>(chc.size())) {}
+
+  void draw(const std::string& header, int frame, const std::string& hfore,
+            const std::string& hback, int shadow, int windpos, int strtno);
+  void run(const std::string& hlpinf);
+
+ private:
+  int row_of(int item) const { return m_.STARTROW + item - 1; }
+  void item_colour() {
+    use_colour(rt_, "&fore/&back,&fore/&back", {{"FORE", fore_}, {"BACK", back_}});
+  }
+  void draw_item(int item);
+  void draw_bar(int item);
+  void move_bar(int item);
+  void confine_mouse();
+  void help(const std::string& hlpinf);
+  void modify_labels();
+
+  Runtime& rt_;
+  std::vector<std::string>& chc_;
+  std::string& val_key_;
+  const std::string& fore_;
+  const std::string& back_;
+  const std::string wcol_;
+  const bool tab_;
+  const bool esc_abort_;
+  const int n_;
+  MenuLayout m_;
+  int option_ = 1;
+  bool mouse_ = false;
+  int pointer_row_ = 0;  // this pass's pointer row, as the next pass will compare it
+};
+
+void Menu::draw(const std::string& header, int frame, const std::string& hfore,
+                const std::string& hback, int shadow, int windpos, int strtno) {
+  rt_.screen.cursor_on(false);
+  m_ = menu_layout(header, n_, static_cast<int>(chc_.front().size()), windpos);
+  DWINDOW(rt_, m_.ULR, m_.ULC, m_.LRR, m_.LRC, frame, fore_, back_, shadow, "");
+  rt_.screen.cursor_on(false);
+
+  if (m_.heading) {
+    use_colour(rt_, "&hfore/&hback,&hfore/&hback", {{"HFORE", hfore}, {"HBACK", hback}});
+    rt_.screen.say(m_.ULR + 1, m_.ULC + 1,
+                   std::string(static_cast<std::size_t>(m_.WINDWID - 1), ' '));
+    rt_.screen.say(m_.ULR + 1, m_.ULC + 1 + (m_.WINDWID - static_cast<double>(header.size())) / 2,
+                   header);
+    item_colour();
+    if (std::string_view sep = separator_chars(frame); !sep.empty()) {
+      std::string line(1, sep[0]);
+      line.append(static_cast<std::size_t>(m_.WINDWID - 1), sep[1]);
+      line.push_back(sep[2]);
+      rt_.screen.say(m_.ULR + 2, m_.ULC, line);
+    }
+  }
+
+  for (int i = 1; i <= n_; ++i) draw_item(i);
+  if (n_ == kLabelMenuItems) {
+    use_colour(rt_, "&red/&cyan,&red/&cyan");
+    rt_.screen.say(m_.LRR, m_.ULC + 2, "F10 Modify");
+    item_colour();
+  }
+
+  option_ = strtno;
+  draw_bar(option_);
+  rt_.pub.OPTION = option_;
+
+  mouse_ = ISMOUSE(rt_) && MRESET(rt_) != 0;
+  rt_.pub.MOUSE = mouse_;
+  if (mouse_) {
+    confine_mouse();
+    MTOPOS(rt_, row_of(option_), m_.STARTCOL + m_.WINDWID / 2 - 1);
+    pointer_row_ = row_of(option_);
+  }
+}
+
+void Menu::confine_mouse() {
+  MAREA(rt_, m_.STARTROW, m_.STARTCOL, m_.LRR - 1, m_.LRC - 1);
+}
+
+void Menu::draw_item(int item) {
+  const auto i = static_cast<std::size_t>(item - 1);
+  const int row = row_of(item);
+  item_colour();
+  rt_.screen.say(row, m_.STARTCOL, chc_[i]);
+  if (i >= val_key_.size()) return;
+  const std::size_t p = upper(chc_[i]).find(val_key_[i]);
+  if (p == std::string::npos) return;  // a letter the item lacks is not marked at all
+  use_colour(rt_, "&wcol/&back,&wcol/&back", {{"WCOL", wcol_}, {"BACK", back_}});
+  rt_.screen.say(row, m_.STARTCOL + static_cast<int>(p), std::string(1, chc_[i][p]));
+  item_colour();
+}
+
+void Menu::draw_bar(int item) {
+  use_colour(rt_, "&fcolor/&bcolor,&fcolor/&bcolor", {{"FCOLOR", "w+"}, {"BCOLOR", "n"}});
+  rt_.screen.say(row_of(item), m_.STARTCOL, chc_[static_cast<std::size_t>(item - 1)]);
+  item_colour();
+}
+
+void Menu::move_bar(int item) {
+  draw_item(option_);
+  option_ = item;
+  draw_bar(option_);
+  if (mouse_) {
+    MTOPOS(rt_, row_of(option_), m_.STARTCOL);
+    pointer_row_ = row_of(option_);
+  }
+}
+
+void Menu::help(const std::string& hlpinf) {
+  std::string topic = hlpinf;
+  if (topic.empty()) topic = upper(ltrim(chc_[static_cast<std::size_t>(option_ - 1)]).substr(0, 4));
+  if (rt_.hooks.help) rt_.hooks.help(rt_, "DBMENU", 0, topic);
+  if (mouse_) {
+    MRESET(rt_);
+    confine_mouse();
+    MTOPOS(rt_, pointer_row_, m_.STARTCOL);
+  }
+}
+
+void Menu::modify_labels() {
+  if (!rt_.hooks.modify_labels) return;
+  const int width = static_cast<int>(chc_.front().size());
+  rt_.hooks.modify_labels(rt_, m_.LRR - 3, m_.STARTCOL, fore_, back_, wcol_, width, false);
+  chc_[kFirstLabel] = PADFUNC(trim(rt_.pub.USR_DEF1), width, false);
+  chc_[kFirstLabel + 1] = PADFUNC(trim(rt_.pub.USR_DEF2), width, false);
+  if (val_key_.size() < kFirstLabel + 2) val_key_.resize(kFirstLabel + 2, ' ');
+  val_key_[kFirstLabel] = first_letter(chc_[kFirstLabel]);
+  val_key_[kFirstLabel + 1] = first_letter(chc_[kFirstLabel + 1]);
+  item_colour();
+  draw_bar(option_);
+}
+
+void Menu::run(const std::string& hlpinf) {
+  ButtonState before;
+  for (;;) {
+    ButtonState now;
+    const int previous_row = pointer_row_;
+    if (mouse_) {
+      pointer_row_ = MROW(rt_);
+      now.left = MLEFT(rt_);
+      now.right = MRIGHT(rt_);
+    }
+    int k = rt_.keyboard.inkey();
+    if (k >= 'a' && k <= 'z') k -= 'a' - 'A';
+    const ButtonEdges edge = button_edges(before, now);
+    before = now;
+
+    const std::size_t hot =
+        k > 0 && k < 256 ? val_key_.find(static_cast<char>(k)) : std::string::npos;
+    const bool field_key = tab_ && (k == key::tab || k == key::ctrl_enter || k == key::shift_tab);
+
+    if (k == key::f1 || edge.both_released) {
+      help(hlpinf);
+    } else if (k == key::f(10) && n_ == kLabelMenuItems) {
+      modify_labels();
+    } else if (hot != std::string::npos && hot < static_cast<std::size_t>(n_)) {
+      move_bar(static_cast<int>(hot) + 1);
+    } else if (k == key::up) {
+      move_bar(option_ == 1 ? n_ : option_ - 1);
+    } else if (k == key::down || k == ' ') {
+      move_bar(option_ == n_ ? 1 : option_ + 1);
+    } else if (k == key::home || k == key::pgup) {
+      move_bar(1);
+    } else if (k == key::pgdn || k == key::ctrl('P')) {
+      move_bar(n_);
+    } else if (k == key::esc || edge.right_released) {
+      if (esc_abort_) {
+        option_ = 0;
+        break;
+      }
+      move_bar(n_);
+    } else if (k == key::enter || field_key || edge.left_released) {
+      if (tab_ && k == key::tab) rt_.pub.TABBED = 1;
+      if (tab_ && (k == key::shift_tab || k == key::ctrl_enter)) rt_.pub.TABBED = -1;
+      break;
+    } else if (mouse_ && pointer_row_ != previous_row) {
+      const int item = pointer_row_ - m_.STARTROW + 1;
+      if (item >= 1 && item <= n_) move_bar(item);
+    } else {
+      rt_.keyboard.idle();
+    }
+  }
+  rt_.pub.OPTION = option_;
+  if (mouse_) {
+    MHIDE(rt_);
+    MRESET(rt_);
+  }
+}
+
+}  // namespace
+
+void DBMENU(Runtime& rt, const std::string& HEADER, std::vector<std::string>& CHC, int FRAME,
+            const std::string& FORE, const std::string& BACK, const std::string& HFORE,
+            const std::string& HBACK, int SHADOW, int WINDPOS, std::string& VAL_KEY, int STRTNO,
+            const std::string& HLPINF, bool TAB, bool ESC_ABORT) {
+  Proc guard(rt.procs, "DBMENU");
+  if (CHC.empty()) throw RuntimeFault(FaultKind::miscellaneous, "menu without items", "DBMENU");
+  if (STRTNO < 1 || STRTNO > static_cast<int>(CHC.size()))
+    throw RuntimeFault(FaultKind::miscellaneous, "menu start item out of range", "DBMENU",
+                       std::to_string(STRTNO));
+  Menu menu(rt, CHC, VAL_KEY, FORE, BACK, TAB, ESC_ABORT);
+  menu.draw(HEADER, FRAME, HFORE, HBACK, SHADOW, WINDPOS, STRTNO);
+  menu.run(HLPINF);
+}
+
+}  // namespace reelix

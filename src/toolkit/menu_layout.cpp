@@ -1,0 +1,45 @@
+#include "toolkit/menu_layout.h"
+
+#include <array>
+
+#include "services/fault.h"
+#include "services/text.h"
+
+namespace reelix {
+
+MenuLayout menu_layout(const std::string& header, int items, int item_length, int windpos) {
+  MenuLayout m;
+  m.heading = trim(header).size() > 1;
+  m.WINDWID = item_length + 1;
+  m.WINDLEN = items + (m.heading ? 3 : 1);
+  if (windpos == 4) {
+    m.ULR = (24 - m.WINDLEN) / 2;
+    m.ULC = m.WINDWID >= 40 ? 79 - m.WINDWID : (120 - m.WINDWID) / 2;
+  } else if (windpos == 10) {
+    m.ULR = 2;
+    m.ULC = 75 - m.WINDWID;
+  } else if (windpos == 15) {
+    m.ULR = 3;
+    m.ULC = (79 - m.WINDWID) / 2;
+  } else if (windpos >= 10000 && windpos <= 12479) {
+    m.ULR = (windpos - 10000) / 100;
+    m.ULC = windpos % 100;
+  } else {
+    throw RuntimeFault(FaultKind::miscellaneous, "menu placement code out of range", "DBMENU",
+                       std::to_string(windpos));
+  }
+  m.LRR = m.ULR + m.WINDLEN;
+  m.LRC = m.ULC + m.WINDWID;
+  m.STARTROW = m.ULR + (m.heading ? 3 : 1);
+  m.STARTCOL = m.ULC + 1;
+  return m;
+}
+
+std::string_view separator_chars(int frame) {
+  static constexpr std::array<std::string_view, 5> kSeparators = {
+      "\xC4\xC4\xC4", "\xC3\xC4\xB4", "\xCC\xCD\xB9", "\xC7\xC4\xB6", "\xC6\xCD\xB5"};
+  if (frame < 0 || frame >= static_cast<int>(kSeparators.size())) return {};
+  return kSeparators[static_cast<std::size_t>(frame)];
+}
+
+}  // namespace reelix

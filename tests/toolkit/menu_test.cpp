@@ -1,0 +1,475 @@
+#include "toolkit/menu.h"
+
+#include "devices/mouse.h"
+#include "platform/key_codes.h"
+#include "services/fault.h"
+#include "toolkit/menu_layout.h"
+#include "toolkit/pad.h"
+#include "toolkit_fixture.h"
+
+namespace reelix {
+namespace {
+
+using testing::ToolkitTest;
+
+constexpr std::uint8_t kItem = 0x71;     // BLUE on GREY
+constexpr std::uint8_t kHot = 0x74;      // RED on GREY
+constexpr std::uint8_t kBar = 0x0F;      // w+ on n
+constexpr std::uint8_t kHeading = 0x5F;  // WHITE on PURPLE
+
+// Each text centred with PADFUNC (text, longest): one blank of margin each side.
+std::vector<std::string> centred(std::vector<std::string> texts, int longest) {
+  for (std::string& t : texts) t = PADFUNC(t, longest);
+  return texts;
+}
+
+std::vector<std::string> main_items() {
+  return centred(
+      {"View an entry", "Add an entry", "Edit an entry", "Delete an entry", "Search entries",
+       "List entries", "Print entries", "Re-Index database", "Quit to DOS"},
+      20);
+}
+
+class MainMenu : public ToolkitTest {
+ protected:
+  explicit MainMenu(bool colar = true) : ToolkitTest(colar) {}
+  // The main loop's call: heading "Main Menu", frame 4, placement 15.
+  void run(int start, const std::string& hlpinf = "") {
+    const Palette& p = rt().pub.colours;
+    DBMENU(rt(), "Main Menu", items, 4, p.BLUE, p.GREY, p.WHITE, p.PURPLE, 2, 15, keys, start,
+           hlpinf);
+  }
+  // Row 6 + i - 1 holds item i, from column 29.
+  static int row_of(int item) { return 5 + item; }
+
+  std::vector<std::string> items = main_items();
+  std::string keys = "VAEDSLPRQ";
+};
+
+TEST_F(MainMenu, WindowHeadingSeparatorAndItems) {
+  console().key(key::enter);
+  run(1);
+  EXPECT_EQ(rt().pub.OPTION, 1);
+
+  EXPECT_EQ(ch(3, 28), 0xD5);
+  EXPECT_EQ(ch(3, 51), 0xB8);
+  EXPECT_EQ(ch(15, 51), 0xBE);
+  EXPECT_EQ(ch(15, 28), 0xD4);
+  EXPECT_EQ(attr(3, 28), kItem);
+  // The shadow: two columns right, one row down.
+  EXPECT_EQ(attr(16, 30), 0x08);
+  EXPECT_EQ(attr(4, 53), 0x08);
+  EXPECT_NE(attr(16, 29), 0x08);
+
+  EXPECT_EQ(text(4, 29, 50), std::string(7, ' ') + "Main Menu" + std::string(6, ' '));
+  for (int c = 29; c <= 50; ++c) ASSERT_EQ(attr(4, c), kHeading) << c;
+
+  EXPECT_EQ(cell(5, 28), (Cell{0xC6, kItem}));
+  for (int c = 29; c <= 50; ++c) ASSERT_EQ(cell(5, c), (Cell{0xCD, kItem})) << c;
+  EXPECT_EQ(cell(5, 51), (Cell{0xB5, kItem}));
+
+  for (int i = 1; i <= 9; ++i) EXPECT_EQ(text(row_of(i), 29, 50), items[i - 1]) << i;
+  for (int c = 29; c <= 50; ++c) ASSERT_EQ(attr(6, c), kBar) << c;
+  // "     Add an entry     ": the hot A sits at column 29 + 5.
+  EXPECT_EQ(attr(7, 34), kHot);
+  EXPECT_EQ(attr(7, 33), kItem);
+  EXPECT_EQ(attr(7, 35), kItem);
+  EXPECT_EQ(attr(9, 32), kHot);                          // "   Delete an entry    "
+  EXPECT_EQ(attr(14, 34), kHot);                         // "     Quit to DOS      "
+  EXPECT_EQ(text(15, 30, 39), std::string(10, '\xCD'));  // no "F10 Modify"
+  EXPECT_FALSE(rt().screen.cursor_visible());
+}
+
+// Keys that only move the bar, followed by Enter: the choice shows where it went.
+TEST_F(MainMenu, BarMovesWithWrapAround) {
+  struct Case {
+    int start, chosen;
+    std::vector<int> keys;
+  };
+  const Case cases[] = {
+      {1, 9, {key::up}},
+      {9, 1, {key::down}},
+      {9, 1, {' '}},
+      {3, 5, {key::down, key::down}},
+      {5, 4, {key::up}},
+      {6, 1, {key::home}},
+      {6, 1, {key::pgup}},
+      {2, 9, {key::pgdn}},
+      {2, 9, {key::ctrl('P')}},
+      {1, 9, {'q'}},
+      {1, 9, {'Q'}},
+      {9, 5, {'s'}},
+      {1, 3, {'r', 'e'}},
+      {4, 9, {key::esc}},
+      {4, 4, {key::end, key::left, key::right, key::tab, key::shift_tab, key::f(10)}},
+  };
+  for (const Case& c : cases) {
+    testing::HeadlessRuntime fresh;
+    fresh.rt.pub.COLAR = true;
+    set_palette(fresh.rt);
+    for (int k : c.keys) fresh.console().key(k);
+    fresh.console().key(key::enter);
+    std::vector<std::string> chc = main_items();
+    std::string vk = "VAEDSLPRQ";
+    const Palette& p = fresh.rt.pub.colours;
+    DBMENU(fresh.rt, "Main Menu", chc, 4, p.BLUE, p.GREY, p.WHITE, p.PURPLE, 2, 15, vk, c.start,
+           "");
+    EXPECT_EQ(fresh.rt.pub.OPTION, c.chosen) << "from " << c.start << " key " << c.keys.front();
+    EXPECT_TRUE(fresh.console().exhausted());
+  }
+}
+
+TEST_F(MainMenu, HotLetterOnlyMovesTheBar) {
+  console().key('d');
+  EXPECT_THROW(run(1), ScriptExhausted);  // still waiting for Enter
+  EXPECT_EQ(rt().pub.OPTION, 1);          // not chosen yet: still the start item
+  for (int c = 29; c <= 50; ++c) ASSERT_EQ(attr(row_of(4), c), kBar) << c;
+  // The old item is drawn again in the item colour with its hot letter marked.
+  EXPECT_EQ(attr(row_of(1), 33), kHot);  // "    View an entry     "
+  EXPECT_EQ(attr(row_of(1), 34), kItem);
+  EXPECT_EQ(attr(row_of(1), 29), kItem);
+}
+
+TEST_F(MainMenu, EscWithoutAbortKeepsTheMenuOpen) {
+  console().key(key::esc);
+  EXPECT_THROW(run(2), ScriptExhausted);
+  for (int c = 29; c <= 50; ++c) ASSERT_EQ(attr(row_of(9), c), kBar) << c;
+  EXPECT_EQ(attr(row_of(2), 29), kItem);
+}
+
+TEST_F(MainMenu, HelpTopicComesFromTheHighlightedItem) {
+  record_help();
+  const char* topics[] = {"VIEW", "ADD ", "EDIT", "DELE", "SEAR", "LIST", "PRIN", "RE-I", "QUIT"};
+  for (int i = 1; i <= 9; ++i) {
+    console().key(key::f1).key(key::enter);
+    run(i);
+    EXPECT_EQ(rt().pub.OPTION, i);
+  }
+  ASSERT_EQ(helps.size(), 9u);
+  for (int i = 0; i < 9; ++i)
+    EXPECT_EQ(helps[static_cast<std::size_t>(i)], (testing::HelpCall{"DBMENU", 0, topics[i]}));
+}
+
+TEST_F(MainMenu, GivenHelpTopicWins) {
+  record_help();
+  console().key(key::f1).key(key::enter);
+  run(3, "SORTBY");
+  ASSERT_EQ(helps.size(), 1u);
+  EXPECT_EQ(helps[0].topic, "SORTBY");
+}
+
+class MonochromeMainMenu : public MainMenu {
+ protected:
+  MonochromeMainMenu() : MainMenu(false) {}
+};
+
+TEST_F(MonochromeMainMenu, HotLettersInWhiteAndTheBarUnchanged) {
+  console().key(key::enter);
+  run(1);
+  EXPECT_EQ(attr(7, 34), 0x7F);  // WHITE on GREY
+  EXPECT_EQ(attr(7, 35), 0x70);  // BLUE ("N") on GREY
+  EXPECT_EQ(attr(6, 29), kBar);
+  EXPECT_EQ(attr(4, 29), 0x0F);  // WHITE on PURPLE ("N")
+}
+
+class MouseMenu : public MainMenu {
+ protected:
+  MouseMenu() { console().set_mouse(true); }
+};
+
+TEST_F(MouseMenu, BarFollowsThePointerRowAndLeftReleaseChooses) {
+  // Set-up places the pointer on the bar's row, column 29 + 23 / 2 - 1 = 39.
+  console().at(100).mouse(row_of(3), 35);
+  console().at(200).mouse(row_of(3), 35, true);
+  console().at(300).mouse(row_of(3), 35, false);
+  run(1);
+  EXPECT_EQ(rt().pub.OPTION, 3);
+  EXPECT_TRUE(rt().pub.MOUSE);
+  EXPECT_EQ(attr(row_of(3), 29), kBar);
+  EXPECT_EQ(attr(row_of(1), 29), kItem);
+}
+
+TEST_F(MouseMenu, PointerIsHeldToTheItemRows) {
+  console().at(100).mouse(22, 35);  // below the window: read as the last item row
+  console().at(200).key(key::enter);
+  run(1);
+  EXPECT_EQ(rt().pub.OPTION, 9);
+}
+
+TEST_F(MouseMenu, KeyMoveTakesThePointerAlongAndHelpGivesItBack) {
+  std::vector<std::pair<int, int>> seen;
+  rt().hooks.help = [&](Runtime& r, const std::string&, int, const std::string&) {
+    seen.emplace_back(MROW(r), MCOL(r));
+    MRESET(r);  // the help viewer uses the mouse itself
+  };
+  console().at(100).mouse(row_of(5), 35);
+  console().at(200).key(key::up);
+  console().at(300).key(key::f1);
+  console().at(400).key(key::enter);
+  run(1);
+  // Up put the pointer on the new bar row, at the item column.
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], std::make_pair(row_of(4), 29));
+  // After help the pointer is back on that row, so it does not pull the bar away.
+  EXPECT_EQ(rt().pub.OPTION, 4);
+}
+
+TEST_F(MouseMenu, BothButtonsReleasedOpenHelpAndChooseNothing) {
+  record_help();
+  console().at(100).mouse(row_of(1), 39, true, true);
+  console().at(200).mouse(row_of(1), 39, false, false);
+  console().at(300).key(key::enter);
+  run(1);
+  ASSERT_EQ(helps.size(), 1u);
+  EXPECT_EQ(helps[0], (testing::HelpCall{"DBMENU", 0, "VIEW"}));
+  EXPECT_EQ(rt().pub.OPTION, 1);
+}
+
+TEST_F(MouseMenu, RightReleaseActsAsEsc) {
+  console().at(100).mouse(row_of(2), 39, false, true);
+  console().at(200).mouse(row_of(2), 39, false, false);
+  console().at(300).key(key::enter);
+  run(2);
+  EXPECT_EQ(rt().pub.OPTION, 9);
+}
+
+TEST_F(MainMenu, NoMouseLeavesMouseFalse) {
+  rt().pub.MOUSE = true;
+  console().key(key::enter);
+  run(1);
+  EXPECT_FALSE(rt().pub.MOUSE);
+}
+
+// The listings' order menu: a 1RRCC placement, Esc allowed to leave.
+class SortedByMenu : public ToolkitTest {
+ protected:
+  void run() {
+    const Palette& p = rt().pub.colours;
+    DBMENU(rt(), "Sorted By:", items, 4, p.BLUE, p.GREY, p.WHITE, p.PURPLE, 2, 11149, keys, 1,
+           "SORTBY", false, true);
+  }
+  std::vector<std::string> items{PADFUNC("Title", 12), PADFUNC("Tape ID", 12), PADFUNC("Type", 12),
+                                 PADFUNC("Year", 12)};
+  std::string keys = "TIPY";
+};
+
+TEST_F(SortedByMenu, PlacedByRowAndColumnWithHotLettersInsideTheItems) {
+  console().key('i').key(key::enter);
+  run();
+  EXPECT_EQ(rt().pub.OPTION, 2);
+  EXPECT_EQ(ch(11, 49), 0xD5);
+  EXPECT_EQ(ch(18, 64), 0xBE);
+  EXPECT_EQ(text(12, 52, 61), "Sorted By:");
+  EXPECT_EQ(ch(13, 49), 0xC6);
+  EXPECT_EQ(ch(13, 64), 0xB5);
+  EXPECT_EQ(text(14, 50, 63), "    Title     ");
+  EXPECT_EQ(attr(15, 50), kBar);
+  EXPECT_EQ(attr(14, 54), kHot);  // T
+  EXPECT_EQ(attr(16, 57), kHot);  // "     Type     ": P
+  EXPECT_EQ(attr(16, 55), kItem);
+  EXPECT_EQ(attr(17, 55), kHot);  // "     Year     ": Y
+}
+
+TEST_F(SortedByMenu, EscLeavesWithNothingChosen) {
+  console().key(key::down).key(key::esc);
+  run();
+  EXPECT_EQ(rt().pub.OPTION, 0);
+}
+
+TEST_F(SortedByMenu, RightReleaseLeavesWithNothingChosen) {
+  console().set_mouse(true);
+  console().at(100).mouse(14, 55, false, true);
+  console().at(200).mouse(14, 55);
+  run();
+  EXPECT_EQ(rt().pub.OPTION, 0);
+}
+
+TEST_F(ToolkitTest, OneCharacterHeadingIsNotShown) {
+  std::vector<std::string> items{" One ", " Two "};
+  std::string keys = "OT";
+  console().key(key::down).key(key::enter);
+  DBMENU(rt(), " X ", items, 4, "B", "W", "W+", "RB", 0, 11049, keys, 1, "");
+  EXPECT_EQ(rt().pub.OPTION, 2);
+  // Window rows 10 to 13 (two items + 1), columns 49 to 55.
+  EXPECT_EQ(ch(10, 49), 0xD5);
+  EXPECT_EQ(ch(13, 55), 0xBE);
+  EXPECT_EQ(ch(11, 49), 0xB3);
+  EXPECT_EQ(text(11, 50, 54), " One ");
+  EXPECT_EQ(text(12, 50, 54), " Two ");
+  EXPECT_EQ(attr(12, 50), kBar);
+}
+
+TEST_F(ToolkitTest, SeparatorJoinsEachFrameStyle) {
+  struct Case {
+    int frame;
+    std::uint8_t left, line, right;
+  };
+  const Case cases[] = {
+      {0, 0xC4, 0xC4, 0xC4},
+      {1, 0xC3, 0xC4, 0xB4},
+      {2, 0xCC, 0xCD, 0xB9},
+      {3, 0xC7, 0xC4, 0xB6},
+      {4, 0xC6, 0xCD, 0xB5},
+      // No separator: the frame's sides and a blank interior.
+      {5, 0xB2, ' ', 0xB2},
+      {6, 0xDE, ' ', 0xDD},
+      {7, 0xDB, ' ', 0xDB},
+  };
+  for (const Case& c : cases) {
+    testing::HeadlessRuntime fresh;
+    set_palette(fresh.rt);
+    fresh.console().key(key::enter);
+    std::vector<std::string> items{" Alpha ", " Beta  "};
+    std::string keys = "AB";
+    DBMENU(fresh.rt, "Pick", items, c.frame, "B", "W", "W+", "RB", 0, 10510, keys, 1, "");
+    // Window from (5, 10): heading on row 6, separator on row 7 to column 18.
+    EXPECT_EQ(fresh.video().at(7, 10).ch, c.left) << c.frame;
+    EXPECT_EQ(fresh.video().at(7, 14).ch, c.line) << c.frame;
+    EXPECT_EQ(fresh.video().at(7, 18).ch, c.right) << c.frame;
+  }
+}
+
+TEST(MenuLayout, PlacementCodes) {
+  struct Case {
+    const char* header;
+    int items, width, windpos;
+    int ulr, ulc, lrr, lrc, startrow;
+  };
+  const Case cases[] = {
+      {"Main Menu", 9, 22, 15, 3, 28, 15, 51, 6},
+      {"Types", 17, 12, 10, 2, 62, 22, 75, 5},
+      {"Speeds", 5, 17, 10, 2, 57, 10, 75, 5},
+      {"Ratings", 7, 11, 10, 2, 63, 12, 75, 5},
+      {"Sorted By:", 4, 14, 11249, 12, 49, 19, 64, 15},
+      {"Pick", 5, 20, 4, 8, 49, 16, 70, 11},
+      {"", 3, 44, 4, 10, 34, 14, 79, 11},
+      {"", 3, 10, 10000, 0, 0, 4, 11, 1},
+  };
+  for (const Case& c : cases) {
+    MenuLayout m = menu_layout(c.header, c.items, c.width, c.windpos);
+    SCOPED_TRACE(c.windpos);
+    EXPECT_EQ(m.ULR, c.ulr);
+    EXPECT_EQ(m.ULC, c.ulc);
+    EXPECT_EQ(m.LRR, c.lrr);
+    EXPECT_EQ(m.LRC, c.lrc);
+    EXPECT_EQ(m.STARTROW, c.startrow);
+    EXPECT_EQ(m.STARTCOL, c.ulc + 1);
+  }
+  EXPECT_THROW(menu_layout("Main Menu", 9, 22, 16), RuntimeFault);
+  EXPECT_THROW(menu_layout("Main Menu", 9, 22, 12480), RuntimeFault);
+}
+
+TEST_F(MainMenu, CallerMistakesAreFaults) {
+  EXPECT_THROW(run(0), RuntimeFault);
+  EXPECT_THROW(run(10), RuntimeFault);
+  items.clear();
+  EXPECT_THROW(run(1), RuntimeFault);
+}
+
+// The type list: 17 items, Tab keys on, placement 10; F10 edits the two user labels.
+class TypeMenu : public ToolkitTest {
+ protected:
+  void run(int start) {
+    const Palette& p = rt().pub.colours;
+    DBMENU(rt(), "Types", items, 4, p.BLACK, p.CYAN, p.WHITE, p.BLUE, 2, 10, keys, start, "TYPE",
+           true);
+  }
+  std::vector<std::string> items = centred(
+      {"Adventure", "Adult", "Comedy", "Classic", "Drama", "Family", "General", "Horror", "Music",
+       "Sci-Fi", "Sports", "Self-help", "War", "Western", "User Def 1", "User Def 2", "Other"},
+      10);
+  std::string keys = "ATCLDFGHMSPEWNUUO";
+};
+
+TEST_F(TypeMenu, FieldKeysChooseAndSetTabbed) {
+  struct Case {
+    std::vector<int> keys;
+    int chosen, tabbed;
+  };
+  const Case cases[] = {
+      {{key::end, key::shift_tab}, 5, -1},
+      {{key::down, key::tab}, 6, 1},
+      {{key::ctrl_enter}, 5, -1},
+      {{'h', key::enter}, 8, 7},  // Enter leaves TABBED as it was
+  };
+  for (const Case& c : cases) {
+    rt().pub.TABBED = 7;
+    for (int k : c.keys) console().key(k);
+    run(5);
+    EXPECT_EQ(rt().pub.OPTION, c.chosen) << c.keys.front();
+    EXPECT_EQ(rt().pub.TABBED, c.tabbed) << c.keys.front();
+  }
+}
+
+TEST_F(TypeMenu, ShowsF10ModifyOnTheBottomLine) {
+  console().key(key::enter);
+  run(1);
+  EXPECT_EQ(text(22, 64, 73), "F10 Modify");
+  for (int c = 64; c <= 73; ++c) ASSERT_EQ(attr(22, c), 0x34) << c;  // RED on CYAN
+}
+
+TEST_F(TypeMenu, F10EditsTheLabelsThroughTheHook) {
+  struct Call {
+    int row, col;
+    std::string fore, back, wcol;
+    int width;
+    bool add_two;
+  };
+  std::vector<Call> calls;
+  rt().hooks.modify_labels = [&](Runtime& r, int row, int col, const std::string& fore,
+                                 const std::string& back, const std::string& wcol, int width,
+                                 bool add_two) {
+    calls.push_back({row, col, fore, back, wcol, width, add_two});
+    r.pub.USR_DEF1 = "  anime   ";
+    r.pub.USR_DEF2 = "Zombie    ";
+    // The editor redraws both entries in place, over the bar.
+    r.screen.say(row, col, PADFUNC("anime", width, false));
+    r.screen.say(row + 1, col, PADFUNC("Zombie", width, false));
+  };
+  console().key(key::f(10)).key('z').key(key::enter);
+  run(15);
+
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].row, 19);  // bottom row 22 - 3: the row of item 15
+  EXPECT_EQ(calls[0].col, 63);
+  EXPECT_EQ(calls[0].fore, "N");
+  EXPECT_EQ(calls[0].back, "BG");
+  EXPECT_EQ(calls[0].wcol, "R");
+  EXPECT_EQ(calls[0].width, 12);
+  EXPECT_FALSE(calls[0].add_two);
+
+  EXPECT_EQ(items[14], "   anime    ");
+  EXPECT_EQ(items[15], "   Zombie   ");
+  EXPECT_EQ(keys, "ATCLDFGHMSPEWNAZO");
+  EXPECT_EQ(rt().pub.OPTION, 16);  // z reached the new label
+  // The bar went back over item 15 after the edit, then moved on to 16.
+  EXPECT_EQ(text(19, 63, 74), "   anime    ");
+  EXPECT_EQ(attr(19, 63), 0x30);
+  EXPECT_EQ(attr(20, 63), kBar);
+}
+
+TEST_F(TypeMenu, BarIsRedrawnAfterTheLabelEditor) {
+  rt().hooks.modify_labels = [](Runtime& r, int row, int col, const std::string&,
+                                const std::string&, const std::string&, int width, bool) {
+    r.screen.set_colour("N/BG");
+    r.screen.say(row, col, PADFUNC("Anime", width, false));
+  };
+  console().key(key::f(10));
+  EXPECT_THROW(run(15), ScriptExhausted);
+  EXPECT_EQ(text(19, 63, 74), PADFUNC("User Def 1", 10));
+  for (int c = 63; c <= 74; ++c) ASSERT_EQ(attr(19, c), kBar) << c;
+}
+
+TEST_F(MainMenu, F10DoesNothingOutsideTheTypeList) {
+  bool called = false;
+  rt().hooks.modify_labels = [&](Runtime&, int, int, const std::string&, const std::string&,
+                                 const std::string&, int, bool) { called = true; };
+  console().key(key::f(10)).key(key::enter);
+  run(2);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(rt().pub.OPTION, 2);
+  EXPECT_EQ(items, main_items());
+}
+
+}  // namespace
+}  // namespace reelix
