@@ -24,6 +24,7 @@ namespace reelix {
 namespace {
 
 constexpr int kEscDelayMs = 25;
+constexpr int kOwnKeyCodes = 0x6000;
 // Any-motion mouse tracking: the stock xterm entries enable click reporting only.
 constexpr const char* kMotionOn = "\x1b[?1003h";
 constexpr const char* kMotionOff = "\x1b[?1003l";
@@ -168,6 +169,16 @@ void CursesSession::look_up_extended_keys() {
     if (!has_string_cap(n.cap)) continue;  // absent on TERM=linux: the key stays unknown
     int code = key_defined(tigetstr(n.cap));
     if (code > 0) keys_.add_extended(code, n.key);
+  }
+  // Ctrl+Enter as terminals that tell it from Enter send it (xterm with
+  // modifyOtherKeys, and the CSI u form of libvterm and kitty); a plain ^J is 10
+  // already. The codes are ours, far above those ncurses hands out.
+  constexpr std::array<const char*, 2> kCtrlEnter = {"\x1b[13;5u", "\x1b[27;5;13~"};
+  int code = kOwnKeyCodes;
+  for (const char* sequence : kCtrlEnter) {
+    if (key_defined(sequence) == 0 && define_key(sequence, code) == OK)
+      keys_.add_extended(code, key::ctrl_enter);
+    ++code;
   }
 }
 

@@ -40,6 +40,8 @@ TEST(TerminalKeys, DecodesToTheProgramsCodes) {
       {"F10", key(VTERM_KEY_FUNCTION(10)), -9},
       {"Enter", key(VTERM_KEY_ENTER), 13},
       {"Ctrl+Enter (^J)", bytes("\n"), 10},
+      {"Ctrl+Enter (CSI u)", key(VTERM_KEY_ENTER, VTERM_MOD_CTRL), 10},
+      {"Ctrl+Enter (modifyOtherKeys)", bytes("\x1b[27;5;13~"), 10},
       {"Tab", key(VTERM_KEY_TAB), 9},
       {"Shift+Tab", key(VTERM_KEY_TAB, VTERM_MOD_SHIFT), 271},
       {"Up", key(VTERM_KEY_UP), 5},
