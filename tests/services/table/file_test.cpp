@@ -125,7 +125,8 @@ TEST(File, MovedFileKeepsItsDescriptor) {
   File a(dir / "M.DAT", File::Mode::create);
   a.write(0, "xy");
   File b(std::move(a));
-  EXPECT_FALSE(a.is_open());  // NOLINT(bugprone-use-after-move): the moved-from state is the point
+  // The moved-from state is the point here.
+  EXPECT_FALSE(a.is_open());  // NOLINT(bugprone-use-after-move,clang-analyzer-cplusplus.Move)
   EXPECT_EQ(b.read(0, 2), "xy");
   EXPECT_EQ(b.path().filename(), "M.DAT");
 }

@@ -144,7 +144,7 @@ TEST(KeyExpressions, TableWithoutAKeyFieldIsAnUndefinedFault) {
   Table t = Table::open(dir / "N.DAT");
   EXPECT_NO_THROW(BoundKey(key_expression("uppe(title)"), t));
   try {
-    BoundKey(key_expression("year+upper(title)"), t);
+    const BoundKey bound(key_expression("year+upper(title)"), t);
     ADD_FAILURE() << "bound to a missing field";
   } catch (const RuntimeFault& e) {
     EXPECT_EQ(e.kind, FaultKind::undefined);

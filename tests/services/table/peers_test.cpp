@@ -97,7 +97,7 @@ std::vector<Row> sample_rows() {
 }
 
 std::filesystem::path write_sample(const TempDir& dir) {
-  const auto path = dir / "MOVIE.DAT";
+  auto path = dir / "MOVIE.DAT";
   WorkArea wa;
   WorkArea::create_table(path, catalogue_fields(), Date{2026, 12, 20});
   wa.open_table(path);

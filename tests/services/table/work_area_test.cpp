@@ -164,12 +164,12 @@ TEST_F(Catalogue, EmptyTableSetsBothFlagsEverywhere) {
   make({});
   EXPECT_TRUE(wa_.bof());
   EXPECT_TRUE(wa_.eof());
+  const std::vector<std::function<void()>> moves = {[&] { wa_.go_top(); }, [&] { wa_.go_bottom(); },
+                                                    [&] { wa_.skip(1); }, [&] { wa_.skip(-1); }};
   for (std::size_t order : {0u, 1u}) {
     wa_.set_order(order);
-    for (auto move :
-         std::vector<std::function<void()>>{[&] { wa_.go_top(); }, [&] { wa_.go_bottom(); },
-                                            [&] { wa_.skip(1); }, [&] { wa_.skip(-1); }}) {
-      move();
+    for (const auto& step : moves) {
+      step();
       EXPECT_TRUE(wa_.bof());
       EXPECT_TRUE(wa_.eof());
       EXPECT_EQ(wa_.recno(), 1u);
@@ -383,8 +383,8 @@ TEST_F(Catalogue, WritesNeedARecordAndAKnownField) {
   EXPECT_THROW(wa_.store_field("NOSUCH", "x"), RuntimeFault);
   wa_.go_bottom();
   wa_.skip(1);
-  for (auto op : std::vector<std::function<void()>>{[&] { wa_.store_field("TITLE", "x"); },
-                                                    [&] { wa_.mark_deleted(); }}) {
+  for (const auto& op : std::vector<std::function<void()>>{[&] { wa_.store_field("TITLE", "x"); },
+                                                           [&] { wa_.mark_deleted(); }}) {
     try {
       op();
       ADD_FAILURE() << "wrote the phantom record";
