@@ -2,53 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 
 #include "services/fault.h"
+#include "services/format.h"
 #include "services/table/table.h"
+#include "services/text.h"
 
 namespace reelix {
 
 namespace {
-
-// ASCII only: dBASE upper-cases a to z and leaves the code page's other letters alone.
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
-// The number at the start of a text: leading blanks skipped, an optional sign, digits
-// and a fraction; no number gives 0.
-double val(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-  double n = 0;
-  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) != 0)
-    n = n * 10 + (s[i++] - '0');
-  if (i < s.size() && s[i] == '.') {
-    double scale = 0.1;
-    for (++i; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) != 0; ++i) {
-      n += (s[i] - '0') * scale;
-      scale /= 10;
-    }
-  }
-  return negative ? -n : n;
-}
-
-// A whole number right-aligned in w characters, rounded half away from zero; a
-// number that does not fit gives w asterisks.
-std::string str(double n, std::size_t w) {
-  double r = std::round(n);
-  if (!std::isfinite(r) || std::fabs(r) >= 1e18) return std::string(w, '*');
-  long long whole = static_cast<long long>(r);
-  std::string digits = std::to_string(whole);
-  if (digits.size() > w) return std::string(w, '*');
-  return std::string(w - digits.size(), ' ') + digits;
-}
 
 std::string title_key(const std::vector<std::string_view>& v) {
   return upper(v[0]);
