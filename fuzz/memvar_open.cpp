@@ -19,11 +19,11 @@ namespace fs = std::filesystem;
   std::abort();
 }
 
+// A folder of its own under TMPDIR (fuzz/run points that into its build folder and
+// clears it: libFuzzer's exit skips any clean-up here).
 const fs::path& scratch() {
   static const fs::path dir = [] {
-    std::string tmpl =
-        (fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()).string() +
-        "/reelix-fuzz-XXXXXX";
+    std::string tmpl = (fs::temp_directory_path() / "reelix-fuzz-XXXXXX").string();
     if (mkdtemp(tmpl.data()) == nullptr) std::abort();
     return fs::path(tmpl);
   }();
