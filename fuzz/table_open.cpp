@@ -29,7 +29,7 @@ constexpr std::uint32_t kMaxRecords = 4096;
   std::abort();
 }
 
-// A folder of its own under TMPDIR (fuzz/run points that into its build folder and
+// A folder of its own under TMPDIR (fuzz/run points that at a scratch folder and
 // clears it: libFuzzer's exit skips any clean-up here).
 const fs::path& scratch() {
   static const fs::path dir = [] {
