@@ -1,7 +1,10 @@
 // IndexFile::build: sorts the entries and bulk-loads them level by level into a new
 // file beside the old one, then flushes it and renames it over.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -38,47 +41,180 @@ class PageWriter {
   std::uint64_t offset_ = kIndexPageSize;  // page 0, the header, comes last
 };
 
-// The full keys, flat, in ascending order.
-std::vector<char> sorted_full_keys(const IndexLayout& layout, std::vector<IndexEntry> entries) {
+// The full keys of the entries, flat, and the order that sorts them; no order when
+// the flat keys are sorted already.
+struct SortedKeys {
+  std::vector<char> flat;
+  std::vector<std::uint32_t> order;  // order[i]: the position in flat of the i-th key
+
+  std::size_t size(std::size_t e) const { return flat.size() / e; }
+  const char* at(std::size_t i, std::size_t e) const {
+    return flat.data() + (order.empty() ? i : std::size_t{order[i]}) * e;
+  }
+};
+
+// Writes entry `in` as a full key into out (layout.full_key bytes).
+void put_full_key(const IndexLayout& layout, const IndexEntry& in, char* out) {
+  if (in.recno == 0) throw RuntimeFault(FaultKind::database, "invalid record number");
+  std::memset(out, ' ', layout.key_length);
+  std::memcpy(out, in.key.data(), std::min(in.key.size(), layout.key_length));
+  put32_be(out + layout.key_length, in.recno);
+}
+
+[[noreturn]] void duplicate_entry() {
+  throw RuntimeFault(FaultKind::database, "duplicate index entry");
+}
+
+std::uint64_t load_big_endian(const char* p) {
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, 8);
+  return std::endian::native == std::endian::little ? __builtin_bswap64(w) : w;
+}
+
+void store_big_endian(char* p, std::uint64_t w) {
+  if (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+  std::memcpy(p, &w, 8);
+}
+
+// Short keys (every catalogue key) are sorted whole, as W big-endian words each, so
+// every comparison stays in one contiguous array and the result comes out in order.
+template <std::size_t W>
+SortedKeys sort_short_keys(const IndexLayout& layout, std::vector<IndexEntry> entries) {
   const std::size_t e = layout.full_key;
-  const std::size_t n = entries.size();
-  std::vector<char> flat(n * e, ' ');
-  for (std::size_t i = 0; i < n; ++i) {
-    const IndexEntry& in = entries[i];
-    if (in.recno == 0) throw RuntimeFault(FaultKind::database, "invalid record number");
-    char* out = flat.data() + i * e;
-    std::memcpy(out, in.key.data(), std::min(in.key.size(), layout.key_length));
-    put32_be(out + layout.key_length, in.recno);
+  using Item = std::array<std::uint64_t, W>;
+  std::vector<Item> items(entries.size());
+  std::array<char, W * 8> buffer{};
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    put_full_key(layout, entries[i], buffer.data());
+    for (std::size_t k = 0; k < W; ++k) items[i][k] = load_big_endian(buffer.data() + 8 * k);
   }
   entries = {};
+  std::sort(items.begin(), items.end());
+  SortedKeys keys;
+  keys.flat.resize(items.size() * e);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0 && items[i] == items[i - 1]) duplicate_entry();
+    for (std::size_t k = 0; k < W; ++k) store_big_endian(buffer.data() + 8 * k, items[i][k]);
+    std::memcpy(keys.flat.data() + i * e, buffer.data(), e);
+  }
+  return keys;
+}
 
-  // Sort small handles carrying each key's first eight bytes; most comparisons end
-  // there without touching the keys themselves.
+// Long keys are sorted by sixteen key bytes at a time: all handles by the first sixteen, then each
+// large run that ties by the next sixteen, and so on; a small tied run is sorted by
+// comparing its keys directly. Comparisons are mostly of integers in one small array,
+// and a key is read from the big flat array only while its handle is still tied.
+class KeySorter {
+ public:
+  KeySorter(const std::vector<char>& flat, std::size_t e) : flat_(flat), e_(e) {}
+
+  std::vector<std::uint32_t> sort(std::size_t n) {
+    handles_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) handles_[i].index = static_cast<std::uint32_t>(i);
+    refine(0, n, 0);
+    std::vector<std::uint32_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = handles_[i].index;
+    return order;
+  }
+
+ private:
+  static constexpr std::size_t kStep = 16;
+  static constexpr std::size_t kSmallRun = 32;
+
   struct Handle {
-    std::uint64_t head;
+    std::uint64_t high;
+    std::uint64_t low;
     std::uint32_t index;
   };
-  const std::size_t head = std::min<std::size_t>(8, e);
-  std::vector<Handle> handles(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto* k = reinterpret_cast<const unsigned char*>(flat.data() + i * e);
-    std::uint64_t h = 0;
-    for (std::size_t b = 0; b < 8; ++b) h = (h << 8) | (b < head ? k[b] : 0);
-    handles[i] = Handle{h, static_cast<std::uint32_t>(i)};
-  }
-  std::sort(handles.begin(), handles.end(), [&](const Handle& a, const Handle& b) {
-    if (a.head != b.head) return a.head < b.head;
-    return std::memcmp(flat.data() + a.index * e + head, flat.data() + b.index * e + head,
-                       e - head) < 0;
-  });
 
-  std::vector<char> sorted(n * e);
-  for (std::size_t i = 0; i < n; ++i) {
-    std::memcpy(sorted.data() + i * e, flat.data() + std::size_t{handles[i].index} * e, e);
-    if (i > 0 && std::memcmp(sorted.data() + (i - 1) * e, sorted.data() + i * e, e) == 0)
-      throw RuntimeFault(FaultKind::database, "duplicate index entry");
+  const char* key(std::uint32_t i) const { return flat_.data() + std::size_t{i} * e_; }
+
+  // Eight key bytes from offset on, big-endian, zero past the key's end.
+  std::uint64_t word(const char* k, std::size_t offset) const {
+    std::uint64_t w = 0;
+    for (std::size_t b = offset; b < offset + 8; ++b)
+      w = (w << 8) | (b < e_ ? static_cast<unsigned char>(k[b]) : 0U);
+    return w;
   }
-  return sorted;
+
+  void refine(std::size_t begin, std::size_t end, std::size_t offset) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const char* k = key(handles_[i].index);
+      handles_[i].high = word(k, offset);
+      handles_[i].low = word(k, offset + 8);
+    }
+    auto first = handles_.begin() + static_cast<std::ptrdiff_t>(begin);
+    auto last = handles_.begin() + static_cast<std::ptrdiff_t>(end);
+    std::sort(first, last, [](const Handle& a, const Handle& b) {
+      return a.high != b.high ? a.high < b.high : a.low < b.low;
+    });
+    const std::size_t next = offset + kStep;
+    for (std::size_t run = begin; run < end;) {
+      std::size_t tied = run + 1;
+      while (tied < end && handles_[tied].high == handles_[run].high &&
+             handles_[tied].low == handles_[run].low)
+        ++tied;
+      if (tied - run > 1) {
+        if (next >= e_) duplicate_entry();
+        if (tied - run <= kSmallRun) {
+          sort_small(run, tied, next);
+        } else {
+          refine(run, tied, next);
+        }
+      }
+      run = tied;
+    }
+  }
+
+  void sort_small(std::size_t begin, std::size_t end, std::size_t offset) {
+    auto first = handles_.begin() + static_cast<std::ptrdiff_t>(begin);
+    auto last = handles_.begin() + static_cast<std::ptrdiff_t>(end);
+    auto rest = [&](const Handle& h) { return key(h.index) + offset; };
+    const std::size_t n = e_ - offset;
+    std::sort(first, last, [&](const Handle& a, const Handle& b) {
+      return std::memcmp(rest(a), rest(b), n) < 0;
+    });
+    for (auto h = first + 1; h < last; ++h)
+      if (std::memcmp(rest(*(h - 1)), rest(*h), n) == 0) duplicate_entry();
+  }
+
+  const std::vector<char>& flat_;
+  std::size_t e_;
+  std::vector<Handle> handles_;
+};
+
+// Throws on a record number 0 and on the same full key twice.
+SortedKeys sorted_full_keys(const IndexLayout& layout, std::vector<IndexEntry> entries) {
+  const std::size_t e = layout.full_key;
+  const std::size_t n = entries.size();
+  if (n > std::numeric_limits<std::uint32_t>::max())
+    throw RuntimeFault(FaultKind::database, "index file too large");
+  switch ((e + 7) / 8) {
+    case 1:
+      return sort_short_keys<1>(layout, std::move(entries));
+    case 2:
+      return sort_short_keys<2>(layout, std::move(entries));
+    case 3:
+      return sort_short_keys<3>(layout, std::move(entries));
+    case 4:
+      return sort_short_keys<4>(layout, std::move(entries));
+    case 5:
+      return sort_short_keys<5>(layout, std::move(entries));
+    case 6:
+      return sort_short_keys<6>(layout, std::move(entries));
+    case 7:
+      return sort_short_keys<7>(layout, std::move(entries));
+    case 8:
+      return sort_short_keys<8>(layout, std::move(entries));
+    default:
+      break;
+  }
+  SortedKeys keys;
+  keys.flat.resize(n * e);
+  for (std::size_t i = 0; i < n; ++i) put_full_key(layout, entries[i], keys.flat.data() + i * e);
+  entries = {};
+  keys.order = KeySorter(keys.flat, e).sort(n);
+  return keys;
 }
 
 // Splits `total` items into the fewest groups of at most `capacity`, as evenly as can
@@ -91,9 +227,9 @@ std::vector<std::size_t> even_groups(std::size_t total, std::size_t capacity) {
 }
 
 // Writes every page of the tree; returns the header that describes it.
-IndexHeader bulk_load(File& file, const IndexLayout& layout, const std::vector<char>& keys) {
+IndexHeader bulk_load(File& file, const IndexLayout& layout, const SortedKeys& keys) {
   const std::size_t e = layout.full_key;
-  const std::size_t n = keys.size() / e;
+  const std::size_t n = keys.size(e);
   PageWriter writer(file);
   IndexPage page;
   std::uint32_t next_page = 1;
@@ -110,10 +246,11 @@ IndexHeader bulk_load(File& file, const IndexLayout& layout, const std::vector<c
     std::size_t count = starts[g + 1] - starts[g];
     format_page(page, kLeafPage, 0);
     set_page_keys(page, count);
-    if (count > 0) std::memcpy(layout.leaf_entry(page, 0), keys.data() + starts[g] * e, count * e);
+    for (std::size_t k = 0; k < count; ++k)
+      std::memcpy(layout.leaf_entry(page, k), keys.at(starts[g] + k, e), e);
     set_page_prev(page, g == 0 ? 0 : next_page - 1);
     set_page_link(page, g + 1 == leaves ? 0 : next_page + 1);
-    level.push_back(Node{next_page, keys.data() + starts[g] * e});
+    level.push_back(Node{next_page, count > 0 ? keys.at(starts[g], e) : nullptr});
     writer.add(page);
     ++next_page;
   }
@@ -159,7 +296,7 @@ void IndexFile::build(const std::filesystem::path& path, std::string_view key_te
     throw RuntimeFault(FaultKind::expression, "expression error", "INDEX ON",
                        std::string(key_text));
   IndexLayout layout(key_length);
-  std::vector<char> keys = sorted_full_keys(layout, std::move(entries));
+  SortedKeys keys = sorted_full_keys(layout, std::move(entries));
 
   std::filesystem::path temporary = path;
   temporary += ".new";

@@ -6,15 +6,15 @@ namespace reelix {
 
 namespace {
 
-// Slicing-by-8 tables for the reflected CRC-32 polynomial 0xEDB88320: a page is
-// checked on every read from disk, so the checksum must cost little next to the read.
+// Slicing-by-8 tables for the reflected CRC-32C (Castagnoli) polynomial 0x82F63B78,
+// for machines without the CRC instruction.
 struct CrcTables {
   std::array<std::array<std::uint32_t, 256>, 8> t{};
 
   constexpr CrcTables() {
     for (std::uint32_t i = 0; i < 256; ++i) {
       std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1U) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
+      for (int k = 0; k < 8; ++k) c = (c & 1U) != 0 ? 0x82F63B78U ^ (c >> 1) : c >> 1;
       t[0][i] = c;
     }
     for (std::uint32_t i = 0; i < 256; ++i) {
@@ -25,9 +25,32 @@ struct CrcTables {
 
 constexpr CrcTables kCrc;
 
+#if defined(__x86_64__)
+// A page is checked on every read from disk, so the checksum must cost little next
+// to the read: the SSE 4.2 instruction does 8 bytes a step.
+__attribute__((target("sse4.2"))) std::uint32_t crc32c_sse42(const char* data, std::size_t n) {
+  std::uint64_t c = 0xFFFFFFFFU;
+  while (n >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, data, 8);
+    c = __builtin_ia32_crc32di(c, word);
+    data += 8;
+    n -= 8;
+  }
+  auto c32 = static_cast<std::uint32_t>(c);
+  while (n-- > 0) c32 = __builtin_ia32_crc32qi(c32, static_cast<unsigned char>(*data++));
+  return c32 ^ 0xFFFFFFFFU;
+}
+
+bool cpu_has_crc32c() {
+  static const bool has = __builtin_cpu_supports("sse4.2") != 0;
+  return has;
+}
+#endif
+
 }  // namespace
 
-std::uint32_t crc32(const char* data, std::size_t n) {
+std::uint32_t crc32c_portable(const char* data, std::size_t n) {
   auto p = reinterpret_cast<const unsigned char*>(data);
   std::uint32_t c = 0xFFFFFFFFU;
   const auto& t = kCrc.t;
@@ -44,8 +67,15 @@ std::uint32_t crc32(const char* data, std::size_t n) {
   return c ^ 0xFFFFFFFFU;
 }
 
+std::uint32_t crc32c(const char* data, std::size_t n) {
+#if defined(__x86_64__)
+  if (cpu_has_crc32c()) return crc32c_sse42(data, n);
+#endif
+  return crc32c_portable(data, n);
+}
+
 std::uint32_t page_crc(const IndexPage& page) {
-  return crc32(page.at(4), kIndexPageSize - 4);
+  return crc32c(page.at(4), kIndexPageSize - 4);
 }
 
 void seal_page(IndexPage& page) {

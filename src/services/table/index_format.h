@@ -1,5 +1,5 @@
 // The on-disk layout of an index file: 4 KiB pages, page 0 the header, the others
-// leaf, branch or free pages, each guarded by a CRC-32 of its bytes 4..4095. Decoding
+// leaf, branch or free pages, each guarded by a CRC-32C of its bytes 4..4095. Decoding
 // checks every field against the file and throws RuntimeFault "index file corrupted".
 #pragma once
 
@@ -16,7 +16,7 @@ namespace reelix {
 //
 // | Bytes   | Content                                                           |
 // |---------|-------------------------------------------------------------------|
-// | 0-3     | CRC-32 of bytes 4..4095                                           |
+// | 0-3     | CRC-32C (Castagnoli) of bytes 4..4095                             |
 // | 4-11    | magic "RLXINDEX"                                                  |
 // | 12-13   | format version (1)                                                |
 // | 14-15   | page size (4096)                                                  |
@@ -40,7 +40,7 @@ namespace reelix {
 //
 // | Bytes | Content                                                              |
 // |-------|----------------------------------------------------------------------|
-// | 0-3   | CRC-32 of bytes 4..4095                                              |
+// | 0-3   | CRC-32C of bytes 4..4095                                             |
 // | 4     | kind: 'L' leaf, 'B' branch, 'F' free                                 |
 // | 5     | level: 0 for a leaf, one more than its children for a branch         |
 // | 6-7   | entry count (leaf) or separator count (branch)                       |
@@ -94,7 +94,10 @@ struct IndexPage {
   const char* at(std::size_t offset) const { return bytes.data() + offset; }
 };
 
-std::uint32_t crc32(const char* data, std::size_t n);
+// CRC-32C; the CRC instruction where the processor has one, else tables: both give
+// the same value, so files move between machines.
+std::uint32_t crc32c(const char* data, std::size_t n);
+std::uint32_t crc32c_portable(const char* data, std::size_t n);
 std::uint32_t page_crc(const IndexPage& page);  // over bytes 4..4095
 void seal_page(IndexPage& page);                // stores page_crc in bytes 0..3
 

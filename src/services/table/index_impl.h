@@ -18,7 +18,8 @@
 namespace reelix {
 
 inline constexpr std::uint64_t kIndexClosed = std::numeric_limits<std::uint64_t>::max();
-inline constexpr std::size_t kIndexCachePages = 128;
+inline constexpr std::size_t kIndexCacheLeaves = 128;     // 512 KiB
+inline constexpr std::size_t kIndexCacheBranches = 1024;  // 4 MiB: a tree of millions
 
 // Reads page page_no of `file` and checks it as a page of the given level; throws
 // RuntimeFault "index file corrupted".
@@ -54,7 +55,7 @@ struct IndexFile::Impl {
   IndexHeader header;
   IndexLayout layout;
   std::uint32_t max_recno;
-  mutable IndexPageCache cache{kIndexCachePages};
+  mutable IndexPageCache cache{kIndexCacheLeaves, kIndexCacheBranches};
   std::shared_ptr<std::uint64_t> epoch = std::make_shared<std::uint64_t>(0);
   bool dirty = false;
   mutable bool broken = false;

@@ -1,11 +1,13 @@
-// IndexPageCache: the few most recently used pages of one index file, by page number.
-// A page that someone still holds (a cursor, a change in progress) is never evicted,
-// so there is only ever one copy of a page in memory; the cache grows past its
-// capacity rather than drop a held page.
+// IndexPageCache: recently used pages of one index file, by page number. Branch pages
+// (few, and on every search path) are kept up to a large budget; leaves are kept in
+// least-recently-used order up to a small one. A page that someone still holds (a
+// cursor, a change in progress) is never evicted, so there is only ever one copy of a
+// page in memory; the cache grows past its budget rather than drop a held page.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <unordered_map>
 
@@ -15,23 +17,27 @@ namespace reelix {
 
 class IndexPageCache {
  public:
-  explicit IndexPageCache(std::size_t capacity) : capacity_(capacity) {}
+  IndexPageCache(std::size_t leaf_budget, std::size_t branch_budget)
+      : leaf_budget_(leaf_budget), branch_budget_(branch_budget) {}
 
   // The cached page, or nullptr.
   std::shared_ptr<IndexPage> find(std::uint32_t page_no);
-  // Caches `page` under page_no, replacing any copy, evicting an unheld page if full.
+  // Caches `page` under page_no, replacing any copy, evicting unheld leaves if full.
   void put(std::uint32_t page_no, std::shared_ptr<IndexPage> page);
-  void clear() { slots_.clear(); }
+  void clear();
 
  private:
   struct Slot {
     std::shared_ptr<IndexPage> page;
-    std::uint64_t last_use = 0;
+    bool kept = false;  // a branch within its budget: not in lru_
+    std::list<std::uint32_t>::iterator in_lru;
   };
-  void evict_one();
+  void evict();
 
-  std::size_t capacity_;
-  std::uint64_t clock_ = 0;
+  std::size_t leaf_budget_;
+  std::size_t branch_budget_;
+  std::size_t kept_ = 0;
+  std::list<std::uint32_t> lru_;  // most recent first
   std::unordered_map<std::uint32_t, Slot> slots_;
 };
 

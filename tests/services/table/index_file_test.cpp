@@ -40,27 +40,43 @@ std::vector<std::pair<std::string, std::uint32_t>> pairs(const std::vector<Index
 
 TEST(IndexBuild, SortsUnsortedEntriesByKeyThenRecordNumber) {
   TempDir dir;
-  // Enough entries for several leaves, few distinct keys, shuffled.
-  std::vector<IndexEntry> entries;
-  std::vector<std::pair<std::string, std::uint32_t>> expected;
-  const char* keys[] = {"STAR WARS", "ALIEN", "alien", "ZULU", "\xE9T\xE9", "ALIENS"};
-  std::uint32_t recno = 0;
-  for (int round = 0; round < 400; ++round) {
-    for (const char* k : keys) {
-      std::string key(k);
-      key.resize(30, ' ');
+  // Short and long keys take different ways through the sort.
+  for (std::size_t key_length : {3U, 30U, 200U}) {
+    // Enough entries for several leaves, few distinct keys, shuffled.
+    std::vector<IndexEntry> entries;
+    std::vector<std::pair<std::string, std::uint32_t>> expected;
+    const char* keys[] = {"STAR WARS", "ALIEN", "alien", "ZULU", "\xE9T\xE9", "ALIENS"};
+    std::uint32_t recno = 0;
+    for (int round = 0; round < 400; ++round) {
+      for (const char* k : keys) {
+        std::string key(k);
+        key.resize(key_length, ' ');
+        entries.push_back({key, ++recno});
+        expected.emplace_back(key, recno);
+      }
+    }
+    // A few keys alike for their first 24 bytes.
+    for (char last = 'A'; last < 'U'; ++last) {
+      std::string key = std::string("COMMON FIRST TWENTY-FOUR") + last;
+      key.resize(key_length, ' ');
       entries.push_back({key, ++recno});
       expected.emplace_back(key, recno);
     }
-  }
-  std::shuffle(entries.begin(), entries.end(), std::mt19937(7));
-  std::sort(expected.begin(), expected.end());  // std::string orders bytes as unsigned
+    std::shuffle(entries.begin(), entries.end(), std::mt19937(7));
+    std::sort(expected.begin(), expected.end());  // std::string orders bytes as unsigned
 
-  IndexFile::build(dir / "MOVIE.D1X", "uppe(title)", 30, entries);
-  auto index = IndexFile::open(dir / "MOVIE.D1X", recno);
-  EXPECT_EQ(index.size(), expected.size());
-  EXPECT_EQ(pairs(walk(index)), expected);
-  EXPECT_TRUE(IndexFile::sound(dir / "MOVIE.D1X", recno));
+    IndexFile::build(dir / "MOVIE.D1X", "uppe(title)", key_length, entries);
+    auto index = IndexFile::open(dir / "MOVIE.D1X", recno);
+    EXPECT_EQ(index.size(), expected.size()) << key_length;
+    EXPECT_EQ(pairs(walk(index)), expected) << key_length;
+    EXPECT_TRUE(IndexFile::sound(dir / "MOVIE.D1X", recno)) << key_length;
+
+    // The same pair twice is refused, wherever it falls in the sort.
+    entries.push_back(entries[entries.size() / 2]);
+    EXPECT_THROW(IndexFile::build(dir / "MOVIE.D1X", "uppe(title)", key_length, entries),
+                 RuntimeFault)
+        << key_length;
+  }
 }
 
 TEST(IndexBuild, KeepsTheKeyTextExactlyAndCutsOrPadsKeys) {

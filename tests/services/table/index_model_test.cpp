@@ -225,7 +225,7 @@ TEST_P(IndexModel, FollowsTheModelThroughRandomChangesAndAReopen) {
 // Long keys give few entries a page, so the tree grows several levels deep and the
 // splits, borrows and merges of every level are exercised.
 INSTANTIATE_TEST_SUITE_P(Trees, IndexModel,
-                         ::testing::Values(Case{"DeepTreeOfLongKeys", 200, 8000, 3000},
+                         ::testing::Values(Case{"DeepTreeOfLongKeys", 255, 16000, 3000},
                                            Case{"TitleKeys", 30, 12000, 20000},
                                            Case{"ShortKeys", 3, 6000, 100000}),
                          [](const auto& test) { return std::string(test.param.name); });
