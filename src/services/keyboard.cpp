@@ -25,7 +25,7 @@ void Keyboard::pump(int timeout_ms) {
   while (auto more = console.next_event(0)) incoming_.push_back(*more);
 }
 
-void Keyboard::apply_mouse_events() {
+bool Keyboard::apply_mouse_events(bool through_button_change) {
   while (!incoming_.empty()) {
     const InputEvent& e = incoming_.front();
     if (e.kind == InputEvent::Kind::terminate) throw ProgramEnd{kTerminatedStatus};
@@ -33,12 +33,14 @@ void Keyboard::apply_mouse_events() {
       incoming_.pop_front();
       continue;
     }
-    if (e.kind != InputEvent::Kind::mouse) return;
+    if (e.kind != InputEvent::Kind::mouse) return false;
     bool buttons_changed = e.mouse.left != mouse_.left || e.mouse.right != mouse_.right;
+    if (buttons_changed && !through_button_change) return false;
     mouse_ = e.mouse;
     incoming_.pop_front();
-    if (buttons_changed) return;
+    if (buttons_changed) return true;
   }
+  return false;
 }
 
 int Keyboard::take_key() {
@@ -47,7 +49,14 @@ int Keyboard::take_key() {
     pushed_.pop_front();
     return lastkey_ = k;
   }
-  apply_mouse_events();
+  // A pass of a polling loop that saw a button change reads no key: the loop acts on
+  // the button first, and a key typed just after it is read on the next pass instead
+  // of being lost under the button's rule.
+  if (button_seen_) {
+    button_seen_ = false;
+    return 0;
+  }
+  if (apply_mouse_events(true)) return 0;
   if (!incoming_.empty() && incoming_.front().kind == InputEvent::Kind::key) {
     int k = incoming_.front().key;
     incoming_.pop_front();
@@ -58,8 +67,7 @@ int Keyboard::take_key() {
 
 int Keyboard::inkey() {
   present(false);
-  if (int k = take_key()) return k;
-  pump(0);
+  if (incoming_.empty() && pushed_.empty()) pump(0);
   return take_key();
 }
 
@@ -131,11 +139,10 @@ void Keyboard::pause_ms(std::int64_t ms) {
 }
 
 const MouseState& Keyboard::mouse() {
-  apply_mouse_events();
-  if (incoming_.empty()) {
-    pump(0);
-    apply_mouse_events();
-  }
+  if (incoming_.empty()) pump(0);
+  // At most one button change between two key reads: each press and each release is
+  // seen for a whole pass, so a quick click is never lost.
+  if (apply_mouse_events(!button_seen_)) button_seen_ = true;
   return mouse_;
 }
 

@@ -50,8 +50,9 @@ class Keyboard {
   // Lets `ms` pass; keys typed meanwhile stay in the buffer.
   void pause_ms(std::int64_t ms);
 
-  // The pointer's current cell and buttons. Each button change stays visible for at
-  // least one read, so a quick click is never lost between two polls.
+  // The pointer's current cell and buttons. Moves are taken in at once, button
+  // changes one between two key reads: a polling loop, which reads the mouse and then
+  // a key on each pass, sees every press and every release for a whole pass.
   const MouseState& mouse();
   // Sets the position reported until the pointer next moves.
   void place_mouse(int row, int col);
@@ -68,9 +69,10 @@ class Keyboard {
   // Moves events from the console into `incoming_`, waiting up to timeout_ms for the
   // first one.
   void pump(int timeout_ms);
-  // Applies leading mouse events up to and including the first that changes a
-  // button; throws ProgramEnd for a terminate event.
-  void apply_mouse_events();
+  // Applies leading mouse events, up to and including the first that changes a
+  // button when `through_button_change`, else up to it; true when it applied a button
+  // change. Throws ProgramEnd for a terminate event.
+  bool apply_mouse_events(bool through_button_change);
   int take_key();
   // take_key() over every event already queued: the first key behind mouse events.
   int take_queued_key();
@@ -81,6 +83,7 @@ class Keyboard {
   std::deque<InputEvent> incoming_;
   MouseState mouse_{};
   int lastkey_ = 0;
+  bool button_seen_ = false;  // mouse() took in a button change since the last key read
   std::map<int, HotKey> hot_keys_;
   std::map<int, std::string> fkey_text_;
 };

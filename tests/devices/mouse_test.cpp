@@ -26,6 +26,7 @@ TEST(MouseTest, ReadsThePointersCellAndButtons) {
   EXPECT_TRUE(MLEFT(h.rt));
   EXPECT_FALSE(MRIGHT(h.rt));
   h.clock().advance(100);
+  h.rt.keyboard.inkey();  // the next polling pass may take in the next button change
   EXPECT_EQ(std::get<double>(*builtin::MROW(h.rt, {})), 20.0);
   EXPECT_EQ(std::get<double>(*builtin::MCOL(h.rt, {})), 70.0);
   EXPECT_FALSE(std::get<bool>(*builtin::MLEFT(h.rt, {})));

@@ -71,10 +71,16 @@ TEST_F(KeyboardInput, FlushKeepsTheMouse) {
   EXPECT_EQ(m.col, 4);
 }
 
-TEST_F(KeyboardInput, AQuickClickIsSeenByTwoConsecutiveReads) {
-  h.console().mouse(10, 20, true).mouse(10, 20, false);
+TEST_F(KeyboardInput, AQuickClickIsSeenOnTwoPassesAndAKeyAfterItWaits) {
+  // A polling pass reads the mouse, then a key. The press and its release arrive
+  // together, with a key just behind them.
+  h.console().mouse(10, 20, true).mouse(10, 20, false).key('k');
   EXPECT_TRUE(kb.mouse().left);
+  EXPECT_TRUE(kb.mouse().left) << "the same pass sees the same buttons";
+  EXPECT_EQ(kb.inkey(), 0) << "the pass that saw a button change reads no key";
   EXPECT_FALSE(kb.mouse().left);
+  EXPECT_EQ(kb.inkey(), 0);
+  EXPECT_EQ(kb.inkey(), 'k') << "the key is read on the pass after the release";
   kb.place_mouse(2, 3);
   EXPECT_EQ(kb.mouse().row, 2);
   EXPECT_EQ(kb.mouse().col, 3);

@@ -91,6 +91,11 @@ std::optional<InputEvent> Terminal::next_event(int timeout_ms) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   if (session_) painter_.flush(*session_);
+  if (!pending_.empty()) {
+    InputEvent e = pending_.front();
+    pending_.pop_front();
+    return e;
+  }
   for (;;) {
     if (signals_.end_requested()) return event_of(InputEvent::Kind::terminate);
     if (signals_.take_resize() && take_new_size()) return event_of(InputEvent::Kind::resize);
@@ -137,8 +142,14 @@ Terminal::Read Terminal::read_input(InputEvent& event) {
     if (ch == KEY_MOUSE) {
       MEVENT m{};
       if (getmouse(&m) != OK) return Read::nothing_useful;
+      std::vector<MouseState> states = mouse_.update(m.bstate, m.y, m.x);
       event = event_of(InputEvent::Kind::mouse);
-      event.mouse = mouse_.update(m.bstate, m.y, m.x);
+      event.mouse = states.front();
+      for (std::size_t i = 1; i < states.size(); ++i) {
+        InputEvent later = event_of(InputEvent::Kind::mouse);
+        later.mouse = states[i];
+        pending_.push_back(later);
+      }
       return Read::event;
     }
     std::optional<int> code = session_->keys().function_key(static_cast<int>(ch));

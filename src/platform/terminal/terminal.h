@@ -4,6 +4,8 @@
 // resizes and the end signals, and end_full_screen() gives the terminal back.
 #pragma once
 
+#include <deque>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +47,7 @@ class Terminal {
   std::optional<CursesSession> session_;
   ScreenPainter painter_;
   MouseTracker mouse_;
+  std::deque<InputEvent> pending_;  // the release of a folded click, still to come
   ColourDepth depth_seen_ = ColourDepth::none;
   bool started_once_ = false;
   int rows_ = 0;

@@ -1,0 +1,118 @@
+// The built program on a real terminal: a pty read back through libvterm. Start to the
+// main menu with its colours, help over it with a shadow, the mouse, quitting back to
+// the shell's screen, and the error box that outlives the program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/pty_terminal.h"
+#include "support/temp_dir.h"
+
+namespace reelix {
+namespace {
+
+using testing::PtyOptions;
+using testing::PtyTerminal;
+using namespace std::chrono_literals;
+
+constexpr const char* kProgram = REELIX_BINARY_DIR "/reelix";
+
+// The shell's line is on the normal screen before the program starts.
+PtyTerminal start(const std::filesystem::path& dir) {
+  PtyOptions o;
+  o.working_dir = dir;
+  o.args = {"-c", std::string("echo SHELL LINE BEFORE; exec ") + kProgram};
+  o.env["REELIX_SOUND"] = "off";
+  return PtyTerminal("/bin/sh", o);
+}
+
+bool menu_shown(PtyTerminal& t) {
+  return t.wait_for_text("Quit to DOS", 30s);
+}
+
+TEST(TerminalProgram, MainMenuHelpAndQuitGiveTheShellScreenBack) {
+  testing::TempDir dir;
+  PtyTerminal t = start(dir.path());
+  ASSERT_TRUE(menu_shown(t)) << t.screen_text();
+  ASSERT_TRUE(t.wait_stable(300ms));
+  EXPECT_TRUE(t.alt_screen());
+  // The menu window: frame 4 corners, the heading, items blue on light grey and the bar
+  // bright white on black on the first item.
+  EXPECT_EQ(t.cell(3, 28).text, "\u2552");
+  EXPECT_EQ(t.cell(5, 28).text, "\u255e");
+  EXPECT_NE(t.row_text(4).find("Main Menu"), std::string::npos);
+  EXPECT_EQ(t.cell(7, 33).pc_fg(), 1);
+  EXPECT_EQ(t.cell(7, 33).pc_bg(), 7);
+  EXPECT_EQ(t.cell(6, 33).pc_fg(), 15);
+  EXPECT_EQ(t.cell(6, 33).pc_bg(), 0);
+  // The screen's frame of dark shades, and the status box.
+  EXPECT_EQ(t.cell(10, 0).text, "\u2593");
+  EXPECT_NE(t.row_text(21).find("Tot. entries: 0"), std::string::npos);
+
+  t.press(VTERM_KEY_FUNCTION(1));
+  ASSERT_TRUE(t.wait_for_text("Reelix On-Line Help System", 5s)) << t.screen_text();
+  ASSERT_TRUE(t.wait_stable(200ms));
+  EXPECT_EQ(t.cell(2, 2).text, "\u250c");
+  EXPECT_EQ(t.cell(11, 40).text, "\u2518");
+  // The shadow, two columns right and a row down, keeps what it covers in dark grey on
+  // black: here the menu's left frame and a piece of "Print entries".
+  EXPECT_EQ(t.cell(12, 28).text, "\u2502");
+  EXPECT_EQ(t.cell(12, 28).pc_fg(), 8);
+  EXPECT_EQ(t.cell(12, 28).pc_bg(), 0);
+  EXPECT_EQ(t.cell(12, 33).text, "P");
+  EXPECT_EQ(t.cell(12, 33).pc_fg(), 8);
+  EXPECT_EQ(t.cell(12, 33).pc_bg(), 0);
+
+  t.press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(t.wait_until([&] { return !t.contains("On-Line Help"); }, 5s));
+  t.press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(t.wait_until([&] { return t.cell(14, 33).pc_bg() == 0; }, 5s))
+      << "Esc moves the bar to Quit to DOS";
+  t.press(VTERM_KEY_ENTER);
+  auto status = t.wait_exit(10s);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+  EXPECT_FALSE(t.alt_screen());
+  EXPECT_TRUE(t.contains("SHELL LINE BEFORE"));
+  EXPECT_FALSE(t.contains("Main Menu"));
+  EXPECT_TRUE(t.cooked_mode());
+}
+
+TEST(TerminalProgram, TheOpenErrorBoxStaysOnTheScreenAfterTheProgramEnds) {
+  testing::TempDir dir;
+  std::filesystem::create_directory(dir / "MOVIE.DAT");
+  PtyTerminal t = start(dir.path());
+  auto status = t.wait_exit(30s);
+  ASSERT_TRUE(status.has_value()) << t.screen_text();
+  EXPECT_TRUE(status->exited);
+  EXPECT_NE(status->code, 0);
+  EXPECT_FALSE(t.alt_screen());
+  EXPECT_TRUE(t.contains("*** SYSTEM ERROR ***")) << t.screen_text();
+  EXPECT_TRUE(t.contains("File Open Error"));
+  EXPECT_TRUE(t.contains("open error 5"));
+  EXPECT_TRUE(t.contains("Error USE in File C:MOVIE.DAT"));
+  EXPECT_TRUE(t.contains("[..PUBLIC_M..]"));
+  EXPECT_TRUE(t.contains("System Aborted ..."));
+  EXPECT_TRUE(t.cooked_mode());
+}
+
+TEST(TerminalProgram, ThePointerMovesTheBarAndALeftClickChooses) {
+  testing::TempDir dir;
+  PtyTerminal t = start(dir.path());
+  ASSERT_TRUE(menu_shown(t)) << t.screen_text();
+  ASSERT_TRUE(t.wait_stable(300ms));
+  ASSERT_NE(t.mouse_mode(), 0) << "the program asked for mouse reports";
+  // Onto "Quit to DOS": the bar follows the pointer's row.
+  t.mouse_move(14, 35);
+  ASSERT_TRUE(t.wait_until([&] { return t.cell(14, 33).pc_bg() == 0; }, 5s)) << t.screen_text();
+  EXPECT_EQ(t.cell(6, 33).pc_bg(), 7) << "the first item is no longer highlighted";
+  t.mouse_button(1, true);
+  t.mouse_button(1, false);
+  auto status = t.wait_exit(10s);
+  ASSERT_TRUE(status.has_value()) << t.screen_text();
+  EXPECT_EQ(status->code, 0);
+}
+
+}  // namespace
+}  // namespace reelix
