@@ -173,6 +173,23 @@ void File::rename_over(const std::filesystem::path& from, const std::filesystem:
   sync_folder(to);
 }
 
+void File::replace(const std::filesystem::path& target, std::string_view suffix,
+                   std::string_view model, const std::function<void(File&)>& fill) {
+  std::filesystem::path temporary = target;
+  temporary += std::string(suffix);
+  try {
+    File out(temporary, Mode::create, model);
+    fill(out);
+    out.flush();
+    out.close();
+    rename_over(temporary, target);
+  } catch (...) {
+    std::error_code ec;
+    std::filesystem::remove(temporary, ec);  // the first fault is the one to report
+    throw;
+  }
+}
+
 bool File::exists(const std::filesystem::path& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;

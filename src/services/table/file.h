@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,7 @@ namespace reelix {
 // trigger the call fails as if the disk were full. Tests install one; the program
 // never does.
 struct FaultPlan {
-  std::uint64_t fail_write_at = 0;   // 1-based; 0 = never
+  std::uint64_t fail_write_at = 0;  // 1-based; 0 = never
   std::uint64_t fail_flush_at = 0;
   std::uint64_t fail_rename_at = 0;
   std::uint64_t writes = 0;
@@ -51,6 +52,11 @@ class File {
   // Renames `from` over `to` and flushes the folder, so the new name survives a power
   // cut.
   static void rename_over(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Writes a new `target` whole: `fill` writes a temporary file beside it (the target's
+  // name + `suffix`), which is flushed and renamed over the target. On any failure the
+  // temporary file is removed and the target is left as it was.
+  static void replace(const std::filesystem::path& target, std::string_view suffix,
+                      std::string_view model, const std::function<void(File&)>& fill);
   static bool exists(const std::filesystem::path& path);
   static bool erase(const std::filesystem::path& path);
 

@@ -298,25 +298,13 @@ void IndexFile::build(const std::filesystem::path& path, std::string_view key_te
   IndexLayout layout(key_length);
   SortedKeys keys = sorted_full_keys(layout, std::move(entries));
 
-  std::filesystem::path temporary = path;
-  temporary += ".new";
-  try {
-    File file(temporary, File::Mode::create, "INDEX ON");
+  File::replace(path, ".new", "INDEX ON", [&](File& file) {
     IndexHeader header = bulk_load(file, layout, keys);
     header.key_text = std::string(key_text);
     IndexPage first;
     encode_header(header, first);
     file.write(0, std::string_view(first.bytes.data(), kIndexPageSize));
-    file.flush();
-    file.close();
-    File::rename_over(temporary, path);
-  } catch (...) {
-    try {
-      File::erase(temporary);
-    } catch (...) {  // NOLINT(bugprone-empty-catch): the first fault is the one to report
-    }
-    throw;
-  }
+  });
 }
 
 }  // namespace reelix

@@ -105,19 +105,7 @@ void write_memvar_file(const std::filesystem::path& path,
   }
   bytes += memvar::file_end;
 
-  std::filesystem::path temp = path;
-  temp += ".new";
-  try {
-    File out(temp, File::Mode::create, "SAVE");
-    out.write(0, bytes);
-    out.flush();
-    out.close();
-    File::rename_over(temp, path);
-  } catch (...) {
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    throw;
-  }
+  File::replace(path, ".new", "SAVE", [&bytes](File& out) { out.write(0, bytes); });
 }
 
 std::optional<std::pair<std::string, std::string>> user_labels(const std::optional<MemVars>& vars) {

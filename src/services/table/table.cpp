@@ -152,26 +152,13 @@ void Table::create(const fs::path& path, const std::vector<FieldSpec>& fields, D
   bytes += '\0';
   bytes += dbf::file_end;
 
-  fs::path temp = path;
-  temp += ".new";
-  try {
-    File out(temp, File::Mode::create, "CREATE");
-    out.write(0, bytes);
-    out.flush();
-    out.close();
-    File::rename_over(temp, path);
-  } catch (...) {
-    std::error_code ec;
-    fs::remove(temp, ec);
-    throw;
-  }
+  File::replace(path, ".new", "CREATE", [&bytes](File& out) { out.write(0, bytes); });
 }
 
 Table Table::open(const fs::path& path, TodayFn today, File::Mode mode) {
   Table t;
-  t.file_ =
-      File(path, mode == File::Mode::read_only ? File::Mode::read_only : File::Mode::read_write,
-           "USE");
+  t.file_ = File(
+      path, mode == File::Mode::read_only ? File::Mode::read_only : File::Mode::read_write, "USE");
   t.today_ = std::move(today);
   const std::uint64_t size = t.file_.size();
   std::string head = t.file_.read(0, dbf::header_size);
@@ -349,12 +336,9 @@ std::string Table::header_bytes(std::uint32_t count, Date date) const {
 void Table::pack() {
   if (!is_open()) throw RuntimeFault(FaultKind::database, "database required");
   const fs::path target = path();
-  fs::path temp = target;
-  temp += ".pak";
   const Date today = today_ ? today_() : host_today();
   std::uint32_t kept = 0;
-  try {
-    File out(temp, File::Mode::create, "PACK");
+  File::replace(target, ".pak", "PACK", [&](File& out) {
     out.write(0, header_bytes(0, today));
     std::uint64_t at = header_length_;
     // Streams a block of records at a time: the table is never held whole.
@@ -376,14 +360,7 @@ void Table::pack() {
     }
     out.write(at, std::string(1, dbf::file_end));
     out.write(0, header_bytes(kept, today));
-    out.flush();
-    out.close();
-    File::rename_over(temp, target);
-  } catch (...) {
-    std::error_code ec;
-    fs::remove(temp, ec);
-    throw;
-  }
+  });
   // The old descriptor now names a file that is gone; the table lives on in the new one.
   file_ = File(target, File::Mode::read_write, "PACK");
   header_ = header_bytes(kept, today);
