@@ -1,0 +1,93 @@
+// Catalogue data for the storage benchmarks: n generated, realistic tape records
+// (the 15 fields of MOVIE.DAT), written once as MOVIE.DAT with its four index files
+// and as the same rows in an SQLite database with the four equivalent indexes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace reelix::bench {
+
+struct CatalogueField {
+  const char* name;
+  int width;
+};
+extern const std::vector<CatalogueField> kCatalogueFields;  // TITLE .. REMARK3
+
+// The stored text of each of the four index keys, D1X .. D4X.
+extern const std::vector<const char*> kIndexKeys;
+// SQLite's indexes over the same keys, in the same order.
+extern const std::vector<const char*> kSqliteIndexes;
+
+// Record i (0-based) of a generated catalogue: 15 blank-padded fields, always the same
+// for the same i.
+std::vector<std::string> generated_record(std::uint32_t i);
+std::string generated_title(std::uint32_t i);  // as stored, blank-padded to 30
+
+// A catalogue of n records in `folder`: MOVIE.DAT, MOVIE.D1X .. D4X and movie.sqlite.
+// Made on first use and reused while its marker file says it is complete.
+class CatalogueFiles {
+ public:
+  CatalogueFiles(const std::filesystem::path& folder, std::uint32_t n);
+
+  std::uint32_t size() const { return n_; }
+  const std::filesystem::path& folder() const { return folder_; }
+  std::filesystem::path table() const { return folder_ / "MOVIE.DAT"; }
+  std::filesystem::path index(int k) const;  // 1 .. 4
+  std::filesystem::path sqlite() const { return folder_ / "movie.sqlite"; }
+
+  // A fresh copy of every file in `to`, for benchmarks that change the catalogue.
+  CatalogueFiles copy_to(const std::filesystem::path& to) const;
+
+ private:
+  CatalogueFiles(std::filesystem::path folder, std::uint32_t n, bool);
+  void make() const;
+
+  std::filesystem::path folder_;
+  std::uint32_t n_;
+};
+
+// SQLite opened as the peer runs: WAL, synchronous=OFF (we write through without
+// flushing after each store, so the same durability), one statement per operation.
+class SqliteDb {
+ public:
+  explicit SqliteDb(const std::filesystem::path& path);
+  ~SqliteDb();
+  SqliteDb(const SqliteDb&) = delete;
+  SqliteDb& operator=(const SqliteDb&) = delete;
+
+  sqlite3* get() const { return db_; }
+  void exec(const std::string& sql) const;
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// One prepared statement, reset after every use.
+class Statement {
+ public:
+  Statement(const SqliteDb& db, const std::string& sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& bind(int i, const std::string& text);
+  Statement& bind(int i, std::int64_t value);
+  bool step();  // true while a row is ready
+  std::string text(int column) const;
+  std::int64_t integer(int column) const;
+  void reset();
+  void run();  // steps to the end, then resets
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+}  // namespace reelix::bench

@@ -1,0 +1,48 @@
+"""Prints the ratio table of a storage benchmark run: ours / SQLite per operation and
+catalogue size, from Google Benchmark's JSON output (bench/run writes it)."""
+import json
+import sys
+
+UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def shown(seconds):
+    for unit, scale in (("s", 1.0), ("ms", 1e-3), ("us", 1e-6)):
+        if seconds >= scale:
+            return f"{seconds / scale:8.2f} {unit}"
+    return f"{seconds / 1e-9:8.0f} ns"
+
+
+def main(path):
+    with open(path) as f:
+        runs = json.load(f)["benchmarks"]
+    times = {}
+    order = []
+    for run in runs:
+        if run.get("run_type") == "aggregate" or run.get("error_occurred"):
+            continue
+        op, side, size = run["run_name"].split("/")[:3]
+        key = (op, int(size))
+        if key not in times:
+            times[key] = {}
+            order.append(key)
+        times[key][side] = run["real_time"] * UNITS[run["time_unit"]]
+
+    print()
+    print(f"{'operation':<16} {'records':>9} {'reelix':>11} {'sqlite':>11} {'ratio':>7}")
+    over = 0
+    for op, size in order:
+        t = times[(op, size)]
+        ours = shown(t["reelix"]) if "reelix" in t else "-"
+        peer = shown(t["sqlite"]) if "sqlite" in t else "-"
+        ratio = ""
+        if "reelix" in t and "sqlite" in t:
+            r = t["reelix"] / t["sqlite"]
+            ratio = f"{r:7.2f}" + ("  over 1" if r > 1.0 else "")
+            over += r > 1.0
+        print(f"{op:<16} {size:>9} {ours:>11} {peer:>11} {ratio}")
+    print(f"\n{over} ratio(s) over 1.0")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
