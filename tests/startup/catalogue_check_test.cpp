@@ -1,0 +1,186 @@
+#include "startup/catalogue_check.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "services/catalogue.h"
+#include "services/runtime.h"
+#include "services/table/index.h"
+#include "services/table/memvar_file.h"
+#include "support/headless_runtime.h"
+#include "toolkit/palette.h"
+
+namespace reelix {
+namespace {
+
+namespace fs = std::filesystem;
+
+ino_t inode(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+std::string memvar_entry(const std::string& name, const std::string& value) {
+  std::string e(32, '\0');
+  e.replace(0, name.size(), name);
+  e[11] = static_cast<char>(0xC3);
+  e[16] = static_cast<char>(value.size() + 1);
+  return e + value + '\0';
+}
+
+struct CatalogueCheck : ::testing::Test {
+  testing::HeadlessRuntime h;
+  void SetUp() override { set_palette(h.rt); }
+  fs::path file(const std::string& name) { return h.dir / name; }
+  std::string message() { return h.text(1, 30, 49); }
+  // A full first run, then the screen cleared, as the main loop would.
+  void first_run() {
+    check_catalogue_files(h.rt);
+    h.rt.screen.set_colour("W/N");
+    h.rt.screen.clear();
+  }
+  std::array<ino_t, 4> index_inodes() {
+    return {inode(file("MOVIE.D1X")), inode(file("MOVIE.D2X")), inode(file("MOVIE.D3X")),
+            inode(file("MOVIE.D4X"))};
+  }
+};
+
+TEST_F(CatalogueCheck, FirstRunMakesEveryFile) {
+  check_catalogue_files(h.rt);
+  // Three messages at row 1, column 30: the last one covers the others.
+  EXPECT_EQ(message(), "Creating System file");
+  EXPECT_EQ(h.attr(1, 30), 0x9F) << "blinking bright white on blue";
+  EXPECT_EQ(h.rt.screen.colour(), "W/B,W/B");
+
+  const std::string dat = testing::read_file(file("MOVIE.DAT"));
+  ASSERT_EQ(dat.size(), 515u);
+  EXPECT_EQ(dat[0], 3);
+  EXPECT_EQ(dat.substr(4, 4), std::string(4, '\0')) << "no records";
+  EXPECT_EQ(static_cast<unsigned char>(dat[8]) | static_cast<unsigned char>(dat[9]) << 8, 514);
+  EXPECT_EQ(static_cast<unsigned char>(dat[10]) | static_cast<unsigned char>(dat[11]) << 8, 352);
+  EXPECT_EQ(dat.substr(32, 11), std::string("TITLE\0\0\0\0\0\0", 11));
+  EXPECT_EQ(dat[32 + 11], 'C');
+  EXPECT_EQ(dat[32 + 16], 30);
+  EXPECT_EQ(dat.substr(32 + 14 * 32, 7), "REMARK3");
+  EXPECT_EQ(dat.substr(512), std::string("\x0D\x00\x1A", 3));
+
+  for (const char* name : {"MOVIE.D1X", "MOVIE.D2X", "MOVIE.D3X", "MOVIE.D4X"})
+    EXPECT_TRUE(IndexFile::sound(file(name), 0)) << name;
+  EXPECT_EQ(
+      testing::read_file(file("REELIX.SYS")),
+      memvar_entry("USR_DEF1", "User Def 1") + memvar_entry("USR_DEF2", "User Def 2") + "\x1A");
+  EXPECT_FALSE(fs::exists(file("TEMPDAT.$$$")));
+}
+
+TEST_F(CatalogueCheck, SoundFilesAreLeftAloneWithoutAMessage) {
+  first_run();
+  auto before = index_inodes();
+  check_catalogue_files(h.rt);
+  EXPECT_EQ(message(), std::string(20, ' '));
+  EXPECT_EQ(index_inodes(), before);
+}
+
+TEST_F(CatalogueCheck, OneMissingIndexRebuildsAllFour) {
+  first_run();
+  auto before = index_inodes();
+  fs::remove(file("MOVIE.D3X"));
+  check_catalogue_files(h.rt);
+  EXPECT_EQ(message(), "Creating Index files");
+  auto after = index_inodes();
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_NE(after[i], before[i]) << "MOVIE.D" << i + 1 << "X";
+}
+
+TEST_F(CatalogueCheck, AnIndexLeftDirtyOrDamagedIsRebuilt) {
+  first_run();
+  auto before = index_inodes();
+  std::string bytes = testing::read_file(file("MOVIE.D2X"));
+  bytes[bytes.size() / 2] ^= 0x5A;
+  testing::write_file(file("MOVIE.D2X"), bytes);
+  check_catalogue_files(h.rt);
+  EXPECT_EQ(message(), "Creating Index files");
+  EXPECT_NE(index_inodes()[0], before[0]);
+  EXPECT_TRUE(IndexFile::sound(file("MOVIE.D2X"), 0));
+}
+
+TEST_F(CatalogueCheck, TheTitleKeyTextDecidesExactly) {
+  first_run();
+  // Written in capitals: a different text, so all four are rebuilt, silently.
+  IndexFile::build(file("MOVIE.D1X"), "UPPE(TITLE)", 30, {});
+  auto before = index_inodes();
+  check_catalogue_files(h.rt);
+  EXPECT_EQ(message(), std::string(20, ' '));
+  auto after = index_inodes();
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_NE(after[i], before[i]);
+  open_catalogue(h.rt, true);
+  EXPECT_EQ(h.rt.work.index_key_text(), "uppe(title)");
+  h.rt.work.close();
+
+  // More text after "uppe(title)" passes.
+  IndexFile::build(file("MOVIE.D1X"), "uppe(title)+year", 30, {});
+  before = index_inodes();
+  check_catalogue_files(h.rt);
+  EXPECT_EQ(index_inodes(), before);
+}
+
+TEST_F(CatalogueCheck, ATableMadeAnewGetsNewIndexesToo) {
+  first_run();
+  open_catalogue(h.rt, true);
+  h.rt.work.append_blank();
+  h.rt.work.store_field("TITLE", "Gone");
+  h.rt.work.close();
+  fs::remove(file("MOVIE.DAT"));
+  check_catalogue_files(h.rt);
+  for (const char* name : {"MOVIE.D1X", "MOVIE.D2X", "MOVIE.D3X", "MOVIE.D4X"})
+    EXPECT_TRUE(IndexFile::sound(file(name), 0)) << name << " holds no stale record";
+}
+
+TEST_F(CatalogueCheck, SystemFileLabelsAreKeptOrBothReset) {
+  first_run();
+  write_user_labels(file("REELIX.SYS"), "Laserdisc ", "Betamax   ");
+  check_catalogue_files(h.rt);
+  EXPECT_EQ(h.rt.pub.USR_DEF1, "Laserdisc ");
+  EXPECT_EQ(h.rt.pub.USR_DEF2, "Betamax   ");
+  EXPECT_EQ(message(), std::string(20, ' '));
+
+  // A seven-character label makes the file invalid: both labels go back.
+  testing::write_file(file("REELIX.SYS"), memvar_entry("USR_DEF1", "Laser  ").substr(0, 32) +
+                                              "Laser\0" + memvar_entry("USR_DEF2", "Betamax   ") +
+                                              "\x1A");
+  check_catalogue_files(h.rt);
+  EXPECT_EQ(message(), "Creating System file");
+  EXPECT_EQ(h.rt.pub.USR_DEF1, "User Def 1");
+  EXPECT_EQ(h.rt.pub.USR_DEF2, "User Def 2");
+  EXPECT_EQ(fs::file_size(file("REELIX.SYS")), 87u);
+}
+
+TEST_F(CatalogueCheck, AnotherDataDriveHoldsTheCatalogueButNotTheSystemFile) {
+  fs::create_directory(h.dir / "a");
+  h.rig.platform().drives.map('A', h.dir / "a");
+  h.rt.pub.DRIVE = "A:";
+  check_catalogue_files(h.rt);
+  EXPECT_TRUE(fs::exists(h.dir / "a" / "MOVIE.DAT"));
+  EXPECT_TRUE(fs::exists(h.dir / "a" / "MOVIE.D4X"));
+  EXPECT_FALSE(fs::exists(h.dir / "a" / "REELIX.SYS"));
+  EXPECT_TRUE(fs::exists(file("REELIX.SYS")));
+  EXPECT_FALSE(fs::exists(file("MOVIE.DAT")));
+}
+
+TEST_F(CatalogueCheck, ReindexingAnEmptyCatalogueLeavesFourEmptyIndexes) {
+  first_run();
+  open_catalogue(h.rt, false);
+  INDX(h.rt);
+  h.rt.work.close();
+  const char* keys[] = {"uppe(title)", "str(val(tape_id),10)+str(val(start_no),5)",
+                        "upper(type)+upper(title)", "year+upper(title)"};
+  for (int order = 1; order <= 4; ++order) {
+    fs::path p = file("MOVIE.D" + std::to_string(order) + "X");
+    IndexFile index = IndexFile::open(p, 0);
+    EXPECT_EQ(index.size(), 0u);
+    EXPECT_EQ(index.key_text(), keys[order - 1]);
+  }
+}
+
+}  // namespace
+}  // namespace reelix
