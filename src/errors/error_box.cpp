@@ -6,6 +6,7 @@
 #include "services/program_end.h"
 #include "services/runtime.h"
 #include "services/text.h"
+#include "toolkit/pad.h"
 #include "toolkit/window.h"
 
 namespace reelix {
@@ -16,11 +17,16 @@ namespace {
 std::string picture_row(int row) {
   auto rep = [](char c, int n) { return std::string(static_cast<std::size_t>(n), c); };
   switch (row) {
-    case 8: return " \xDA" + rep('\xC4', 9) + "\xBF   *** SYSTEM ERROR ***";
-    case 9: return " \xB3 " + rep('\xDF', 7) + " \xF0 ";
-    case 10: return " \xB3    o    \xB3 ";
-    case 11: return " \xB3" + rep(' ', 9) + "\xB3 ";
-    default: return " \xC0\xC4\xC4\xDF\xC4\xC4\xC4\xDF\xC4\xC4\xD9 ";
+    case 8:
+      return " \xDA" + rep('\xC4', 9) + "\xBF   *** SYSTEM ERROR ***";
+    case 9:
+      return " \xB3 " + rep('\xDF', 7) + " \xF0 ";
+    case 10:
+      return " \xB3    o    \xB3 ";
+    case 11:
+      return " \xB3" + rep(' ', 9) + "\xB3 ";
+    default:
+      return " \xC0\xC4\xC4\xDF\xC4\xC4\xC4\xDF\xC4\xC4\xD9 ";
   }
 }
 
@@ -53,7 +59,7 @@ std::string ERRORBOX(Runtime& rt, const std::string& ERMSG1, const std::string& 
   rt.screen.say(9, beside_picture(line4), line4);
   rt.screen.say(10, beside_picture(line1), line1);
   rt.screen.say(11, beside_picture(line2), line2);
-  rt.screen.say(13, (80 - static_cast<int>(line3.size())) / 2, line3);
+  rt.screen.say(13, CENTER(line3), line3);
 
   if (!TRY) {
     rt.screen.say(14, 32, "System Aborted ...");

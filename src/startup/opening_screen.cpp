@@ -5,6 +5,7 @@
 #include "help/help_loader.h"
 #include "services/runtime.h"
 #include "toolkit/colour.h"
+#include "toolkit/pad.h"
 #include "toolkit/pause.h"
 #include "toolkit/window.h"
 
@@ -100,7 +101,7 @@ void COVER(Runtime& rt) {
   const std::string status = "  Mouse Driver (" + on_off(mouse) + std::string(6, ' ') +
                              "  OnLine Help (" + on_off(rt.pub.HELPON) + "  ";
   use_colour(rt, "&red/&grey,&red/&grey");
-  rt.screen.say(24, (80 - static_cast<int>(status.size())) / 2, status);
+  rt.screen.say(24, CENTER(status), status);
   rt.screen.move_to(0, 0);
   use_colour(rt, "&cyan/&black,&cyan/&black");
   load_help_texts(rt);

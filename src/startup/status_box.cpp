@@ -7,6 +7,7 @@
 #include "services/text.h"
 #include "toolkit/colour.h"
 #include "toolkit/linebar.h"
+#include "toolkit/pad.h"
 #include "toolkit/window.h"
 
 namespace reelix {
@@ -36,7 +37,7 @@ void STATBOX(Runtime& rt) {
   DWINDOW(rt, 18, 1, 24, 78, 4, p.BLACK, p.CYAN, 0, "");
   rt.screen.say(24, 34, "[ F1=Help ]");
   const std::string free_space = free_space_text(rt);
-  rt.screen.say(18, (80 - static_cast<int>(free_space.size())) / 2, free_space);
+  rt.screen.say(18, CENTER(free_space), free_space);
   rt.screen.move_to(1, 0);
 
   use_colour(rt, "&red/&cyan,&red/&cyan");
