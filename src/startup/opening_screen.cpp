@@ -1,5 +1,7 @@
 #include "startup/opening_screen.h"
 
+#include <string_view>
+
 #include "devices/mouse.h"
 #include "devices/sound.h"
 #include "help/help_loader.h"
@@ -31,7 +33,9 @@ constexpr unsigned char kUpperHalf = 0xDF;  // along the bottom
 
 Glyph shade(const std::array<const char*, 5>& body) {
   auto stroke = [&body](int r, int c) {
-    return r >= 0 && r < 5 && c >= 0 && c < 8 && body[static_cast<std::size_t>(r)][c] == '#';
+    if (r < 0 || r >= 5 || c < 0 || c >= 8) return false;
+    const std::string_view row = body[static_cast<std::size_t>(r)];
+    return row[static_cast<std::size_t>(c)] == '#';
   };
   Glyph g;
   for (int r = 0; r < kGlyphRows; ++r) {
