@@ -4,6 +4,7 @@
 
 #include <array>
 #include <fstream>
+#include <numeric>
 #include <stdexcept>
 
 #include "services/table/work_area.h"
@@ -43,7 +44,8 @@ class Draw {
   std::uint64_t next() { return state_ = mix(state_); }
   template <std::size_t N>
   const char* pick(const std::array<const char*, N>& from) {
-    return from[next() % N];
+    const std::size_t at = next() % N;
+    return from.at(at);
   }
   bool chance(unsigned percent) { return next() % 100 < percent; }
 
@@ -126,8 +128,11 @@ void write_table(const fs::path& path, std::uint32_t n) {
   header[3] = 1;
   for (int b = 0; b < 4; ++b) header[4 + b] = static_cast<char>((n >> (8 * b)) & 0xFF);
   const std::size_t header_length = header.size();
-  std::size_t record_length = 1;
-  for (const auto& f : kCatalogueFields) record_length += static_cast<std::size_t>(f.width);
+  const std::size_t record_length =
+      std::accumulate(kCatalogueFields.begin(), kCatalogueFields.end(), std::size_t{1},
+                      [](std::size_t sum, const CatalogueField& f) {
+                        return sum + static_cast<std::size_t>(f.width);
+                      });
   header[8] = static_cast<char>(header_length & 0xFF);
   header[9] = static_cast<char>(header_length >> 8);
   header[10] = static_cast<char>(record_length & 0xFF);

@@ -28,8 +28,9 @@ namespace fs = std::filesystem;
 
 // ASCII upper case, as SQLite's LIKE folds case.
 std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  std::transform(s.begin(), s.end(), s.begin(), [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  });
   return s;
 }
 
@@ -79,7 +80,7 @@ std::vector<std::string> wanted_titles(std::uint32_t n) {
 
 void build4_reelix(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   const CatalogueFiles& files = c.scratch(n);
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     WorkArea area;
     area.open_table(files.table());
     for (int k = 1; k <= 4; ++k)
@@ -91,7 +92,7 @@ void build4_reelix(benchmark::State& state, Catalogues& c, std::uint32_t n) {
 void build4_sqlite_as(benchmark::State& state, Catalogues& c, std::uint32_t n, bool synced) {
   SqliteDb db(c.scratch(n).sqlite());
   if (synced) db.exec("PRAGMA synchronous=FULL");
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     state.PauseTiming();
     for (const char* name : {"d1", "d2", "d3", "d4"}) db.exec(std::string("DROP INDEX ") + name);
     state.ResumeTiming();
@@ -118,7 +119,7 @@ void seek_reelix(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   const auto titles = wanted_titles(n);
   std::size_t i = 0;
   std::int64_t hits = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     if (area.seek(titles[i++ % titles.size()])) ++hits;
     benchmark::DoNotOptimize(area.read_field("TITLE"));
   }
@@ -132,7 +133,7 @@ void seek_sqlite(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   const auto titles = wanted_titles(n);
   std::size_t i = 0;
   std::int64_t hits = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     seek.bind(1, titles[i++ % titles.size()]);
     if (seek.step()) ++hits;
     benchmark::DoNotOptimize(seek.text(0));
@@ -146,7 +147,7 @@ void seek_sqlite(benchmark::State& state, Catalogues& c, std::uint32_t n) {
 void skip_reelix(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   WorkArea area;
   open_catalogue(area, c.pristine(n));
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     std::uint32_t seen = 0;
     for (area.go_top(); !area.eof(); area.skip(1)) {
       benchmark::DoNotOptimize(area.read_field("TITLE"));
@@ -160,7 +161,7 @@ void skip_reelix(benchmark::State& state, Catalogues& c, std::uint32_t n) {
 void skip_sqlite(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   SqliteDb db(c.pristine(n).sqlite());
   Statement walk(db, "SELECT title FROM movie ORDER BY upper(title)");
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     std::uint32_t seen = 0;
     while (walk.step()) {
       benchmark::DoNotOptimize(walk.text(0));
@@ -174,10 +175,11 @@ void skip_sqlite(benchmark::State& state, Catalogues& c, std::uint32_t n) {
 
 // ---- appending a record with the four indexes open ----
 
+// cppcheck-suppress constParameter ; the loop needs a State it can change
 void append_reelix(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   WorkArea area;
   open_catalogue(area, c.scratch(n));
-  for (auto _ : state) area.append_blank();
+  for ([[maybe_unused]] auto _ : state) area.append_blank();
   area.close();
 }
 
@@ -189,7 +191,7 @@ void append_sqlite(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   for (std::size_t k = 0; k < kCatalogueFields.size(); ++k)
     insert.bind(static_cast<int>(k + 1),
                 std::string(static_cast<std::size_t>(kCatalogueFields[k].width), ' '));
-  for (auto _ : state) insert.run();
+  for ([[maybe_unused]] auto _ : state) insert.run();
 }
 
 // ---- storing a new title into a record, which moves it in three indexes ----
@@ -207,7 +209,7 @@ void store_reelix(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   WorkArea area;
   open_catalogue(area, c.scratch(n));
   std::uint32_t i = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     ++i;
     area.go_to(1 + static_cast<std::uint32_t>((i * 2654435761ULL) % n));
     area.store_field("TITLE", new_title(i, n));
@@ -219,7 +221,7 @@ void store_sqlite(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   SqliteDb db(c.scratch(n).sqlite());
   Statement update(db, "UPDATE movie SET title = ?1 WHERE rowid = ?2");
   std::uint32_t i = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     ++i;
     update.bind(1, new_title(i, n));
     update.bind(2, static_cast<std::int64_t>(1 + (i * 2654435761ULL) % n));
@@ -242,7 +244,8 @@ void scan_reelix(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   WorkArea area;
   area.open_table(c.pristine(n).table());
   std::int64_t found = 0;
-  for (auto _ : state) found = count_love_reelix(area);
+  // cppcheck-suppress useStlAlgorithm ; one whole scan per iteration
+  for ([[maybe_unused]] auto _ : state) found = count_love_reelix(area);
   state.counters["matches"] = static_cast<double>(found);
   state.SetItemsProcessed(state.iterations() * n);
 }
@@ -251,7 +254,7 @@ void scan_sqlite(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   SqliteDb db(c.pristine(n).sqlite());
   Statement scan(db, "SELECT rowid FROM movie WHERE title LIKE '%love%'");
   std::int64_t found = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     found = 0;
     while (scan.step()) ++found;
     scan.reset();
@@ -272,7 +275,7 @@ std::vector<IndexEntry> title_entries(std::uint32_t n) {
 void index_build(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   const auto entries = title_entries(n);
   const fs::path path = c.scratch(n).folder() / "TITLE.IDX";
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     state.PauseTiming();
     auto copy = entries;
     state.ResumeTiming();
@@ -280,16 +283,17 @@ void index_build(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   }
 }
 
+// cppcheck-suppress constParameter ; the loop needs a State it can change
 void index_seek(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   auto index = IndexFile::open(c.pristine(n).index(1), n);
   const auto titles = wanted_titles(n);
   std::size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(index.lower_bound(titles[i++ % titles.size()]));
+  for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(index.lower_bound(titles[i++ % titles.size()]));
 }
 
 void index_walk(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   auto index = IndexFile::open(c.pristine(n).index(1), n);
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     std::uint32_t seen = 0;
     for (auto cur = index.first(); cur.valid(); cur.next()) ++seen;
     if (seen != n) state.SkipWithError("walk missed entries");
@@ -297,11 +301,12 @@ void index_walk(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
+// cppcheck-suppress constParameter ; the loop needs a State it can change
 void index_insert(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   // The scratch catalogue may have grown in the append benchmark.
   auto index = IndexFile::open(c.scratch(n).index(1), std::numeric_limits<std::uint32_t>::max());
   std::uint32_t recno = 4 * n;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     ++recno;
     index.insert(upper(generated_title(recno)), recno);
   }

@@ -46,12 +46,12 @@ IndexFile::~IndexFile() {
 
 IndexFile IndexFile::open(const std::filesystem::path& path, std::uint32_t max_recno) {
   File file(path, File::Mode::read_write, "SET INDEX");
-  std::uint64_t size = file.size();
-  IndexPage first;
-  if (size < kIndexPageSize ||
-      file.read_into(0, first.bytes.data(), kIndexPageSize) != kIndexPageSize)
+  std::uint64_t file_size = file.size();
+  IndexPage header_page;
+  if (file_size < kIndexPageSize ||
+      file.read_into(0, header_page.bytes.data(), kIndexPageSize) != kIndexPageSize)
     index_corrupted();
-  IndexHeader header = decode_header(first, size);
+  IndexHeader header = decode_header(header_page, file_size);
   if (!header.clean) index_corrupted();
   auto impl = std::make_unique<Impl>(std::move(file), std::move(header), max_recno);
   auto root = impl->page(impl->header.root, impl->header.height - 1);

@@ -57,7 +57,7 @@ struct SortedKeys {
 void put_full_key(const IndexLayout& layout, const IndexEntry& in, char* out) {
   if (in.recno == 0) throw RuntimeFault(FaultKind::database, "invalid record number");
   std::memset(out, ' ', layout.key_length);
-  std::memcpy(out, in.key.data(), std::min(in.key.size(), layout.key_length));
+  in.key.copy(out, layout.key_length);
   put32_be(out + layout.key_length, in.recno);
 }
 
@@ -88,7 +88,8 @@ SortedKeys sort_short_keys(const IndexLayout& layout, std::vector<IndexEntry> en
     put_full_key(layout, entries[i], buffer.data());
     for (std::size_t k = 0; k < W; ++k) items[i][k] = load_big_endian(buffer.data() + 8 * k);
   }
-  entries = {};
+  entries.clear();
+  entries.shrink_to_fit();  // the keys are copied: give their memory back now
   std::sort(items.begin(), items.end());
   SortedKeys keys;
   keys.flat.resize(items.size() * e);
@@ -127,7 +128,7 @@ class KeySorter {
     std::uint32_t index;
   };
 
-  const char* key(std::uint32_t i) const { return flat_.data() + std::size_t{i} * e_; }
+  const char* key(std::uint32_t i) const { return flat_.data() + static_cast<std::size_t>(i) * e_; }
 
   // Eight key bytes from offset on, big-endian, zero past the key's end.
   std::uint64_t word(const char* k, std::size_t offset) const {
@@ -212,7 +213,8 @@ SortedKeys sorted_full_keys(const IndexLayout& layout, std::vector<IndexEntry> e
   SortedKeys keys;
   keys.flat.resize(n * e);
   for (std::size_t i = 0; i < n; ++i) put_full_key(layout, entries[i], keys.flat.data() + i * e);
-  entries = {};
+  entries.clear();
+  entries.shrink_to_fit();  // the keys are copied: give their memory back now
   keys.order = KeySorter(keys.flat, e).sort(n);
   return keys;
 }

@@ -95,12 +95,12 @@ class TreeCheck {
 bool IndexFile::sound(const std::filesystem::path& path, std::uint32_t max_recno) {
   try {
     File file(path, File::Mode::read_only, "SET INDEX");
-    std::uint64_t size = file.size();
-    IndexPage first;
-    if (size < kIndexPageSize ||
-        file.read_into(0, first.bytes.data(), kIndexPageSize) != kIndexPageSize)
+    std::uint64_t file_size = file.size();
+    IndexPage header_page;
+    if (file_size < kIndexPageSize ||
+        file.read_into(0, header_page.bytes.data(), kIndexPageSize) != kIndexPageSize)
       return false;
-    IndexHeader header = decode_header(first, size);
+    IndexHeader header = decode_header(header_page, file_size);
     if (!header.clean) return false;
     TreeCheck(file, header, max_recno).run();
     return true;

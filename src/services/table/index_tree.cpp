@@ -576,13 +576,14 @@ void IndexFile::Impl::rebalance_branch(std::vector<PathStep>& path) {
       write(node_no, node);
       return;
     }
-    std::shared_ptr<IndexPage> node_page = std::move(path.back().page);
+    // The node's page stays held while its parent's step is looked at.
+    const std::shared_ptr<IndexPage> node_page = std::move(path.back().page);
     path.pop_back();
     IndexPage& parent = *path.back().page;
     std::uint32_t parent_no = path.back().page_no;
     std::size_t i = path.back().child;
     std::size_t pn = page_keys(parent);
-    unsigned level = page_level(node);
+    unsigned level = page_level(*node_page);
 
     std::shared_ptr<IndexPage> left;
     std::shared_ptr<IndexPage> right;

@@ -113,7 +113,8 @@ TEST_F(IndexDamage, AByteFlippedOnAnyPageIsRefused) {
     // unused tail.
     std::size_t offset = page == 0 ? std::uniform_int_distribution<std::size_t>(0, 330)(rng)
                                    : std::uniform_int_distribution<std::size_t>(0, 4095)(rng);
-    bytes[page * kIndexPageSize + offset] ^= static_cast<char>(1 << (offset % 8));
+    char& flipped = bytes[page * kIndexPageSize + offset];
+    flipped = static_cast<char>(flipped ^ (1 << (offset % 8)));
     expect_refused(bytes, "page " + std::to_string(page) + " byte " + std::to_string(offset));
   }
 }

@@ -33,8 +33,9 @@ std::vector<IndexEntry> walk(const IndexFile& index) {
 }
 
 std::vector<std::pair<std::string, std::uint32_t>> pairs(const std::vector<IndexEntry>& v) {
-  std::vector<std::pair<std::string, std::uint32_t>> out;
-  for (const auto& e : v) out.emplace_back(e.key, e.recno);
+  std::vector<std::pair<std::string, std::uint32_t>> out(v.size());
+  std::transform(v.begin(), v.end(), out.begin(),
+                 [](const IndexEntry& e) { return std::make_pair(e.key, e.recno); });
   return out;
 }
 

@@ -2,6 +2,7 @@
 // must give the same CRC-32C, or a file written on one machine fails on another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -18,7 +19,7 @@ TEST(IndexChecksum, BothWaysGiveTheStandardCrc32c) {
 
   std::mt19937 rng(5);
   std::string bytes(kIndexPageSize, '\0');
-  for (char& b : bytes) b = static_cast<char>(rng());
+  std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<char>(rng()); });
   for (std::size_t n : {1U, 7U, 8U, 9U, 63U, 4092U, 4096U})
     EXPECT_EQ(crc32c(bytes.data() + 1, n - 1), crc32c_portable(bytes.data() + 1, n - 1)) << n;
 }

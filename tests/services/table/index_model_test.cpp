@@ -66,7 +66,9 @@ struct Case {
   std::uint32_t max_recno;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class IndexModel : public ::testing::TestWithParam<Case> {};
 
@@ -107,11 +109,11 @@ TEST_P(IndexModel, FollowsTheModelThroughRandomChangesAndAReopen) {
 
   // Few distinct keys, so most keys come many times; some bytes above 127 check that
   // keys order as unsigned bytes.
-  std::vector<std::string> pool;
-  for (const char* k : {"", "A", "AB", "ABC", "ABD", "B", "BA", "Z", "\xC4LIEN", "\x80", "ZZZZ"})
-    pool.push_back(padded(k, param.key_length));
-  for (int i = 0; i < 20; ++i)
-    pool.push_back(padded("K" + std::to_string(i * 7), param.key_length));
+  std::vector<std::string> pool = {"",   "A", "AB",       "ABC",  "ABD", "B",
+                                   "BA", "Z", "\xC4LIEN", "\x80", "ZZZZ"};
+  for (int i = 0; i < 140; i += 7) pool.push_back("K" + std::to_string(i));
+  std::transform(pool.begin(), pool.end(), pool.begin(),
+                 [&](const std::string& k) { return padded(k, param.key_length); });
 
   std::mt19937 rng(20240601U + static_cast<unsigned>(param.key_length));
   auto pick = [&](std::size_t n) {
