@@ -56,10 +56,11 @@ class IndexFile {
   // Changes write through at once; the first one marks the file dirty (and flushes
   // that mark before anything else is written). Keys are cut or blank-padded to
   // key_length. A change that fails part-way leaves the file marked dirty for good,
-  // and every later call on this object throws.
-  void insert(std::string_view key, std::uint32_t recno);  // no-op when already there
-  void erase(std::string_view key, std::uint32_t recno);   // no-op when absent
-  void set_max_recno(std::uint32_t max_recno);             // the table grew: raises the check limit
+  // and every later call on this object throws. An insert already there changes
+  // nothing; one with a record number above the check limit raises the limit.
+  void insert(std::string_view key, std::uint32_t recno);
+  void erase(std::string_view key, std::uint32_t recno);  // no-op when absent
+  void set_max_recno(std::uint32_t max_recno);            // the table grew: raises the check limit
   void close();  // marks the file clean and closes it; a second close does nothing
 
   // A position in key order, a value that copies independently. A cursor outlives
