@@ -228,6 +228,7 @@ Table& Table::operator=(Table&& other) noexcept {
     last_update_ = other.last_update_;
     clamped_from_ = std::exchange(other.clamped_from_, std::nullopt);
     changed_ = std::exchange(other.changed_, false);
+    ahead_ = std::exchange(other.ahead_, ReadAhead{});
   }
   return *this;
 }
@@ -257,13 +258,46 @@ void Table::check_recno(std::uint32_t recno) const {
     throw RuntimeFault(FaultKind::database, "record out of range", "GOTO", std::to_string(recno));
 }
 
-std::string Table::read_record(std::uint32_t recno) const {
+namespace {
+// How much a sequential read takes in at once.
+constexpr std::size_t kReadAheadBytes = 64 * 1024;
+}  // namespace
+
+std::string_view Table::cached_record(std::uint32_t recno) const {
   check_recno(recno);
-  std::string r = file_.read(record_offset(recno), record_length_);
-  // The size was checked at open; a file cut short since is damaged, not blank.
-  if (r.size() != record_length_)
-    damaged(path(), "record " + std::to_string(recno) + " is cut short");
-  return r;
+  const bool held =
+      ahead_.first != 0 && recno >= ahead_.first && recno < ahead_.first + ahead_.count;
+  if (!held) {
+    const bool in_order = ahead_.last != 0 && recno == ahead_.last + 1;
+    std::uint32_t n = 1;
+    if (in_order) {
+      const auto block =
+          static_cast<std::uint32_t>(std::max<std::size_t>(1, kReadAheadBytes / record_length_));
+      n = std::min(block, count_ - recno + 1);
+    }
+    const std::size_t bytes = static_cast<std::size_t>(n) * record_length_;
+    ahead_.bytes = file_.read(record_offset(recno), bytes);
+    // The size was checked at open; a file cut short since is damaged, not blank.
+    if (ahead_.bytes.size() != bytes) {
+      ahead_ = ReadAhead{};
+      damaged(path(), "record " + std::to_string(recno) + " is cut short");
+    }
+    ahead_.first = recno;
+    ahead_.count = n;
+  }
+  ahead_.last = recno;
+  return std::string_view(ahead_.bytes)
+      .substr(static_cast<std::size_t>(recno - ahead_.first) * record_length_, record_length_);
+}
+
+void Table::patch_read_ahead(std::uint32_t recno, std::size_t offset, std::string_view bytes) {
+  if (ahead_.first == 0 || recno < ahead_.first || recno >= ahead_.first + ahead_.count) return;
+  const std::size_t at = static_cast<std::size_t>(recno - ahead_.first) * record_length_ + offset;
+  ahead_.bytes.replace(at, bytes.size(), bytes);
+}
+
+std::string Table::read_record(std::uint32_t recno) const {
+  return std::string(cached_record(recno));
 }
 
 std::string Table::read_records(std::uint32_t first, std::uint32_t n) const {
@@ -282,16 +316,11 @@ std::string_view Table::field_of(std::string_view record, std::size_t i) const {
 }
 
 std::string Table::read_field(std::uint32_t recno, std::size_t i) const {
-  check_recno(recno);
-  const Field& f = fields_.at(i);
-  std::string v = file_.read(record_offset(recno) + f.offset, f.width);
-  if (v.size() != f.width) damaged(path(), "record " + std::to_string(recno) + " is cut short");
-  return v;
+  return std::string(field_of(cached_record(recno), i));
 }
 
 bool Table::deleted(std::uint32_t recno) const {
-  check_recno(recno);
-  return file_.read(record_offset(recno), 1) == std::string(1, dbf::deleted_mark);
+  return cached_record(recno)[0] == dbf::deleted_mark;
 }
 
 void Table::write_field(std::uint32_t recno, std::size_t i, std::string_view value) {
@@ -301,12 +330,15 @@ void Table::write_field(std::uint32_t recno, std::size_t i, std::string_view val
   v.resize(f.width, ' ');
   changed_ = true;
   file_.write(record_offset(recno) + f.offset, v);
+  patch_read_ahead(recno, f.offset, v);
 }
 
 void Table::set_deleted(std::uint32_t recno, bool deleted) {
   check_recno(recno);
   changed_ = true;
-  file_.write(record_offset(recno), std::string(1, deleted ? dbf::deleted_mark : dbf::live_mark));
+  const std::string flag(1, deleted ? dbf::deleted_mark : dbf::live_mark);
+  file_.write(record_offset(recno), flag);
+  patch_read_ahead(recno, 0, flag);
 }
 
 std::uint32_t Table::append_blank() {
@@ -365,6 +397,7 @@ void Table::pack() {
   file_ = File(target, File::Mode::read_write, "PACK");
   header_ = header_bytes(kept, today);
   count_ = kept;
+  ahead_ = ReadAhead{};
   last_update_ = today;
   clamped_from_.reset();
   changed_ = true;
@@ -392,6 +425,7 @@ void Table::close() {
     throw;
   }
   file_.close();
+  ahead_ = ReadAhead{};
 }
 
 }  // namespace reelix

@@ -97,8 +97,23 @@ class Table {
   void write_header_count();
   std::string header_bytes(std::uint32_t count, Date date) const;
 
+  // Records read ahead while the table is read in record order (a scan reads a block
+  // of records at a time, not one field at a time); a read out of order takes just its
+  // record. Every write through this table keeps it equal to the file.
+  struct ReadAhead {
+    std::string bytes;
+    std::uint32_t first = 0;  // the first record held; 0: none
+    std::uint32_t count = 0;
+    std::uint32_t last = 0;  // the record read last
+  };
+  // The record's bytes, deletion flag first; valid until the next read or write.
+  std::string_view cached_record(std::uint32_t recno) const;
+  // Brings the read-ahead in line with bytes just written at `offset` of `recno`.
+  void patch_read_ahead(std::uint32_t recno, std::size_t offset, std::string_view bytes);
+
   File file_;
   TodayFn today_;
+  mutable ReadAhead ahead_;
   std::vector<Field> fields_;
   std::string header_;  // the header as read, reused when pack writes the new file
   std::uint32_t count_ = 0;

@@ -351,3 +351,37 @@ TEST(Table, RecordNumbersOutsideTheTableAreFaults) {
 
 }  // namespace
 }  // namespace reelix
+
+namespace reelix {
+namespace {
+
+// A scan reads records a block at a time: what is written while the block is held
+// must read back as written, and the bytes on disk must be the same.
+TEST(TableReadAhead, WritesDuringAScanReadBackAsWritten) {
+  testing::TempDir dir;
+  Table::create(dir / "T.DAT", {{"NAME", 'C', 5, 0}, {"YEAR", 'C', 4, 0}}, Date{2026, 12, 20});
+  Table t = Table::open(dir / "T.DAT");
+  for (int i = 0; i < 500; ++i) t.write_field(t.append_blank(), 0, "n" + std::to_string(i));
+  // Records 1, 2, 3 in order: the third read takes in a block ahead.
+  EXPECT_EQ(t.read_field(1, 0), "n0   ");
+  EXPECT_EQ(t.read_field(2, 0), "n1   ");
+  EXPECT_EQ(t.read_field(3, 0), "n2   ");
+  t.write_field(10, 0, "TEN");
+  t.set_deleted(11, true);
+  EXPECT_EQ(t.read_field(10, 0), "TEN  ");
+  EXPECT_TRUE(t.deleted(11));
+  EXPECT_EQ(t.read_record(11), "*n10      ");
+  // A read out of order, then on in order across the end of a block.
+  EXPECT_EQ(t.read_field(400, 0), "n399 ");
+  for (std::uint32_t r = 4; r <= 500; ++r) {
+    const std::string want = r == 10 ? "TEN  " : "n" + std::to_string(r - 1);
+    ASSERT_EQ(t.read_field(r, 0).substr(0, want.size()), want) << r;
+  }
+  t.close();
+  Table again = Table::open(dir / "T.DAT");
+  EXPECT_EQ(again.read_field(10, 0), "TEN  ");
+  EXPECT_TRUE(again.deleted(11));
+}
+
+}  // namespace
+}  // namespace reelix
