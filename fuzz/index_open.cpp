@@ -13,19 +13,18 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_support.h"
 #include "services/fault.h"
 #include "services/table/index.h"
 #include "services/table/index_format.h"
 
 namespace {
 
+using fuzz::broken_promise;
+
 using reelix::IndexFile;
 
 constexpr std::size_t kMaxSteps = 1 << 20;
-
-[[noreturn]] void broken_promise() {
-  std::abort();
-}
 
 // Walks the whole index both ways and seeks a few prefixes; returns the entry count
 // met going forward. Damage that only the full check can see may make the two walks

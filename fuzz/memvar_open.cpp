@@ -8,27 +8,16 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz_support.h"
 #include "services/fault.h"
 #include "services/table/memvar_file.h"
 
 namespace {
 
+using fuzz::broken_promise;
+using fuzz::scratch;
+
 namespace fs = std::filesystem;
-
-[[noreturn]] void broken_promise() {
-  std::abort();
-}
-
-// A folder of its own under TMPDIR (fuzz/run points that at a scratch folder and
-// clears it: libFuzzer's exit skips any clean-up here).
-const fs::path& scratch() {
-  static const fs::path dir = [] {
-    std::string tmpl = (fs::temp_directory_path() / "reelix-fuzz-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) std::abort();
-    return fs::path(tmpl);
-  }();
-  return dir;
-}
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_support.h"
 #include "services/fault.h"
 #include "services/table/key_expressions.h"
 #include "services/table/table.h"
@@ -21,24 +22,12 @@
 
 namespace {
 
+using fuzz::broken_promise;
+using fuzz::scratch;
+
 namespace fs = std::filesystem;
 
 constexpr std::uint32_t kMaxRecords = 4096;
-
-[[noreturn]] void broken_promise() {
-  std::abort();
-}
-
-// A folder of its own under TMPDIR (fuzz/run points that at a scratch folder and
-// clears it: libFuzzer's exit skips any clean-up here).
-const fs::path& scratch() {
-  static const fs::path dir = [] {
-    std::string tmpl = (fs::temp_directory_path() / "reelix-fuzz-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) std::abort();
-    return fs::path(tmpl);
-  }();
-  return dir;
-}
 
 reelix::Date today() {
   return reelix::Date{2026, 12, 20};
