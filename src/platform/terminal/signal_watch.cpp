@@ -61,12 +61,16 @@ SignalWatch::SignalWatch() {
   g_wake_fd = write_fd_;
   install(SIGHUP, on_end_signal, &old_hup_);
   install(SIGTERM, on_end_signal, &old_term_);
+  // Ctrl+C is a key in raw mode; a SIGINT sent from outside ends the program as
+  // cleanly as SIGTERM instead of through ncurses' own handler.
+  install(SIGINT, on_end_signal, &old_int_);
   install(SIGWINCH, on_resize_signal, &old_winch_);
 }
 
 SignalWatch::~SignalWatch() {
   sigaction(SIGHUP, &old_hup_, nullptr);
   sigaction(SIGTERM, &old_term_, nullptr);
+  sigaction(SIGINT, &old_int_, nullptr);
   sigaction(SIGWINCH, &old_winch_, nullptr);
   g_wake_fd = -1;
   ::close(read_fd_);

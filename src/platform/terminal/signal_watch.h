@@ -1,4 +1,4 @@
-// SignalWatch: SIGHUP and SIGTERM become a request to end, SIGWINCH a pending resize;
+// SignalWatch: SIGHUP, SIGTERM and SIGINT become a request to end, SIGWINCH a pending resize;
 // each also writes a byte to a pipe so that a poll() on it wakes at once. The flags are
 // process-wide, so only one watch may exist at a time; it restores the old handlers.
 #pragma once
@@ -19,7 +19,7 @@ class SignalWatch {
   // Empties the pipe once the flags have been looked at.
   void drain() const;
 
-  // Stays true once a SIGHUP or SIGTERM arrived.
+  // Stays true once one of them arrived.
   bool end_requested() const;
   // True once for each burst of SIGWINCH.
   bool take_resize();
@@ -29,6 +29,7 @@ class SignalWatch {
   int write_fd_ = -1;
   struct sigaction old_hup_ {};
   struct sigaction old_term_ {};
+  struct sigaction old_int_ {};
   struct sigaction old_winch_ {};
 };
 

@@ -88,7 +88,7 @@ TEST_P(TerminalEndSignal, EndsCleanlyWithTheTerminalGivenBack) {
   EXPECT_TRUE(t.contains("probe: terminated")) << t.screen_text();
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TerminalEndSignal, ::testing::Values(SIGTERM, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalEndSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
 
 TEST(TerminalExit, AnExceptionGivesTheTerminalBack) {
   PtyTerminal t(REELIX_TERMINAL_PROBE);
