@@ -22,7 +22,12 @@ void Keyboard::pump(int timeout_ms) {
   auto first = console.next_event(timeout_ms);
   if (!first) return;
   incoming_.push_back(*first);
-  while (auto more = console.next_event(0)) incoming_.push_back(*more);
+  // A request to end is reported on every call from then on: nothing after it counts.
+  while (incoming_.back().kind != InputEvent::Kind::terminate) {
+    auto more = console.next_event(0);
+    if (!more) break;
+    incoming_.push_back(*more);
+  }
 }
 
 bool Keyboard::apply_mouse_events(bool through_button_change) {

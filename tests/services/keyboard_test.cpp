@@ -1,4 +1,5 @@
 #include "services/keyboard.h"
+#include "services/program_end.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,19 @@ TEST_F(KeyboardInput, HotKeysAndFunctionKeyTexts) {
   EXPECT_EQ(kb.function_key_text(3), "");
   EXPECT_THROW(kb.set_function_key_text(1, "x"), RuntimeFault);
   EXPECT_THROW(kb.set_function_key_text(11, "x"), RuntimeFault);
+}
+
+TEST_F(KeyboardInput, ARequestToEndEndsTheProgramAtTheNextRead) {
+  h.console().key('a').terminate().key('b');
+  EXPECT_EQ(kb.inkey(), 'a');
+  try {
+    kb.inkey();
+    FAIL() << "the read after the request must end the program";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, kTerminatedStatus);
+  }
+  EXPECT_THROW(kb.pause_ms(100), ProgramEnd);
+  EXPECT_THROW(kb.inkey_wait(0), ProgramEnd);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the shell's screen, and the error box that outlives the program.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "support/pty_terminal.h"
@@ -112,6 +113,22 @@ TEST(TerminalProgram, ThePointerMovesTheBarAndALeftClickChooses) {
   auto status = t.wait_exit(10s);
   ASSERT_TRUE(status.has_value()) << t.screen_text();
   EXPECT_EQ(status->code, 0);
+}
+
+TEST(TerminalProgram, SigtermInTheMenuEndsCleanlyWithTheShellScreenBack) {
+  testing::TempDir dir;
+  PtyTerminal t = start(dir.path());
+  ASSERT_TRUE(menu_shown(t)) << t.screen_text();
+  t.kill(SIGTERM);
+  auto status = t.wait_exit(10s);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 143);
+  EXPECT_FALSE(t.alt_screen());
+  EXPECT_TRUE(t.contains("SHELL LINE BEFORE"));
+  EXPECT_TRUE(t.cooked_mode());
+  // The table was closed: its header carries a whole, committed count.
+  EXPECT_EQ(std::filesystem::file_size(dir / "MOVIE.DAT"), 515u);
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ std::optional<InputEvent> ScriptedConsole::next_event(int timeout_ms) {
   }
   if (!script_.empty() && script_.front().at <= clock_.now_ms()) {
     InputEvent e = script_.front().event;
+    // A request to end stays, as the real console keeps reporting it.
+    if (e.kind == InputEvent::Kind::terminate) return e;
     script_.pop_front();
     empty_polls_ = 0;
     idle_since_exhausted_ms_ = 0;
@@ -64,6 +66,13 @@ ScriptedConsole& ScriptedConsole::key(int code) {
   InputEvent e;
   e.kind = InputEvent::Kind::key;
   e.key = code;
+  script_.push_back({stamp_, e, {}});
+  return *this;
+}
+
+ScriptedConsole& ScriptedConsole::terminate() {
+  InputEvent e;
+  e.kind = InputEvent::Kind::terminate;
   script_.push_back({stamp_, e, {}});
   return *this;
 }
