@@ -5,10 +5,10 @@
 # Packages to build the program.
 build_packages=(cmake g++ make pkg-config libncurses-dev libasound2-dev libcups2-dev)
 # Packages the tests use on top: GoogleTest, the terminal emulator library of the
-# real-terminal tests, the dBASE peers, sox, clang's fuzzing runtime, a CUPS server.
+# real-terminal tests, the dBASE peers, clang's fuzzing runtime, and the terminfo
+# entries the terminal tests run under.
 test_packages=(googletest libgtest-dev libgmock-dev libvterm-dev python3 python3-dbfread
-  python3-dbf dbview gdal-bin sox clang-14 libclang-rt-14-dev cups cups-client cups-bsd
-  alsa-utils)
+  python3-dbf dbview gdal-bin clang-14 libclang-rt-14-dev ncurses-base)
 
 missing_packages() {
   local p
