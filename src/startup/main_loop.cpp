@@ -1,3 +1,5 @@
+#include "startup/main_loop.h"
+
 #include <string>
 #include <vector>
 
@@ -6,7 +8,6 @@
 #include "services/hot_key_procs.h"
 #include "services/program_end.h"
 #include "services/runtime.h"
-#include "startup/public_m.h"
 #include "startup/status_box.h"
 #include "toolkit/colour.h"
 #include "toolkit/menu.h"

@@ -7,6 +7,7 @@
 #include "services/program_end.h"
 #include "services/runtime.h"
 #include "startup/command_line.h"
+#include "startup/main_loop.h"
 #include "startup/public_m.h"
 #include "startup/start_messages.h"
 
