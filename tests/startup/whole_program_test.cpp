@@ -25,8 +25,18 @@ TEST(WholeProgram, FirstRunReindexHelpAndQuit) {
   ScriptedConsole& keys = rig.console();
   int checks = 0;
 
+  // The menu opens with the rising sweep the first time, the falling one after that.
+  auto last_sweep_rises = [&rig] {
+    const auto& tones = rig.speaker().tones();
+    return tones.size() >= 8 && tones[tones.size() - 8].hz == 500 && tones.back().hz == 11000;
+  };
+  auto last_sweep_falls = [&rig] {
+    const auto& tones = rig.speaker().tones();
+    return tones.size() >= 8 && tones[tones.size() - 8].hz == 11000 && tones.back().hz == 500;
+  };
   keys.at(8000).then([&] {
     ++checks;
+    EXPECT_TRUE(last_sweep_rises());
     EXPECT_NE(v.text(4).find("Main Menu"), std::string::npos);
     EXPECT_EQ(v.text(6, 29, 50), "    View an entry     ");
     EXPECT_TRUE(bar_on(v, 6));
@@ -37,6 +47,7 @@ TEST(WholeProgram, FirstRunReindexHelpAndQuit) {
     ++checks;
     EXPECT_TRUE(bar_on(v, 13)) << "the menu reopens on the re-index choice";
     EXPECT_FALSE(bar_on(v, 6));
+    EXPECT_TRUE(last_sweep_falls());
   });
   keys.key(key::f1).then([&] {
     ++checks;
