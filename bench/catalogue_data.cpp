@@ -7,7 +7,7 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "services/table/work_area.h"
+#include "storage/work_area.h"
 
 namespace reelix::bench {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "catalogue_data.h"
-#include "services/table/index.h"
-#include "services/table/work_area.h"
+#include "storage/index.h"
+#include "storage/work_area.h"
 
 namespace reelix::bench {
 namespace {

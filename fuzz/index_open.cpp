@@ -14,9 +14,9 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "services/fault.h"
-#include "services/table/index.h"
-#include "services/table/index_format.h"
+#include "storage/fault.h"
+#include "storage/index.h"
+#include "storage/index_format.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "services/fault.h"
-#include "services/table/memvar_file.h"
+#include "storage/fault.h"
+#include "storage/memvar_file.h"
 
 namespace {
 

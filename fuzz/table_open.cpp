@@ -15,10 +15,10 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "services/fault.h"
-#include "services/table/key_expressions.h"
-#include "services/table/table.h"
-#include "services/table/work_area.h"
+#include "storage/fault.h"
+#include "storage/key_expressions.h"
+#include "storage/table.h"
+#include "storage/work_area.h"
 
 namespace {
 

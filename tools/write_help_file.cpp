@@ -10,8 +10,8 @@
 
 #include "help/help_file.h"
 #include "help/help_source.h"
-#include "services/fault.h"
-#include "services/table/table.h"
+#include "storage/fault.h"
+#include "storage/table.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

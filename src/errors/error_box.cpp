@@ -5,7 +5,7 @@
 #include "devices/sound.h"
 #include "services/program_end.h"
 #include "services/runtime.h"
-#include "services/text.h"
+#include "storage/text.h"
 #include "toolkit/pad.h"
 #include "toolkit/window.h"
 

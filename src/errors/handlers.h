@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "services/fault.h"
+#include "storage/fault.h"
 
 namespace reelix {
 

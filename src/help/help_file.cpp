@@ -1,8 +1,8 @@
 #include "help/help_file.h"
 
 #include "help/help_scramble.h"
-#include "services/fault.h"
-#include "services/table/table.h"
+#include "storage/fault.h"
+#include "storage/table.h"
 
 namespace reelix {
 

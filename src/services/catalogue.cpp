@@ -2,9 +2,9 @@
 
 #include <cerrno>
 
-#include "services/fault.h"
+#include "storage/fault.h"
 #include "services/runtime.h"
-#include "services/text.h"
+#include "storage/text.h"
 
 namespace reelix {
 

@@ -1,6 +1,6 @@
 #include "services/expressions.h"
 
-#include "services/fault.h"
+#include "storage/fault.h"
 #include "services/substitute.h"
 
 namespace reelix {

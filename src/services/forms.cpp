@@ -5,9 +5,9 @@
 
 #include "platform/key_codes.h"
 #include "services/edit_buffer.h"
-#include "services/fault.h"
+#include "storage/fault.h"
 #include "services/runtime.h"
-#include "services/text.h"
+#include "storage/text.h"
 
 namespace reelix {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "services/fault.h"
+#include "storage/fault.h"
 #include "services/program_end.h"
 
 namespace reelix {

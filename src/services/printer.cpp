@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/platform_error.h"
-#include "services/fault.h"
+#include "storage/fault.h"
 #include "services/runtime.h"
 
 namespace reelix {

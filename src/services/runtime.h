@@ -14,7 +14,7 @@
 #include "services/publics.h"
 #include "services/screen.h"
 #include "services/settings.h"
-#include "services/table/work_area.h"
+#include "storage/work_area.h"
 
 namespace reelix {
 

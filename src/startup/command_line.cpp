@@ -2,7 +2,7 @@
 
 #include "devices/drives.h"
 #include "services/runtime.h"
-#include "services/text.h"
+#include "storage/text.h"
 
 namespace reelix {
 

@@ -2,9 +2,9 @@
 
 #include "devices/mouse.h"
 #include "services/catalogue.h"
-#include "services/format.h"
+#include "storage/format.h"
 #include "services/runtime.h"
-#include "services/text.h"
+#include "storage/text.h"
 #include "toolkit/colour.h"
 #include "toolkit/linebar.h"
 #include "toolkit/pad.h"

@@ -5,7 +5,7 @@
 #include "platform/key_codes.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
-#include "services/text.h"
+#include "storage/text.h"
 #include "toolkit/colour.h"
 #include "toolkit/mouse_buttons.h"
 

@@ -2,10 +2,10 @@
 
 #include "devices/mouse.h"
 #include "platform/key_codes.h"
-#include "services/fault.h"
+#include "storage/fault.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
-#include "services/text.h"
+#include "storage/text.h"
 #include "toolkit/colour.h"
 #include "toolkit/menu_layout.h"
 #include "toolkit/mouse_buttons.h"

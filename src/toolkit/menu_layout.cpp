@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "services/fault.h"
-#include "services/text.h"
+#include "storage/fault.h"
+#include "storage/text.h"
 
 namespace reelix {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/fault.h"
+#include "storage/fault.h"
 #include "services/publics.h"
 #include "support/headless_runtime.h"
 

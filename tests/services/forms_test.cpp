@@ -7,10 +7,10 @@
 
 #include "form_keys.h"
 #include "platform/key_codes.h"
-#include "services/fault.h"
+#include "storage/fault.h"
 #include "services/hot_key_procs.h"
 #include "services/settings.h"
-#include "services/text.h"
+#include "storage/text.h"
 #include "support/headless_runtime.h"
 
 namespace reelix {

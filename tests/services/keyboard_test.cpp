@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/key_codes.h"
-#include "services/fault.h"
+#include "storage/fault.h"
 #include "support/headless_runtime.h"
 
 namespace reelix {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/platform_error.h"
-#include "services/fault.h"
+#include "storage/fault.h"
 #include "services/output.h"
 #include "support/headless_runtime.h"
 

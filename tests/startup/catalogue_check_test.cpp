@@ -7,8 +7,8 @@
 
 #include "services/catalogue.h"
 #include "services/runtime.h"
-#include "services/table/index.h"
-#include "services/table/memvar_file.h"
+#include "storage/index.h"
+#include "storage/memvar_file.h"
 #include "support/headless_runtime.h"
 #include "toolkit/palette.h"
 

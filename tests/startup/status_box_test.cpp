@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "services/catalogue.h"
-#include "services/fault.h"
+#include "storage/fault.h"
 #include "services/runtime.h"
 #include "support/headless_runtime.h"
 #include "toolkit/palette.h"

@@ -2,7 +2,7 @@
 
 #include "devices/mouse.h"
 #include "platform/key_codes.h"
-#include "services/fault.h"
+#include "storage/fault.h"
 #include "toolkit/menu_layout.h"
 #include "toolkit/pad.h"
 #include "toolkit_fixture.h"

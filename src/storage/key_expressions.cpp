@@ -1,0 +1,74 @@
+#include "storage/key_expressions.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "storage/fault.h"
+#include "storage/format.h"
+#include "storage/table.h"
+#include "storage/text.h"
+
+namespace reelix {
+
+namespace {
+
+std::string title_key(const std::vector<std::string_view>& v) {
+  return upper(v[0]);
+}
+
+std::string tape_key(const std::vector<std::string_view>& v) {
+  return str(val(v[0]), 10) + str(val(v[1]), 5);
+}
+
+std::string type_key(const std::vector<std::string_view>& v) {
+  return upper(v[0]) + upper(v[1]);
+}
+
+std::string year_key(const std::vector<std::string_view>& v) {
+  return std::string(v[0]) + upper(v[1]);
+}
+
+bool same_text(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+const std::vector<KeyExpression>& catalogue_keys() {
+  static const std::vector<KeyExpression> keys = {
+      {"uppe(title)", 30, {"title"}, title_key},
+      {"str(val(tape_id),10)+str(val(start_no),5)", 15, {"tape_id", "start_no"}, tape_key},
+      {"upper(type)+upper(title)", 40, {"type", "title"}, type_key},
+      {"year+upper(title)", 34, {"year", "title"}, year_key},
+  };
+  return keys;
+}
+
+const KeyExpression& key_expression(std::string_view text) {
+  for (const KeyExpression& k : catalogue_keys())
+    if (same_text(k.text, text)) return k;
+  throw RuntimeFault(FaultKind::expression, "expression error", "INDEX ON", std::string(text));
+}
+
+BoundKey::BoundKey(const KeyExpression& expr, const Table& table) : expr_(&expr) {
+  for (std::string_view name : expr.fields) {
+    std::optional<std::size_t> at = table.field_index(name);
+    if (!at) throw RuntimeFault(FaultKind::undefined, "undefined identifier", "_1", upper(name));
+    const Field& f = table.field(*at);
+    spans_.push_back({f.offset, f.width});
+  }
+}
+
+std::string BoundKey::operator()(std::string_view record) const {
+  std::vector<std::string_view> values;
+  values.reserve(spans_.size());
+  for (const Span& s : spans_) values.push_back(record.substr(s.offset, s.width));
+  std::string key = expr_->compute(values);
+  key.resize(expr_->length, ' ');
+  return key;
+}
+
+}  // namespace reelix

@@ -1,0 +1,135 @@
+// WorkArea: the one open table with up to four indexes, the controlling order, the
+// current record and the begin/end-of-file flags (a phantom blank record follows the
+// last). Every change goes to the table and to every open index at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/index.h"
+#include "storage/key_expressions.h"
+#include "storage/table.h"
+
+namespace reelix {
+
+class Drives;
+
+class WorkArea {
+ public:
+  static constexpr std::size_t max_indexes = 4;
+
+  WorkArea();  // dates from the host clock
+  explicit WorkArea(TodayFn today);
+  ~WorkArea();
+  WorkArea(const WorkArea&) = delete;
+  WorkArea& operator=(const WorkArea&) = delete;
+
+  void set_today(TodayFn today);  // for the tables opened from now on
+
+  // Closes whatever was open; then on record 1 (both edge flags when empty).
+  void open_table(const std::filesystem::path& path);
+  bool is_open() const { return table_.is_open(); }
+  // The k-th index added is order k; the first one added controls. The record stays.
+  void add_index(const std::filesystem::path& path);
+  void set_order(std::size_t n);  // 0 = record order; the record stays
+  std::size_t current_order() const { return order_; }
+  std::size_t index_count() const { return indexes_.size(); }
+  std::string index_key_text() const;  // of the controlling index; "" in record order
+  // Keys every record (deleted-marked included) into a new file over `path`, opened
+  // and controlling; then at the top.
+  void build_index(std::string_view key_text, const std::filesystem::path& path);
+
+  void go_top();
+  void go_bottom();
+  void skip(std::int64_t n = 1);
+  void go_to(std::uint32_t recno);
+  std::uint32_t recno() const { return recno_; }
+  std::uint32_t record_count() const;
+  bool bof() const { return bof_; }
+  bool eof() const { return eof_; }
+  bool found() const { return found_; }
+
+  // Compares `key` over its own length in the controlling index. A hit goes to the
+  // first record with that key; a miss goes to the end, or with soft seek to the first
+  // greater key. Returns the found flag.
+  bool seek(std::string_view key, bool soft_seek = false);
+  // Tests records from the top (in the controlling order), the condition once per
+  // record tested, with the work area on that record. Returns the found flag.
+  bool locate(std::function<bool()> condition);
+  bool continue_locate();
+
+  void append_blank();
+  // Unknown names are RuntimeFault(undefined, ...). The phantom record has no fields
+  // to write: a store there is a database fault.
+  void store_field(std::string_view name, std::string_view value);
+  std::string read_field(std::string_view name) const;  // the phantom record is blank
+  std::string read_field(std::size_t i) const;
+  bool deleted() const;
+  void mark_deleted();
+  void pack();  // then every open index is rebuilt and the table is at the top
+
+  std::size_t field_count() const;
+  Date last_update() const;
+  const Table& table() const;
+
+  static void create_table(const std::filesystem::path& path, const std::vector<FieldSpec>& fields,
+                           Date today);
+  void create_table(const std::filesystem::path& path, const std::vector<FieldSpec>& fields);
+  void close();  // writes the header; indexes closed clean
+  void close_all() { close(); }
+
+  static bool file_exists(const std::filesystem::path& path);
+  static bool erase_file(const std::filesystem::path& path);
+  // 0 = the current drive, 1 = A; nothing when the drive is not there.
+  static std::optional<std::uint64_t> free_disk_space(const Drives& drives, int drive_number);
+
+ private:
+  struct Slot {
+    std::filesystem::path path;
+    IndexFile file;
+    std::optional<BoundKey> key;  // nothing when the stored text is not one we know
+    std::string key_text;         // as stored, to name in the fault
+  };
+
+  Table& open_table_or_fault();
+  const Table& open_table_or_fault() const;
+  IndexFile& controlling();
+  const BoundKey& key_of(const Slot& slot) const;
+  std::string key_for(const Slot& slot, std::string_view record) const;
+  void open_slot(Slot& slot);
+  void place_phantom();
+  void place(const IndexFile::Cursor& c);
+  void place_record(std::uint32_t recno);
+  IndexFile::Cursor cursor_here();
+  bool on_record() const {
+    return table_.is_open() && recno_ >= 1 && recno_ <= table_.record_count();
+  }
+  void need_record(const char* model) const;
+  void rebuild(Slot& slot);
+  // Best-effort undo of an index change when the table write after it failed.
+  static void forget(Slot& slot, const std::string& key, std::uint32_t recno) noexcept;
+  static void remember(Slot& slot, const std::string& key, std::uint32_t recno) noexcept;
+  bool run_locate();
+
+  TodayFn today_;
+  Table table_;
+  std::vector<Slot> indexes_;
+  std::size_t order_ = 0;
+  std::uint32_t recno_ = 0;
+  bool bof_ = true;
+  bool eof_ = true;
+  bool found_ = false;
+  // The controlling index's entry for the current record, when known: a cursor is
+  // re-found from it after any change to the index.
+  std::optional<std::string> here_key_;
+  std::optional<IndexFile::Cursor> here_;
+  std::function<bool()> condition_;
+};
+
+}  // namespace reelix

@@ -1,0 +1,135 @@
+#include "storage/file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "storage/fault.h"
+#include "support/temp_dir.h"
+
+namespace reelix {
+namespace {
+
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+// Restores "no plan" however a test ends.
+struct PlanGuard {
+  explicit PlanGuard(FaultPlan* plan) { install_fault_plan(plan); }
+  ~PlanGuard() { install_fault_plan(nullptr); }
+  PlanGuard(const PlanGuard&) = delete;
+  PlanGuard& operator=(const PlanGuard&) = delete;
+};
+
+TEST(File, WritesAndReadsAtOffsetsAndStopsAtTheEnd) {
+  TempDir dir;
+  File f(dir / "A.DAT", File::Mode::create);
+  f.write(0, "hello");
+  f.write(3, "LO world");
+  EXPECT_EQ(f.size(), 11u);
+  EXPECT_EQ(f.read(0, 100), "helLO world");
+  EXPECT_EQ(f.read(6, 3), "wor");
+  EXPECT_EQ(f.read(20, 4), "");
+  f.truncate(4);
+  f.flush();
+  f.close();
+  EXPECT_FALSE(f.is_open());
+  EXPECT_EQ(read_file(dir / "A.DAT"), "helL");
+}
+
+TEST(File, OpenFaultCarriesModelNameAndDosNumber) {
+  TempDir dir;
+  struct Case {
+    std::filesystem::path path;
+    File::Mode mode;
+    int dos;
+  };
+  std::filesystem::create_directory(dir / "SUB");
+  const Case cases[] = {
+      {dir / "MISSING.DAT", File::Mode::read_write, 2},
+      {dir / "NODIR" / "X.DAT", File::Mode::create, 2},
+      {dir / "SUB", File::Mode::read_only, 5},
+  };
+  for (const Case& c : cases) {
+    try {
+      File f(c.path, c.mode, "SET INDEX");
+      ADD_FAILURE() << c.path << " opened";
+    } catch (const RuntimeFault& e) {
+      EXPECT_EQ(e.kind, FaultKind::open);
+      EXPECT_EQ(e.info, "open error");
+      EXPECT_EQ(e.model, "SET INDEX");
+      EXPECT_EQ(e.operand, c.path.filename().string());
+      EXPECT_EQ(e.dos_error, c.dos) << c.path;
+    }
+  }
+}
+
+TEST(File, ReadOnlyFileRefusesWritesWithADatabaseFault) {
+  TempDir dir;
+  write_file(dir / "R.DAT", "abc");
+  File f(dir / "R.DAT", File::Mode::read_only);
+  EXPECT_EQ(f.read(1, 2), "bc");
+  try {
+    f.write(0, "x");
+    ADD_FAILURE() << "write on a read-only file succeeded";
+  } catch (const RuntimeFault& e) {
+    EXPECT_EQ(e.kind, FaultKind::database);
+    EXPECT_NE(e.info.find("write failed on R.DAT"), std::string::npos) << e.info;
+  }
+}
+
+TEST(File, FaultPlanFailsTheNthCallOfEachKindAcrossFiles) {
+  TempDir dir;
+  FaultPlan plan;
+  plan.fail_write_at = 3;
+  plan.fail_flush_at = 2;
+  plan.fail_rename_at = 1;
+  PlanGuard guard(&plan);
+  File a(dir / "A.DAT", File::Mode::create);
+  File b(dir / "B.DAT", File::Mode::create);
+  a.write(0, "1");
+  b.write(0, "2");
+  try {
+    a.write(1, "3");
+    ADD_FAILURE() << "third write succeeded";
+  } catch (const RuntimeFault& e) {
+    EXPECT_EQ(e.kind, FaultKind::database);
+    EXPECT_EQ(e.info, "write failed on A.DAT: disk full");
+  }
+  EXPECT_EQ(read_file(dir / "A.DAT"), "1");  // nothing of the failed write landed
+  a.write(1, "4");                           // only the n-th call fails
+  a.flush();
+  EXPECT_THROW(b.flush(), RuntimeFault);
+  EXPECT_THROW(File::rename_over(dir / "A.DAT", dir / "B.DAT"), RuntimeFault);
+  EXPECT_TRUE(File::exists(dir / "A.DAT"));
+  EXPECT_EQ(plan.writes, 4u);
+  EXPECT_EQ(plan.flushes, 2u);
+  EXPECT_EQ(plan.renames, 1u);
+}
+
+TEST(File, RenameOverReplacesTheTargetAndEraseReportsAbsence) {
+  TempDir dir;
+  write_file(dir / "NEW", "new");
+  write_file(dir / "OLD", "old");
+  File::rename_over(dir / "NEW", dir / "OLD");
+  EXPECT_FALSE(File::exists(dir / "NEW"));
+  EXPECT_EQ(read_file(dir / "OLD"), "new");
+  EXPECT_THROW(File::rename_over(dir / "NEW", dir / "OLD"), RuntimeFault);
+  EXPECT_TRUE(File::erase(dir / "OLD"));
+  EXPECT_FALSE(File::erase(dir / "OLD"));
+  EXPECT_FALSE(File::exists(dir / "OLD"));
+}
+
+TEST(File, MovedFileKeepsItsDescriptor) {
+  TempDir dir;
+  File a(dir / "M.DAT", File::Mode::create);
+  a.write(0, "xy");
+  File b(std::move(a));
+  // The moved-from state is the point here.
+  EXPECT_FALSE(a.is_open());  // NOLINT(bugprone-use-after-move,clang-analyzer-cplusplus.Move)
+  EXPECT_EQ(b.read(0, 2), "xy");
+  EXPECT_EQ(b.path().filename(), "M.DAT");
+}
+
+}  // namespace
+}  // namespace reelix

@@ -1,0 +1,68 @@
+#include "storage/format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace reelix {
+namespace {
+
+TEST(Format, NumberInAWidth) {
+  struct Case {
+    double value;
+    int width;
+    std::string text;
+  };
+  const Case cases[] = {
+      {12, 10, "        12"}, {0, 5, "    0"},     {2.5, 3, "  3"},  {-2.5, 3, " -3"},
+      {99.4, 3, " 99"},       {0.4, 3, "  0"},     {-0.4, 3, "  0"}, {1234, 3, "***"},
+      {-100, 3, "***"},       {12345, 5, "12345"}, {7, 1, "7"},      {50, 3, " 50"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(str(c.value, c.width), c.text) << c.value;
+  EXPECT_EQ(str(42), "        42");
+}
+
+TEST(Format, ThousandsPicture) {
+  struct Case {
+    std::int64_t value;
+    std::string text;
+  };
+  const Case cases[] = {
+      {0, "0          "},       {999, "999        "},       {1234, "1,234      "},
+      {1000000, "1,000,000  "}, {999999999, "999,999,999"}, {1000000000, "***********"},
+      {-1234, "-1,234     "},   {-99999999, "-99,999,999"}, {-999999999, "***********"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(thousands_picture(c.value), c.text) << c.value;
+}
+
+TEST(Format, ThousandsInFull) {
+  EXPECT_EQ(with_thousands(0), "0");
+  EXPECT_EQ(with_thousands(123), "123");
+  EXPECT_EQ(with_thousands(1234567890), "1,234,567,890");
+  EXPECT_EQ(with_thousands(18446744073709551615ULL), "18,446,744,073,709,551,615");
+}
+
+TEST(Format, DatesAsMonthDayYear) {
+  EXPECT_EQ(mdy(Date{2026, 12, 20}), "12/20/26");
+  EXPECT_EQ(mdy(Date{1999, 1, 5}), "01/05/99");
+  EXPECT_EQ(mdy(Date{2000, 2, 29}), "02/29/00");
+  EXPECT_EQ(mdy(Date{0, 0, 0}), "  /  /  ");
+}
+
+TEST(Format, NumberAtTheStartOfAText) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {
+      {"123", 123}, {"  42abc", 42}, {"A12", 0},      {"", 0},     {"   ", 0},
+      {"-7", -7},   {"+3", 3},       {"12.5x", 12.5}, {".5", 0.5}, {"- 5", 0},
+      {"007", 7},   {"1,234", 1},    {"12 34", 12},   {"3.", 3},   {"-", 0},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(val(c.text), c.value) << '"' << c.text << '"';
+  EXPECT_FALSE(std::signbit(val("-")));  // no "-0" for a text without a number
+}
+
+}  // namespace
+}  // namespace reelix

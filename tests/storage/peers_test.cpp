@@ -1,0 +1,233 @@
+// Other dBASE programs from Debian read the tables we write and write tables we open:
+// python3-dbfread and dbview read a catalogue written here, field by field and with
+// its deletion marks; tables from python3-dbf and GDAL's ogr2ogr open and read here.
+// A missing peer fails the test: CI installs them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "catalogue_fixture.h"
+#include "storage/work_area.h"
+#include "support/temp_dir.h"
+
+#ifndef REELIX_PEER_PYTHON
+#define REELIX_PEER_PYTHON "python3"
+#endif
+
+namespace reelix {
+namespace {
+
+using testing::catalogue_fields;
+using testing::TempDir;
+using testing::write_file;
+
+const std::string kPeers = std::string(REELIX_SOURCE_DIR) + "/tests/storage/peers/";
+
+std::string shell_quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Runs a shell command; returns its standard output, failing the test on a non-zero
+// exit (a peer that is not installed exits 127, a missing Python module 1).
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+  if (p == nullptr) {
+    ADD_FAILURE() << "cannot run " << command;
+    return out;
+  }
+  char buf[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  const int status = ::pclose(p);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << command << " failed (status " << status << "):\n"
+      << out;
+  return out;
+}
+
+std::vector<std::string> split(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (std::size_t at; (at = s.find(sep, from)) != std::string::npos; from = at + 1)
+    parts.push_back(s.substr(from, at - from));
+  parts.push_back(s.substr(from));
+  return parts;
+}
+
+std::string rtrim(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+std::string trim(std::string s) {
+  s = rtrim(s);
+  s.erase(0, s.find_first_not_of(' '));
+  return s;
+}
+
+struct Row {
+  bool deleted;
+  std::vector<std::string> values;  // one per catalogue field, as stored (blank-padded)
+};
+
+// Three catalogue records with every field different; the second is marked deleted.
+std::vector<Row> sample_rows() {
+  std::vector<Row> rows;
+  const auto fields = catalogue_fields();
+  for (int r = 1; r <= 3; ++r) {
+    Row row{r == 2, {}};
+    for (const FieldSpec& f : fields) {
+      std::string v = f.name.substr(0, 3) + std::to_string(r);
+      if (f.name == "TITLE")
+        v = r == 1 ? "Caf\x82 Society" : r == 2 ? "Alien, the" : std::string(30, 'W');
+      if (f.name == "TAPE_ID") v = std::to_string(r * 7);
+      if (f.name == "REMARK3") v = "  leading blanks kept";
+      v.resize(static_cast<std::size_t>(f.width), ' ');
+      row.values.push_back(v);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::filesystem::path write_sample(const TempDir& dir) {
+  auto path = dir / "MOVIE.DAT";
+  WorkArea wa;
+  WorkArea::create_table(path, catalogue_fields(), Date{2026, 12, 20});
+  wa.open_table(path);
+  const auto fields = catalogue_fields();
+  for (const Row& row : sample_rows()) {
+    wa.append_blank();
+    for (std::size_t i = 0; i < fields.size(); ++i) wa.store_field(fields[i].name, row.values[i]);
+    if (row.deleted) wa.mark_deleted();
+  }
+  wa.close();
+  return path;
+}
+
+TEST(Peers, DbfreadReadsOurTableFieldByField) {
+  TempDir dir;
+  const auto path = write_sample(dir);
+  const auto lines =
+      split(run(std::string(REELIX_PEER_PYTHON) + " " + shell_quoted(kPeers + "dbfread_dump.py") +
+                " " + shell_quoted(path.string())),
+            '\n');
+  std::vector<std::string> expected;
+  for (const FieldSpec& f : catalogue_fields())
+    expected.push_back("F\t" + f.name + "\tC\t" + std::to_string(f.width) + "\t0");
+  // dbfread gives live records first, then the deleted ones; it drops trailing blanks.
+  for (bool deleted : {false, true})
+    for (const Row& row : sample_rows()) {
+      if (row.deleted != deleted) continue;
+      std::string line = deleted ? "D" : "L";
+      for (const std::string& v : row.values) line += "\t" + rtrim(v);
+      expected.push_back(line);
+    }
+  expected.emplace_back();  // the output ends with a newline
+  EXPECT_EQ(lines, expected);
+}
+
+TEST(Peers, DbviewReadsOurTableWithItsDeletionMarks) {
+  TempDir dir;
+  const auto path = write_sample(dir);
+  const auto lines = split(run("dbview -b -t -D -d '|' " + shell_quoted(path.string())), '\n');
+  std::vector<std::string> expected;
+  for (const Row& row : sample_rows()) {
+    std::string line = row.deleted ? "*|" : " |";
+    for (const std::string& v : row.values) line += trim(v) + "|";
+    expected.push_back(line);
+  }
+  expected.emplace_back();
+  EXPECT_EQ(lines, expected);
+}
+
+// Opens a table another program wrote, reads it back against `rows`, then uses it as
+// the catalogue: four indexes built, a seek, an append and a pack.
+void expect_catalogue_reads(const std::filesystem::path& path, const std::vector<Row>& rows) {
+  WorkArea wa;
+  wa.open_table(path);
+  ASSERT_EQ(wa.field_count(), 15u);
+  ASSERT_EQ(wa.record_count(), rows.size());
+  const auto fields = catalogue_fields();
+  for (std::uint32_t r = 1; r <= rows.size(); ++r) {
+    wa.go_to(r);
+    EXPECT_EQ(wa.deleted(), rows[r - 1].deleted) << r;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      EXPECT_EQ(wa.read_field(fields[i].name), rows[r - 1].values[i]) << r << " " << fields[i].name;
+  }
+  const auto dir = path.parent_path();
+  for (std::size_t i = 0; i < 4; ++i)
+    wa.build_index(catalogue_keys()[i].text, dir / ("MOVIE.D" + std::to_string(i + 1) + "X"));
+  wa.set_order(1);
+  EXPECT_TRUE(wa.seek("ALIEN, THE"));
+  wa.pack();
+  wa.append_blank();
+  wa.store_field("TITLE", "Zardoz");
+  wa.close();
+  wa.open_table(path);
+  std::size_t live = 0;
+  for (const Row& row : rows) live += row.deleted ? 0 : 1;
+  EXPECT_EQ(wa.record_count(), live + 1);
+  wa.go_bottom();
+  EXPECT_EQ(rtrim(wa.read_field("TITLE")), "Zardoz");
+}
+
+TEST(Peers, TablesWrittenByPythonDbfOpenHere) {
+  TempDir dir;
+  std::string structure;
+  for (const FieldSpec& f : catalogue_fields())
+    structure += (structure.empty() ? "" : "; ") + f.name + " C(" + std::to_string(f.width) + ")";
+  std::string input;
+  for (const Row& row : sample_rows()) {
+    input += row.deleted ? "D" : "L";
+    for (const std::string& v : row.values) input += "\t" + v;
+    input += "\n";
+  }
+  write_file(dir / "records.txt", input);
+  const auto path = dir / "movie.dbf";  // python-dbf adds .dbf to any other name
+  run(std::string(REELIX_PEER_PYTHON) + " " + shell_quoted(kPeers + "dbf_write.py") + " " +
+      shell_quoted(path.string()) + " " + shell_quoted(structure) + " < " +
+      shell_quoted((dir / "records.txt").string()));
+  // python-dbf drops leading blanks when it stores a character value.
+  std::vector<Row> stored = sample_rows();
+  for (Row& row : stored)
+    for (std::string& v : row.values) {
+      const std::size_t width = v.size();
+      v = trim(v);
+      v.resize(width, ' ');
+    }
+  expect_catalogue_reads(path, stored);
+}
+
+TEST(Peers, TablesWrittenByOgr2ogrOpenHere) {
+  TempDir dir;
+  std::string header, types, body;
+  for (const FieldSpec& f : catalogue_fields()) {
+    header += (header.empty() ? "" : ",") + f.name;
+    types += std::string(types.empty() ? "" : ",") + "\"String(" + std::to_string(f.width) + ")\"";
+  }
+  // A CSV has no deletion marks: every record is live. GDAL writes ASCII; the title
+  // of the first sample row is the only one with another byte, so it is left out.
+  std::vector<Row> rows = sample_rows();
+  rows.erase(rows.begin());
+  for (Row& row : rows) {
+    row.deleted = false;
+    std::string line;
+    for (const std::string& v : row.values) line += (line.empty() ? "\"" : ",\"") + rtrim(v) + "\"";
+    body += line + "\n";
+  }
+  write_file(dir / "movie.csv", header + "\n" + body);
+  write_file(dir / "movie.csvt", types + "\n");
+  run("ogr2ogr -f 'ESRI Shapefile' " + shell_quoted((dir / "out").string()) + " " +
+      shell_quoted((dir / "movie.csv").string()));
+  expect_catalogue_reads(dir / "out" / "movie.dbf", rows);
+}
+
+}  // namespace
+}  // namespace reelix

@@ -1,0 +1,471 @@
+#include "storage/work_area.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalogue_fixture.h"
+#include "platform/drives.h"
+#include "storage/fault.h"
+#include "support/temp_dir.h"
+
+namespace reelix {
+namespace {
+
+using testing::catalogue_fields;
+using testing::index_disagreement;
+using testing::index_paths;
+using testing::open_catalogue;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+const Date kToday{2027, 3, 4};
+
+std::string pad(std::string s, std::size_t w) {
+  s.resize(w, ' ');
+  return s;
+}
+
+struct Movie {
+  const char* title;
+  const char* type = "";
+  const char* year = "";
+  const char* tape = "";
+  const char* start = "";
+};
+
+class Catalogue : public ::testing::Test {
+ protected:
+  Catalogue() : wa_([] { return kToday; }) {}
+
+  // Writes the records through a bare work area, then opens the catalogue with its
+  // four indexes built from them.
+  void make(const std::vector<Movie>& movies) {
+    WorkArea::create_table(dat(), catalogue_fields(), Date{2026, 1, 1});
+    wa_.open_table(dat());
+    for (const Movie& m : movies) add(m);
+    wa_.close();
+    open_catalogue(wa_, dir_.path());
+  }
+
+  void add(const Movie& m) {
+    wa_.append_blank();
+    wa_.store_field("TITLE", m.title);
+    wa_.store_field("type", m.type);
+    wa_.store_field("Year", m.year);
+    wa_.store_field("TAPE_ID", m.tape);
+    wa_.store_field("START_NO", m.start);
+  }
+
+  std::string title() const {
+    std::string t = wa_.read_field("TITLE");
+    return t.substr(0, t.find_last_not_of(' ') + 1);
+  }
+
+  // Titles in the controlling order, top to bottom.
+  std::vector<std::string> walk() {
+    std::vector<std::string> out;
+    for (wa_.go_top(); !wa_.eof(); wa_.skip(1)) out.push_back(title());
+    return out;
+  }
+
+  void expect_indexes_agree() {
+    wa_.close();
+    for (const auto& p : index_paths(dir_.path())) EXPECT_EQ(index_disagreement(dat(), p), "");
+  }
+
+  std::filesystem::path dat() const { return dir_ / "MOVIE.DAT"; }
+
+  TempDir dir_;
+  WorkArea wa_;
+};
+
+TEST_F(Catalogue, OpenTableIsOnRecordOneWithoutIndexes) {
+  make({{"Cherry"}, {"apple"}});
+  wa_.open_table(dat());
+  EXPECT_EQ(wa_.index_count(), 0u);
+  EXPECT_EQ(wa_.current_order(), 0u);
+  EXPECT_EQ(wa_.recno(), 1u);
+  EXPECT_FALSE(wa_.bof());
+  EXPECT_FALSE(wa_.eof());
+  EXPECT_EQ(wa_.field_count(), 15u);
+  EXPECT_EQ(wa_.record_count(), 2u);
+}
+
+TEST_F(Catalogue, SkipAtBothEndsInRecordAndTitleOrder) {
+  make({{"Cherry"}, {"apple"}, {"Banana"}});  // title order: 2, 3, 1
+  struct Case {
+    const char* what;
+    std::size_t order;
+    std::function<void(WorkArea&)> start;
+    std::int64_t n;
+    std::uint32_t recno;
+    bool bof, eof;
+  };
+  auto top = [](WorkArea& w) { w.go_top(); };
+  auto bottom = [](WorkArea& w) { w.go_bottom(); };
+  auto past_end = [](WorkArea& w) {
+    w.go_bottom();
+    w.skip(1);
+  };
+  auto record3 = [](WorkArea& w) { w.go_to(3); };
+  const Case cases[] = {
+      {"title: before the first", 1, top, -1, 2, true, false},
+      {"title: past the last", 1, bottom, 1, 4, false, true},
+      {"title: far past the last", 1, top, 5, 4, false, true},
+      {"title: far before the first", 1, bottom, -5, 2, true, false},
+      {"title: forward inside", 1, top, 2, 1, false, false},
+      {"title: back from the end", 1, past_end, -1, 1, false, false},
+      {"title: back two from the end", 1, past_end, -2, 3, false, false},
+      {"title: stays at the end", 1, past_end, 1, 4, false, true},
+      {"title: from a record gone to", 1, record3, 1, 1, false, false},
+      {"title: back from a record gone to", 1, record3, -1, 2, false, false},
+      {"records: before the first", 0, top, -1, 1, true, false},
+      {"records: past the last", 0, bottom, 1, 4, false, true},
+      {"records: back from the end", 0, past_end, -1, 3, false, false},
+      {"records: forward inside", 0, top, 2, 3, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wa_.set_order(c.order);
+    c.start(wa_);
+    wa_.skip(c.n);
+    EXPECT_EQ(wa_.recno(), c.recno);
+    EXPECT_EQ(wa_.bof(), c.bof);
+    EXPECT_EQ(wa_.eof(), c.eof);
+  }
+}
+
+TEST_F(Catalogue, TopAndBottomFollowTheControllingOrder) {
+  make({{"Cherry", "", "1990"}, {"apple", "", "2001"}, {"Banana", "", "1985"}});
+  struct Case {
+    std::size_t order;
+    std::uint32_t top, bottom;
+  };
+  for (const Case& c : {Case{0, 1, 3}, Case{1, 2, 1}, Case{4, 3, 2}}) {
+    wa_.set_order(c.order);
+    EXPECT_EQ(wa_.current_order(), c.order);
+    wa_.go_top();
+    EXPECT_EQ(wa_.recno(), c.top) << c.order;
+    wa_.go_bottom();
+    EXPECT_EQ(wa_.recno(), c.bottom) << c.order;
+  }
+  wa_.go_to(2);
+  wa_.set_order(1);
+  EXPECT_EQ(wa_.recno(), 2u);  // set order keeps the record
+  EXPECT_THROW(wa_.go_to(4), RuntimeFault);
+  EXPECT_THROW(wa_.set_order(5), RuntimeFault);
+}
+
+TEST_F(Catalogue, EmptyTableSetsBothFlagsEverywhere) {
+  make({});
+  EXPECT_TRUE(wa_.bof());
+  EXPECT_TRUE(wa_.eof());
+  const std::vector<std::function<void()>> moves = {[&] { wa_.go_top(); }, [&] { wa_.go_bottom(); },
+                                                    [&] { wa_.skip(1); }, [&] { wa_.skip(-1); }};
+  for (std::size_t order : {0u, 1u}) {
+    wa_.set_order(order);
+    for (const auto& step : moves) {
+      step();
+      EXPECT_TRUE(wa_.bof());
+      EXPECT_TRUE(wa_.eof());
+      EXPECT_EQ(wa_.recno(), 1u);
+    }
+  }
+  EXPECT_EQ(wa_.read_field("TITLE"), std::string(30, ' '));  // the phantom record is blank
+  EXPECT_FALSE(wa_.deleted());
+}
+
+TEST_F(Catalogue, SeekComparesOverTheKeysOwnLength) {
+  make({{"XYZ"}, {"ABD"}, {"abd"}, {"Mid"}});
+  struct Case {
+    std::string key;
+    bool soft;
+    bool found;
+    std::uint32_t recno;  // 5: the phantom record
+    bool eof;
+  };
+  const Case cases[] = {
+      {"ABC", false, false, 5, true},    {"ABC", true, false, 2, false},
+      {"ABD", false, true, 2, false},    {"AB", false, true, 2, false},  // first of equal keys
+      {"XYZ", false, true, 1, false},    {"ZZZ", true, false, 5, true},
+      {"N", true, false, 1, false},      {pad("MID", 30), false, true, 4, false},
+      {"MIDDLE", false, false, 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + (c.soft ? " soft" : ""));
+    EXPECT_EQ(wa_.seek(c.key, c.soft), c.found);
+    EXPECT_EQ(wa_.found(), c.found);
+    EXPECT_EQ(wa_.recno(), c.recno);
+    EXPECT_EQ(wa_.eof(), c.eof);
+    EXPECT_FALSE(wa_.bof());
+  }
+  wa_.set_order(0);
+  EXPECT_THROW(wa_.seek("ABD"), RuntimeFault);
+}
+
+TEST_F(Catalogue, TapeOrderThroughTheKey) {
+  make({{"twelve", "", "", "12"}, {"three", "", "", "3"}, {"a-seven", "", "", "A7"}});
+  wa_.set_order(2);
+  EXPECT_EQ(walk(), (std::vector<std::string>{"a-seven", "three", "twelve"}));
+  EXPECT_TRUE(wa_.seek("         3"));
+  EXPECT_EQ(title(), "three");
+}
+
+TEST_F(Catalogue, AppendedRecordIsFoundWithoutARebuild) {
+  make({{"Alpha"}, {"Zulu"}});
+  wa_.append_blank();
+  EXPECT_EQ(wa_.recno(), 3u);
+  EXPECT_EQ(wa_.record_count(), 3u);
+  wa_.store_field("TITLE", "Middle");
+  EXPECT_EQ(wa_.recno(), 3u);
+  wa_.skip(1);  // the record has moved to its sorted place
+  EXPECT_EQ(title(), "Zulu");
+  EXPECT_TRUE(wa_.seek("MIDDLE"));
+  EXPECT_EQ(wa_.recno(), 3u);
+  EXPECT_EQ(walk(), (std::vector<std::string>{"Alpha", "Middle", "Zulu"}));
+  expect_indexes_agree();
+}
+
+TEST_F(Catalogue, StoresFollowIntoEveryIndex) {
+  make({{"Casablanca", "Drama", "1942", "7", "100"}, {"Alien", "Horror", "1979", "3", "5"}});
+  wa_.seek("CASABLANCA");
+  wa_.store_field("TYPE", "Comedy");
+  wa_.store_field("YEAR", "1999");
+  wa_.store_field("TAPE_ID", "1");
+  wa_.store_field("TITLE", "Airplane");
+  EXPECT_EQ(wa_.read_field("TITLE"), pad("Airplane", 30));
+  wa_.store_field("REMARK1", std::string(80, 'r'));  // cut to 50
+  EXPECT_EQ(wa_.read_field("REMARK1"), std::string(50, 'r'));
+  struct Case {
+    std::size_t order;
+    std::vector<std::string> titles;
+  };
+  for (const Case& c : {Case{1, {"Airplane", "Alien"}}, Case{2, {"Airplane", "Alien"}},
+                        Case{3, {"Airplane", "Alien"}}, Case{4, {"Alien", "Airplane"}}}) {
+    wa_.set_order(c.order);
+    EXPECT_EQ(walk(), c.titles) << c.order;
+  }
+  wa_.set_order(3);
+  EXPECT_TRUE(wa_.seek("COMEDY    AIRPLANE"));
+  expect_indexes_agree();
+}
+
+TEST_F(Catalogue, PackOfTheOnlyRecordLeavesNothing) {
+  make({{"Only"}});
+  wa_.mark_deleted();
+  EXPECT_TRUE(wa_.deleted());
+  wa_.pack();
+  EXPECT_EQ(wa_.record_count(), 0u);
+  wa_.go_top();
+  EXPECT_TRUE(wa_.bof());
+  EXPECT_TRUE(wa_.eof());
+  EXPECT_FALSE(wa_.seek("ONLY"));
+  expect_indexes_agree();
+}
+
+TEST_F(Catalogue, PackRenumbersAndRebuildsEveryIndex) {
+  make({{"Echo", "", "", "5"},
+        {"Delta", "", "", "4"},
+        {"Charlie", "", "", "3"},
+        {"Bravo", "", "", "2"},
+        {"Alpha", "", "", "1"}});
+  for (const char* t : {"DELTA", "BRAVO"}) {
+    ASSERT_TRUE(wa_.seek(t));
+    wa_.mark_deleted();
+  }
+  wa_.pack();
+  EXPECT_EQ(wa_.record_count(), 3u);
+  EXPECT_EQ(wa_.current_order(), 1u);
+  EXPECT_EQ(wa_.recno(), 3u);  // at the top: Alpha is record 3 now
+  EXPECT_EQ(walk(), (std::vector<std::string>{"Alpha", "Charlie", "Echo"}));
+  wa_.set_order(0);
+  EXPECT_EQ(walk(), (std::vector<std::string>{"Echo", "Charlie", "Alpha"}));
+  expect_indexes_agree();
+}
+
+TEST_F(Catalogue, LocateTestsEachRecordOnceAndContinues) {
+  make({{"Heat", "Crime"}, {"Alien", "Horror"}, {"Fargo", "Crime"}, {"Brazil", "Comedy"}});
+  int tested = 0;
+  auto crime = [&] {
+    ++tested;
+    return wa_.read_field("TYPE").starts_with("Crime");
+  };
+  EXPECT_TRUE(wa_.locate(crime));  // title order: Alien, Brazil, Fargo, Heat
+  EXPECT_EQ(title(), "Fargo");
+  EXPECT_EQ(tested, 3);
+  EXPECT_TRUE(wa_.continue_locate());
+  EXPECT_EQ(title(), "Heat");
+  EXPECT_EQ(tested, 4);
+  EXPECT_FALSE(wa_.continue_locate());
+  EXPECT_TRUE(wa_.eof());
+  EXPECT_FALSE(wa_.found());
+  EXPECT_EQ(tested, 4);
+  wa_.set_order(0);
+  tested = 0;
+  EXPECT_TRUE(wa_.locate(crime));  // record order
+  EXPECT_EQ(title(), "Heat");
+  EXPECT_EQ(tested, 1);
+}
+
+TEST_F(Catalogue, KeyTextIsReadBackAsStoredAndOrdersCountFromOne) {
+  make({});
+  for (std::size_t i = 0; i < 4; ++i) {
+    wa_.set_order(i + 1);
+    EXPECT_EQ(wa_.index_key_text(), catalogue_keys()[i].text);
+  }
+  wa_.set_order(0);
+  EXPECT_EQ(wa_.index_key_text(), "");
+  EXPECT_THROW(wa_.add_index(dir_ / "MOVIE.D1X"), RuntimeFault);  // a fifth index
+}
+
+TEST_F(Catalogue, BuildIndexReplacesTheFileAndControls) {
+  make({{"b"}, {"a"}});
+  wa_.set_order(0);
+  wa_.build_index("year+upper(title)", dir_ / "MOVIE.D1X");  // over an open index
+  EXPECT_EQ(wa_.index_count(), 4u);
+  EXPECT_EQ(wa_.current_order(), 1u);
+  EXPECT_EQ(wa_.index_key_text(), "year+upper(title)");
+  EXPECT_EQ(wa_.recno(), 2u);
+  wa_.close();
+  wa_.open_table(dat());
+  wa_.build_index("uppe(title)", dir_ / "EXTRA.NDX");  // a new file joins the open ones
+  EXPECT_EQ(wa_.index_count(), 1u);
+  EXPECT_THROW(wa_.build_index("upper(title)", dir_ / "BAD.NDX"), RuntimeFault);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "BAD.NDX"));
+}
+
+TEST_F(Catalogue, CloseWritesCountAndTodaysDate) {
+  make({{"One"}});
+  wa_.append_blank();
+  wa_.close();
+  const std::string head = read_file(dat()).substr(0, 8);
+  EXPECT_EQ(head, std::string("\x03\x7F\x03\x04\x02\x00\x00\x00", 8));
+  wa_.open_table(dat());
+  EXPECT_EQ(wa_.last_update(), kToday);
+}
+
+TEST_F(Catalogue, OperationsWithoutATableAskForOne) {
+  const std::vector<std::function<void()>> ops = {
+      [&] { wa_.go_top(); },
+      [&] { wa_.skip(1); },
+      [&] { wa_.go_to(1); },
+      [&] { wa_.seek("A"); },
+      [&] { wa_.append_blank(); },
+      [&] { wa_.store_field("TITLE", "x"); },
+      [&] { (void)wa_.read_field("TITLE"); },
+      [&] { wa_.mark_deleted(); },
+      [&] { wa_.pack(); },
+      [&] { wa_.add_index(dir_ / "MOVIE.D1X"); },
+      [&] { wa_.build_index("uppe(title)", dir_ / "MOVIE.D1X"); },
+      [&] { (void)wa_.record_count(); },
+      [&] { (void)wa_.field_count(); },
+      [&] { (void)wa_.last_update(); },
+      [&] { wa_.locate([] { return true; }); },
+  };
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    try {
+      ops[i]();
+      ADD_FAILURE() << "operation " << i << " ran without a table";
+    } catch (const RuntimeFault& e) {
+      EXPECT_EQ(e.kind, FaultKind::database) << i;
+      EXPECT_EQ(e.info, "database required") << i;
+    }
+  }
+  EXPECT_NO_THROW(wa_.close());
+}
+
+TEST_F(Catalogue, WritesNeedARecordAndAKnownField) {
+  make({{"One"}});
+  EXPECT_THROW(wa_.store_field("NOSUCH", "x"), RuntimeFault);
+  wa_.go_bottom();
+  wa_.skip(1);
+  for (const auto& op : std::vector<std::function<void()>>{[&] { wa_.store_field("TITLE", "x"); },
+                                                           [&] { wa_.mark_deleted(); }}) {
+    try {
+      op();
+      ADD_FAILURE() << "wrote the phantom record";
+    } catch (const RuntimeFault& e) {
+      EXPECT_EQ(e.info, "no current record");
+    }
+  }
+  EXPECT_EQ(wa_.record_count(), 1u);
+}
+
+TEST_F(Catalogue, DamagedIndexIsAnIndexFault) {
+  make({{"One"}, {"Two"}});
+  wa_.close();
+  std::string bytes = read_file(dir_ / "MOVIE.D2X");
+  for (std::size_t i = 64; i < bytes.size(); i += 97) bytes[i] = static_cast<char>(~bytes[i]);
+  write_file(dir_ / "MOVIE.D2X", bytes);
+  wa_.open_table(dat());
+  wa_.add_index(dir_ / "MOVIE.D1X");
+  try {
+    wa_.add_index(dir_ / "MOVIE.D2X");
+    wa_.set_order(2);
+    wa_.go_top();
+    ADD_FAILURE() << "damaged index used";
+  } catch (const RuntimeFault& e) {
+    EXPECT_EQ(e.kind, FaultKind::database);
+    EXPECT_EQ(e.info, "index file corrupted");
+  }
+}
+
+TEST_F(Catalogue, IndexMissingARecordIsAnIndexFault) {
+  make({{"One"}});
+  wa_.close();
+  {
+    Table t = Table::open(dat());
+    t.append_blank();  // behind the indexes' back
+  }
+  wa_.open_table(dat());
+  wa_.add_index(dir_ / "MOVIE.D1X");
+  wa_.go_to(2);
+  try {
+    wa_.skip(1);
+    ADD_FAILURE() << "skipped from a record its index lacks";
+  } catch (const RuntimeFault& e) {
+    EXPECT_EQ(e.info, "index file corrupted");
+  }
+}
+
+TEST_F(Catalogue, IndexOfAnUnknownExpressionReadsButRefusesChanges) {
+  make({{"One"}});
+  wa_.close();
+  IndexFile::build(dir_ / "ODD.NDX", "uppe(title)+publisher", 60, {{pad("ONE", 60), 1}});
+  wa_.open_table(dat());
+  wa_.add_index(dir_ / "ODD.NDX");
+  EXPECT_EQ(wa_.index_key_text(), "uppe(title)+publisher");
+  EXPECT_TRUE(wa_.seek("ONE"));
+  try {
+    wa_.append_blank();
+    ADD_FAILURE() << "appended with an index it cannot key";
+  } catch (const RuntimeFault& e) {
+    EXPECT_EQ(e.kind, FaultKind::expression);
+  }
+  EXPECT_EQ(wa_.record_count(), 1u);  // nothing was written
+}
+
+TEST(WorkAreaFiles, ExistsEraseAndFreeSpace) {
+  TempDir dir;
+  write_file(dir / "X.DAT", "x");
+  EXPECT_TRUE(WorkArea::file_exists(dir / "X.DAT"));
+  EXPECT_TRUE(WorkArea::erase_file(dir / "X.DAT"));
+  EXPECT_FALSE(WorkArea::file_exists(dir / "X.DAT"));
+  EXPECT_FALSE(WorkArea::erase_file(dir / "X.DAT"));
+  Drives drives(dir.path());
+  auto current = WorkArea::free_disk_space(drives, 0);
+  ASSERT_TRUE(current.has_value());
+  EXPECT_GT(*current, 0u);
+  // C: is the current drive; other programs may write in between, so no exact match.
+  auto c_drive = WorkArea::free_disk_space(drives, 3);
+  ASSERT_TRUE(c_drive.has_value());
+  EXPECT_GT(*c_drive, 0u);
+  EXPECT_FALSE(WorkArea::free_disk_space(drives, 1).has_value());  // A: is not mapped
+}
+
+}  // namespace
+}  // namespace reelix
