@@ -288,7 +288,8 @@ void index_seek(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   auto index = IndexFile::open(c.pristine(n).index(1), n);
   const auto titles = wanted_titles(n);
   std::size_t i = 0;
-  for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(index.lower_bound(titles[i++ % titles.size()]));
+  for ([[maybe_unused]] auto _ : state)
+    benchmark::DoNotOptimize(index.lower_bound(titles[i++ % titles.size()]));
 }
 
 void index_walk(benchmark::State& state, Catalogues& c, std::uint32_t n) {

@@ -23,8 +23,7 @@ struct Runtime;
 [[noreturn]] void OPEN_ERROR(Runtime& rt, const std::string& NAME, int LINE,
                              const std::string& INFO, const std::string& MODEL,
                              const std::string& _1, int dos_error);
-[[noreturn]] void DB_ERROR(Runtime& rt, const std::string& NAME, int LINE,
-                           const std::string& INFO);
+[[noreturn]] void DB_ERROR(Runtime& rt, const std::string& NAME, int LINE, const std::string& INFO);
 bool PRINT_ERROR(Runtime& rt, const std::string& NAME, int LINE);
 
 // `procedure` names where the fault arose ("<startup>" when no procedure ran).

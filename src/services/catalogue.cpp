@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "storage/fault.h"
 #include "services/runtime.h"
+#include "storage/fault.h"
 #include "storage/text.h"
 
 namespace reelix {

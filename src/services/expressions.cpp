@@ -1,7 +1,7 @@
 #include "services/expressions.h"
 
-#include "storage/fault.h"
 #include "services/substitute.h"
+#include "storage/fault.h"
 
 namespace reelix {
 

@@ -5,8 +5,8 @@
 
 #include "platform/key_codes.h"
 #include "services/edit_buffer.h"
-#include "storage/fault.h"
 #include "services/runtime.h"
+#include "storage/fault.h"
 #include "storage/text.h"
 
 namespace reelix {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "storage/fault.h"
 #include "services/program_end.h"
+#include "storage/fault.h"
 
 namespace reelix {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/platform_error.h"
-#include "storage/fault.h"
 #include "services/runtime.h"
+#include "storage/fault.h"
 
 namespace reelix {
 

@@ -26,6 +26,8 @@ std::string rtrim(std::string_view s) {
   return i == std::string_view::npos ? std::string{} : std::string(s.substr(0, i + 1));
 }
 
-std::string trim(std::string_view s) { return ltrim(rtrim(s)); }
+std::string trim(std::string_view s) {
+  return ltrim(rtrim(s));
+}
 
 }  // namespace reelix

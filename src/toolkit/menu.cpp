@@ -2,9 +2,9 @@
 
 #include "devices/mouse.h"
 #include "platform/key_codes.h"
-#include "storage/fault.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
+#include "storage/fault.h"
 #include "storage/text.h"
 #include "toolkit/colour.h"
 #include "toolkit/menu_layout.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "storage/fault.h"
 #include "services/publics.h"
+#include "storage/fault.h"
 #include "support/headless_runtime.h"
 
 namespace reelix {

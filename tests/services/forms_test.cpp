@@ -7,9 +7,9 @@
 
 #include "form_keys.h"
 #include "platform/key_codes.h"
-#include "storage/fault.h"
 #include "services/hot_key_procs.h"
 #include "services/settings.h"
+#include "storage/fault.h"
 #include "storage/text.h"
 #include "support/headless_runtime.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/platform_error.h"
-#include "storage/fault.h"
 #include "services/output.h"
+#include "storage/fault.h"
 #include "support/headless_runtime.h"
 
 namespace reelix {

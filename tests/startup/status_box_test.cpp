@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "services/catalogue.h"
-#include "storage/fault.h"
 #include "services/runtime.h"
+#include "storage/fault.h"
 #include "support/headless_runtime.h"
 #include "toolkit/palette.h"
 
