@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "services/runtime.h"
+
 namespace reelix {
 
 namespace {
@@ -42,19 +44,5 @@ void RESTCURS(Runtime& rt, double token) {
   }
   video.set_cursor(c);
 }
-
-namespace builtin {
-
-std::optional<Value> SAVECURS(Runtime& rt, const Args& args) {
-  if (!args.empty()) return std::nullopt;
-  return Value{reelix::SAVECURS(rt)};
-}
-
-std::optional<Value> RESTCURS(Runtime& rt, const Args& args) {
-  if (args.size() == 1 && is_number(args[0])) reelix::RESTCURS(rt, std::get<double>(args[0]));
-  return std::nullopt;
-}
-
-}  // namespace builtin
 
 }  // namespace reelix

@@ -1,6 +1,6 @@
 #include "devices/drives.h"
 
-#include "devices/arguments.h"
+#include "services/runtime.h"
 
 namespace reelix {
 
@@ -23,22 +23,5 @@ bool ISDIR(Runtime& rt, std::string_view path) {
   drives.change_dir(saved);
   return true;
 }
-
-namespace builtin {
-
-std::optional<Value> CUR_DRV(Runtime& rt, const Args& /*args*/) {
-  return Value{static_cast<double>(reelix::CUR_DRV(rt))};
-}
-
-std::optional<Value> DRIVE(Runtime& rt, const Args& /*args*/) {
-  return Value{reelix::DRIVE(rt)};
-}
-
-std::optional<Value> ISDIR(Runtime& rt, const Args& args) {
-  if (args.size() != 1 || !is_text(args[0])) return Value{false};
-  return Value{reelix::ISDIR(rt, text_arg(args, 0))};
-}
-
-}  // namespace builtin
 
 }  // namespace reelix

@@ -3,14 +3,12 @@
 // than the current one in the directory it checked.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "services/runtime.h"
-#include "services/value.h"
-
 namespace reelix {
+
+struct Runtime;
 
 int CUR_DRV(Runtime& rt);
 std::string DRIVE(Runtime& rt);  // "C" on drive C
@@ -18,12 +16,5 @@ std::string DRIVE(Runtime& rt);  // "C" on drive C
 // directory is put back; another drive's stays where the path put it. Unmapped or
 // unreachable drives give false quietly.
 bool ISDIR(Runtime& rt, std::string_view path);
-
-namespace builtin {
-std::optional<Value> CUR_DRV(Runtime& rt, const Args& args);
-std::optional<Value> DRIVE(Runtime& rt, const Args& args);
-// False unless given exactly one character string.
-std::optional<Value> ISDIR(Runtime& rt, const Args& args);
-}  // namespace builtin
 
 }  // namespace reelix

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "devices/arguments.h"
+#include "services/runtime.h"
 
 namespace reelix {
 
@@ -81,40 +81,5 @@ void MAREA(Runtime& rt, int top, int left, int bottom, int right) {
   a.right = std::clamp(right, 0, kCols - 1);
   rt.devices.mouse_area = a;
 }
-
-namespace builtin {
-
-std::optional<Value> ISMOUSE(Runtime& rt, const Args& /*args*/) {
-  return Value{reelix::ISMOUSE(rt)};
-}
-std::optional<Value> MRESET(Runtime& rt, const Args& /*args*/) {
-  return Value{static_cast<double>(reelix::MRESET(rt))};
-}
-std::optional<Value> MHIDE(Runtime& rt, const Args& /*args*/) {
-  reelix::MHIDE(rt);
-  return std::nullopt;
-}
-std::optional<Value> MROW(Runtime& rt, const Args& /*args*/) {
-  return Value{static_cast<double>(reelix::MROW(rt))};
-}
-std::optional<Value> MCOL(Runtime& rt, const Args& /*args*/) {
-  return Value{static_cast<double>(reelix::MCOL(rt))};
-}
-std::optional<Value> MLEFT(Runtime& rt, const Args& /*args*/) {
-  return Value{reelix::MLEFT(rt)};
-}
-std::optional<Value> MRIGHT(Runtime& rt, const Args& /*args*/) {
-  return Value{reelix::MRIGHT(rt)};
-}
-std::optional<Value> MTOPOS(Runtime& rt, const Args& args) {
-  reelix::MTOPOS(rt, int_arg(args, 0), int_arg(args, 1));
-  return std::nullopt;
-}
-std::optional<Value> MAREA(Runtime& rt, const Args& args) {
-  reelix::MAREA(rt, int_arg(args, 0), int_arg(args, 1), int_arg(args, 2), int_arg(args, 3));
-  return std::nullopt;
-}
-
-}  // namespace builtin
 
 }  // namespace reelix

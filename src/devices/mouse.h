@@ -3,12 +3,9 @@
 // drawn; a confining area clamps the positions reported, since a terminal cannot hold it.
 #pragma once
 
-#include <optional>
-
-#include "services/runtime.h"
-#include "services/value.h"
-
 namespace reelix {
+
+struct Runtime;
 
 bool ISMOUSE(Runtime& rt);
 // Number of buttons (3 on a terminal), or 0 without a mouse. Clears the area and puts
@@ -22,18 +19,5 @@ bool MRIGHT(Runtime& rt);
 // The position read until the real pointer next moves.
 void MTOPOS(Runtime& rt, int row, int col);
 void MAREA(Runtime& rt, int top, int left, int bottom, int right);
-
-// Arguments are numbers taken as whole numbers; a missing or other one counts as 0.
-namespace builtin {
-std::optional<Value> ISMOUSE(Runtime& rt, const Args& args);
-std::optional<Value> MRESET(Runtime& rt, const Args& args);
-std::optional<Value> MHIDE(Runtime& rt, const Args& args);
-std::optional<Value> MROW(Runtime& rt, const Args& args);
-std::optional<Value> MCOL(Runtime& rt, const Args& args);
-std::optional<Value> MLEFT(Runtime& rt, const Args& args);
-std::optional<Value> MRIGHT(Runtime& rt, const Args& args);
-std::optional<Value> MTOPOS(Runtime& rt, const Args& args);
-std::optional<Value> MAREA(Runtime& rt, const Args& args);
-}  // namespace builtin
 
 }  // namespace reelix

@@ -9,7 +9,7 @@
 #include <span>
 #include <utility>
 
-#include "devices/arguments.h"
+#include "services/runtime.h"
 
 namespace reelix {
 
@@ -87,30 +87,5 @@ int BEEP(Runtime& rt, int beep_type) {
   }
   return beep_type;
 }
-
-namespace builtin {
-
-std::optional<Value> SOUND(Runtime& rt, const Args& args) {
-  const std::size_t n = args.size();
-  if (n < 2 || n > 3 || !is_number(args[0]) || !is_number(args[1])) return std::nullopt;
-  if (n == 3 && !is_logical(args[2])) return std::nullopt;
-  reelix::SOUND(rt, int_arg(args, 0), int_arg(args, 1), n == 2 || logical_arg(args, 2));
-  return std::nullopt;
-}
-
-std::optional<Value> WHOOSH(Runtime& rt, const Args& args) {
-  std::string_view updown;
-  if (!args.empty() && is_text(args[0])) updown = text_arg(args, 0);
-  return Value{reelix::WHOOSH(rt, updown)};
-}
-
-std::optional<Value> BEEP(Runtime& rt, const Args& args) {
-  Value beep_type = args.empty() ? Value{} : args[0];
-  const bool short_beep = is_number(beep_type) && std::get<double>(beep_type) == 2.0;
-  reelix::BEEP(rt, short_beep ? 2 : 1);
-  return beep_type;
-}
-
-}  // namespace builtin
 
 }  // namespace reelix

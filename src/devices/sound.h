@@ -3,13 +3,11 @@
 // sweeps unless the public WHOOSH is off; BEEP plays the two warnings, always.
 #pragma once
 
-#include <optional>
 #include <string_view>
 
-#include "services/runtime.h"
-#include "services/value.h"
-
 namespace reelix {
+
+struct Runtime;
 
 // Plays nothing for a frequency outside 37..32767 Hz or a duration outside 1..32767.
 // Blocks for the tone; keys typed meanwhile stay waiting.
@@ -19,13 +17,5 @@ bool WHOOSH(Runtime& rt, std::string_view updown);
 // 2: the short two-tone beep; any other: the long low one. Without an audible speaker
 // the terminal bell rings instead. Returns beep_type.
 int BEEP(Runtime& rt, int beep_type);
-
-namespace builtin {
-// Plays nothing for more than three arguments or a wrong type.
-std::optional<Value> SOUND(Runtime& rt, const Args& args);
-std::optional<Value> WHOOSH(Runtime& rt, const Args& args);
-// Returns its argument unchanged.
-std::optional<Value> BEEP(Runtime& rt, const Args& args);
-}  // namespace builtin
 
 }  // namespace reelix

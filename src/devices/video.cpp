@@ -4,11 +4,11 @@
 // those steps are gone; both ways of writing a cell give the same cells here.
 #include "devices/video.h"
 
-#include <variant>
+#include <cstdint>
 
-#include "devices/arguments.h"
 #include "devices/colour_string.h"
 #include "devices/screen_rect.h"
+#include "services/runtime.h"
 
 namespace reelix {
 
@@ -49,42 +49,5 @@ bool SNOW(Runtime& rt, std::optional<bool> flag) {
   if (flag) rt.devices.snow_wait = !*flag;
   return writes_did_not_wait;
 }
-
-namespace builtin {
-
-std::optional<Value> GETCOLOR(Runtime& rt, const Args& args) {
-  std::optional<std::string> colour;
-  const std::size_t n = args.size();
-  if ((n == 2 || n == 3) && is_number(args[0]) && is_number(args[1]) &&
-      (n == 2 || is_logical(args[2]))) {
-    colour =
-        reelix::GETCOLOR(rt, int_arg(args, 0), int_arg(args, 1), n == 3 && logical_arg(args, 2));
-  } else if (n == 1 && is_logical(args[0])) {
-    colour = reelix::GETCOLOR(rt, logical_arg(args, 0));
-  } else {
-    colour = reelix::GETCOLOR(rt, false);
-  }
-  if (!colour) return std::nullopt;
-  return Value{*colour};
-}
-
-std::optional<Value> NEWCOLOR(Runtime& rt, const Args& args) {
-  const std::size_t n = args.size();
-  if (n != 5 && n != 6) return std::nullopt;
-  for (std::size_t i = 0; i < 4; ++i)
-    if (!is_number(args[i])) return std::nullopt;
-  if (!is_text(args[4]) || (n == 6 && !is_logical(args[5]))) return std::nullopt;
-  reelix::NEWCOLOR(rt, int_arg(args, 0), int_arg(args, 1), int_arg(args, 2), int_arg(args, 3),
-                   text_arg(args, 4), n == 5 || logical_arg(args, 5));
-  return std::nullopt;
-}
-
-std::optional<Value> SNOW(Runtime& rt, const Args& args) {
-  std::optional<bool> flag;
-  if (!args.empty() && is_logical(args[0])) flag = logical_arg(args, 0);
-  return Value{reelix::SNOW(rt, flag)};
-}
-
-}  // namespace builtin
 
 }  // namespace reelix

@@ -3,15 +3,13 @@
 // scrolls a rectangle, SNOW keeps the retrace switch. Bad arguments change nothing.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "services/runtime.h"
-#include "services/value.h"
-
 namespace reelix {
+
+struct Runtime;
 
 // The colour of the cell at (row, col), or at the cursor of rt.screen; `swap` trades
 // foreground and background. Nothing off the screen.
@@ -26,21 +24,13 @@ void NEWCOLOR(Runtime& rt, int top, int left, int bottom, int right, std::string
 
 // Scrolls the rectangle by `count` lines ("u", "d") or columns ("l", "r"), case
 // ignored; count 0, or more than the rectangle holds, blanks it all. Freed cells are
-// blanks in `colour`, or without one in the attribute of the top-left cell.
+// blanks in `colour`, or without one in the attribute of the top-left cell. Each number
+// counts by its low byte.
 void VSCROLL(Runtime& rt, int top, int left, int bottom, int right, int count,
              std::string_view direction, std::optional<std::string_view> colour = std::nullopt);
 
 // With a flag, false makes screen writes wait for the retrace, true writes at once.
 // Returns true when writes did not wait before the call.
 bool SNOW(Runtime& rt, std::optional<bool> flag = std::nullopt);
-
-// The same functions called with a list of dynamically typed arguments, with the
-// original's checks of argument count and types.
-namespace builtin {
-std::optional<Value> GETCOLOR(Runtime& rt, const Args& args);
-std::optional<Value> NEWCOLOR(Runtime& rt, const Args& args);
-std::optional<Value> VSCROLL(Runtime& rt, const Args& args);
-std::optional<Value> SNOW(Runtime& rt, const Args& args);
-}  // namespace builtin
 
 }  // namespace reelix

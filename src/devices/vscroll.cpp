@@ -1,10 +1,11 @@
 #include "devices/video.h"
 
+#include <cstdint>
 #include <cstdlib>
 
-#include "devices/arguments.h"
 #include "devices/colour_string.h"
 #include "devices/screen_rect.h"
+#include "services/runtime.h"
 
 namespace reelix {
 
@@ -72,22 +73,5 @@ void VSCROLL(Runtime& rt, int top, int left, int bottom, int right, int count,
       break;
   }
 }
-
-namespace builtin {
-
-std::optional<Value> VSCROLL(Runtime& rt, const Args& args) {
-  const std::size_t n = args.size();
-  if (n != 6 && n != 7) return std::nullopt;
-  for (std::size_t i = 0; i < 5; ++i)
-    if (!is_number(args[i])) return std::nullopt;
-  if (!is_text(args[5]) || (n == 7 && !is_text(args[6]))) return std::nullopt;
-  std::optional<std::string_view> colour;
-  if (n == 7) colour = text_arg(args, 6);
-  reelix::VSCROLL(rt, int_arg(args, 0), int_arg(args, 1), int_arg(args, 2), int_arg(args, 3),
-                  int_arg(args, 4), text_arg(args, 5), colour);
-  return std::nullopt;
-}
-
-}  // namespace builtin
 
 }  // namespace reelix

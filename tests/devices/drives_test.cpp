@@ -33,8 +33,6 @@ TEST(DrivesTest, CurrentDriveNumberAndLetter) {
   HeadlessRuntime h;
   EXPECT_EQ(CUR_DRV(h.rt), 2);
   EXPECT_EQ(DRIVE(h.rt), "C");
-  EXPECT_EQ(std::get<double>(*builtin::CUR_DRV(h.rt, {})), 2.0);
-  EXPECT_EQ(std::get<std::string>(*builtin::DRIVE(h.rt, {})), "C");
 }
 
 TEST(DrivesTest, CurrentDrivesRootIsADirectoryAndItsDirectoryStays) {
@@ -62,9 +60,6 @@ TEST(DrivesTest, MissingFilesUnmappedAndUnreachableGiveFalseAndChangeNothing) {
     EXPECT_EQ(t.drives().current_dir(2), "SUB") << path;
     EXPECT_EQ(t.drives().current_dir(1), "X") << path;
   }
-  EXPECT_FALSE(std::get<bool>(*builtin::ISDIR(t.h.rt, {1.0})));
-  EXPECT_FALSE(std::get<bool>(*builtin::ISDIR(t.h.rt, {})));
-  EXPECT_TRUE(std::get<bool>(*builtin::ISDIR(t.h.rt, {std::string("C:\\")})));
 }
 
 }  // namespace

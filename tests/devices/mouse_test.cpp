@@ -13,7 +13,6 @@ TEST(MouseTest, NoMouseWithoutATerminalMouse) {
   HeadlessRuntime h;
   EXPECT_FALSE(ISMOUSE(h.rt));
   EXPECT_EQ(MRESET(h.rt), 0);
-  EXPECT_FALSE(std::get<bool>(*builtin::ISMOUSE(h.rt, {})));
 }
 
 TEST(MouseTest, ReadsThePointersCellAndButtons) {
@@ -27,10 +26,10 @@ TEST(MouseTest, ReadsThePointersCellAndButtons) {
   EXPECT_FALSE(MRIGHT(h.rt));
   h.clock().advance(100);
   h.rt.keyboard.inkey();  // the next polling pass may take in the next button change
-  EXPECT_EQ(std::get<double>(*builtin::MROW(h.rt, {})), 20.0);
-  EXPECT_EQ(std::get<double>(*builtin::MCOL(h.rt, {})), 70.0);
-  EXPECT_FALSE(std::get<bool>(*builtin::MLEFT(h.rt, {})));
-  EXPECT_TRUE(std::get<bool>(*builtin::MRIGHT(h.rt, {})));
+  EXPECT_EQ(MROW(h.rt), 20);
+  EXPECT_EQ(MCOL(h.rt), 70);
+  EXPECT_FALSE(MLEFT(h.rt));
+  EXPECT_TRUE(MRIGHT(h.rt));
   EXPECT_EQ(h.rt.devices.pointer_visible, 0);
 }
 
@@ -44,10 +43,10 @@ TEST(MouseTest, PlacedPositionHoldsUntilThePointerMoves) {
   h.clock().advance(50);
   EXPECT_EQ(MROW(h.rt), 3);
   EXPECT_EQ(MCOL(h.rt), 3);
-  // Arguments that are not numbers count as 0.
-  builtin::MTOPOS(h.rt, {std::string("5"), 12.7});
+  // Without an area the place is held to the screen.
+  MTOPOS(h.rt, -4, 95);
   EXPECT_EQ(MROW(h.rt), 0);
-  EXPECT_EQ(MCOL(h.rt), 12);
+  EXPECT_EQ(MCOL(h.rt), 79);
 }
 
 TEST(MouseTest, AreaClampsWhatIsReportedAndResetClearsIt) {
@@ -64,7 +63,7 @@ TEST(MouseTest, AreaClampsWhatIsReportedAndResetClearsIt) {
       .mouse(1, 2);
   MRESET(h.rt);
   // Driver units 24-56 vertically and 80-240 horizontally: rows 3-7, columns 10-30.
-  builtin::MAREA(h.rt, {3.0, 10.0, 7.0, 30.0});
+  MAREA(h.rt, 3, 10, 7, 30);
   const int expected[][2] = {{3, 10}, {7, 30}, {5, 20}};
   for (int i = 0; i < 3; ++i) {
     h.clock().advance(10);
@@ -75,7 +74,7 @@ TEST(MouseTest, AreaClampsWhatIsReportedAndResetClearsIt) {
   EXPECT_EQ(MROW(h.rt), 7);
   EXPECT_EQ(MCOL(h.rt), 30);
 
-  EXPECT_EQ(std::get<double>(*builtin::MRESET(h.rt, {})), 3.0);
+  EXPECT_EQ(MRESET(h.rt), 3);
   EXPECT_FALSE(h.rt.devices.mouse_area.has_value());
   EXPECT_EQ(MROW(h.rt), 12);  // the centre of the screen
   EXPECT_EQ(MCOL(h.rt), 40);

@@ -35,55 +35,42 @@ void expect_back_to_back(const std::vector<Tone>& tones) {
     EXPECT_EQ(tones[i].at_ms, tones[i - 1].at_ms + tones[i - 1].ms) << i;
 }
 
-TEST(SoundTest, RefusedCallsPlayNothingAndTakeNoTime) {
-  const Args refused[] = {
-      {36.0, 5.0},
-      {40000.0, 5.0},
-      {32768.0, 5.0},
-      {440.0, 0.0},
-      {440.0, -3.0},
-      {440.0, 0.5},
-      {440.0, 32768.0},
-      {440.0},
-      {},
-      {440.0, 2.0, true, 1.0},
-      {std::string("440"), 2.0},
-      {440.0, std::string("2")},
-      {440.0, 2.0, 1.0},
-  };
-  for (const Args& args : refused) {
-    SoundRig s;
-    EXPECT_FALSE(builtin::SOUND(s.h.rt, args).has_value());
-    EXPECT_TRUE(s.tones().empty()) << args.size();
-    EXPECT_EQ(s.h.clock().now_ms(), 0);
+TEST(SoundTest, FrequencyOrDurationOutOfRangePlaysNothingAndTakesNoTime) {
+  const std::pair<int, int> refused[] = {{36, 5},  {32768, 5}, {40000, 5},  {-440, 5},
+                                         {440, 0}, {440, -3},  {440, 32768}};
+  for (auto [hz, duration] : refused) {
+    for (bool ticks : {true, false}) {
+      SoundRig s;
+      SOUND(s.h.rt, hz, duration, ticks);
+      EXPECT_TRUE(s.tones().empty()) << hz << " " << duration;
+      EXPECT_EQ(s.h.clock().now_ms(), 0);
+    }
   }
 }
 
 TEST(SoundTest, HundredthsOfASecond) {
   SoundRig s;
-  builtin::SOUND(s.h.rt, {440.0, 2.0, false});
-  builtin::SOUND(s.h.rt, {37.0, 1.0, false});
-  builtin::SOUND(s.h.rt, {32767.0, 32767.0, false});
+  SOUND(s.h.rt, 440, 2, false);
+  SOUND(s.h.rt, 37, 1, false);
+  SOUND(s.h.rt, 32767, 32767, false);
   EXPECT_EQ(played(s.tones()),
             (std::vector<std::pair<int, int>>{{440, 20}, {37, 10}, {32767, 327670}}));
   EXPECT_EQ(s.tones()[0].at_ms, 0);
 }
 
 TEST(SoundTest, ClockTicksStartOnATickBoundary) {
-  for (const Args& args : {Args{440.0, 2.0, true}, Args{440.0, 2.0}}) {
-    SoundRig s;
-    builtin::SOUND(s.h.rt, args);
-    ASSERT_EQ(s.tones().size(), 1U);
-    const Tone& t = s.tones()[0];
-    EXPECT_EQ(t.hz, 440);
-    // It waited for the tick to change, began with the new tick and ended as the count
-    // moved on by two (about 0.11 s).
-    EXPECT_EQ(SoundRig::tick_at(t.at_ms), SoundRig::tick_at(0) + 1);
-    EXPECT_EQ(SoundRig::tick_at(t.at_ms - 10), SoundRig::tick_at(0));
-    EXPECT_EQ(SoundRig::tick_at(t.at_ms + t.ms), SoundRig::tick_at(t.at_ms) + 2);
-    EXPECT_EQ(SoundRig::tick_at(t.at_ms + t.ms - 10), SoundRig::tick_at(t.at_ms) + 1);
-    EXPECT_NEAR(t.ms, 110, 10);
-  }
+  SoundRig s;
+  SOUND(s.h.rt, 440, 2);  // clock ticks unless told otherwise
+  ASSERT_EQ(s.tones().size(), 1U);
+  const Tone& t = s.tones()[0];
+  EXPECT_EQ(t.hz, 440);
+  // It waited for the tick to change, began with the new tick and ended as the count
+  // moved on by two (about 0.11 s).
+  EXPECT_EQ(SoundRig::tick_at(t.at_ms), SoundRig::tick_at(0) + 1);
+  EXPECT_EQ(SoundRig::tick_at(t.at_ms - 10), SoundRig::tick_at(0));
+  EXPECT_EQ(SoundRig::tick_at(t.at_ms + t.ms), SoundRig::tick_at(t.at_ms) + 2);
+  EXPECT_EQ(SoundRig::tick_at(t.at_ms + t.ms - 10), SoundRig::tick_at(t.at_ms) + 1);
+  EXPECT_NEAR(t.ms, 110, 10);
 }
 
 TEST(SoundTest, WhooshRisesForUAndFallsForAnythingElse) {
@@ -105,7 +92,7 @@ TEST(SoundTest, WhooshRisesForUAndFallsForAnythingElse) {
 TEST(SoundTest, BeepsSoundWithEffectsOffButWhooshDoesNot) {
   SoundRig s;
   s.h.rt.pub.WHOOSH = false;  // the /S switch
-  EXPECT_TRUE(std::get<bool>(*builtin::WHOOSH(s.h.rt, {std::string("u")})));
+  EXPECT_TRUE(WHOOSH(s.h.rt, "u"));
   EXPECT_TRUE(s.tones().empty());
   EXPECT_EQ(BEEP(s.h.rt, 2), 2);
   EXPECT_EQ(played(s.tones()), (std::vector<std::pair<int, int>>{{1000, 50}, {750, 20}}));
@@ -120,9 +107,9 @@ TEST(SoundTest, BeepsSoundWithEffectsOffButWhooshDoesNot) {
 
 TEST(SoundTest, BeepReturnsItsArgumentAndAnythingButTwoIsTheLongBeep) {
   SoundRig s;
-  EXPECT_EQ(std::get<double>(*builtin::BEEP(s.h.rt, {2.0})), 2.0);
-  EXPECT_EQ(std::get<std::string>(*builtin::BEEP(s.h.rt, {std::string("x")})), "x");
-  EXPECT_EQ(std::get<double>(*builtin::BEEP(s.h.rt, {7.0})), 7.0);
+  EXPECT_EQ(BEEP(s.h.rt, 2), 2);
+  EXPECT_EQ(BEEP(s.h.rt, 7), 7);
+  EXPECT_EQ(BEEP(s.h.rt, 0), 0);
   std::vector<int> hz(s.tones().size());
   std::transform(s.tones().begin(), s.tones().end(), hz.begin(),
                  [](const Tone& t) { return t.hz; });

@@ -23,37 +23,26 @@ void fill_pattern(VideoBuffer& v) {
                  static_cast<std::uint8_t>(0x10 + (r + c) % 5)});
 }
 
-TEST(GetColourTest, ChoosesItsCellByTheArgumentTypes) {
+TEST(GetColourTest, ReadsTheCellOrTheOutputPositionAndSwapsOnRequest) {
   HeadlessRuntime h;
   h.video().put_attr(0, 0, 0x1F);
   h.video().put_attr(3, 4, 0x4E);
   h.video().move_cursor(3, 4);
   struct Case {
-    Args args;
+    int row, col;
+    bool swap;
     std::optional<std::string> colour;
   };
   const Case cases[] = {
-      {{0.0, 0.0}, "+w/b"},
-      {{0.9, 0.2}, "+w/b"},        // whole numbers
-      {{0.0, 0.0, true}, "+b/w"},  // swapped, intensity kept on the foreground
-      {{0.0, 0.0, false}, "+w/b"},
-      {{}, "+gr/r"},  // the output position
-      {{true}, "+r/gr"},
-      {{std::string("0")}, "+gr/r"},  // any other pattern counts as no arguments
-      {{0.0, 0.0, std::string("t")}, "+gr/r"},
-      {{25.0, 0.0}, std::nullopt},
-      {{0.0, 80.0}, std::nullopt},
-      {{-1.0, 0.0}, std::nullopt},
+      {0, 0, false, "+w/b"},        {0, 0, true, "+b/w"},  // swapped, intensity kept on the
+                                                           // foreground
+      {3, 4, false, "+gr/r"},       {25, 0, false, std::nullopt}, {0, 80, false, std::nullopt},
+      {-1, 0, false, std::nullopt}, {0, -1, true, std::nullopt},
   };
-  for (const Case& c : cases) {
-    auto got = builtin::GETCOLOR(h.rt, c.args);
-    if (!c.colour) {
-      EXPECT_FALSE(got.has_value()) << c.args.size();
-    } else {
-      ASSERT_TRUE(got.has_value());
-      EXPECT_EQ(std::get<std::string>(*got), *c.colour);
-    }
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(GETCOLOR(h.rt, c.row, c.col, c.swap), c.colour) << c.row << "," << c.col;
+  EXPECT_EQ(GETCOLOR(h.rt), "+gr/r");  // the output position
+  EXPECT_EQ(GETCOLOR(h.rt, true), "+r/gr");
   EXPECT_EQ(h.video().cursor().row, 3);
   EXPECT_EQ(h.video().cursor().col, 4);
 }
@@ -69,7 +58,7 @@ TEST(NewColourTest, RecoloursTheRectangleAndKeepsEveryCharacter) {
   HeadlessRuntime h;
   fill_pattern(h.video());
   const CellImage before = h.video().cells();
-  EXPECT_FALSE(builtin::NEWCOLOR(h.rt, {5.0, 10.0, 6.0, 12.0, std::string("W+/R*")}));
+  NEWCOLOR(h.rt, 5, 10, 6, 12, "W+/R*");
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kCols; ++c) {
       const Cell& was = cell_of(before, r, c);
@@ -81,9 +70,9 @@ TEST(NewColourTest, RecoloursTheRectangleAndKeepsEveryCharacter) {
   }
 }
 
-TEST(NewColourTest, TheDirectFlagAndTheTypedCallGiveTheSameCells) {
+TEST(NewColourTest, TheDirectFlagGivesTheSameCells) {
   HeadlessRuntime h;
-  builtin::NEWCOLOR(h.rt, {1.0, 1.0, 2.0, 2.0, std::string("W*+/R"), false});
+  NEWCOLOR(h.rt, 1, 1, 2, 2, "W*+/R", false);
   EXPECT_EQ(h.attr(1, 1), 0xCF);
   EXPECT_EQ(h.attr(2, 2), 0xCF);
   NEWCOLOR(h.rt, 0, 0, 24, 79, "N+/N");
@@ -91,35 +80,33 @@ TEST(NewColourTest, TheDirectFlagAndTheTypedCallGiveTheSameCells) {
   EXPECT_EQ(h.attr(24, 79), 0x08);
 }
 
+struct Refused {
+  int top, left, bottom, right;
+  const char* colour;
+};
+
 TEST(NewColourTest, RefusalsChangeNothing) {
-  const std::string ok = "W/N";
-  const Args refused[] = {
-      {5.0, 5.0, 6.0, 6.0},
-      {5.0, 5.0, 6.0, 6.0, ok, true, true},
-      {5.0, std::string("5"), 6.0, 6.0, ok},
-      {5.0, 5.0, 6.0, 6.0, 7.0},
-      {5.0, 5.0, 6.0, 6.0, ok, std::string("T")},
-      {5.0, 78.0, 6.0, 81.0, ok},  // right edge past 79
-      {5.0, 5.0, 4.0, 6.0, ok},    // bottom above top
-      {5.0, 6.0, 6.0, 5.0, ok},    // right left of left
-      {5.0, 5.0, 25.0, 6.0, ok},   // bottom past 24
-      {-1.0, 0.0, 3.0, 3.0, ok},   // outside 0..255
-      {5.0, 5.0, 6.0, 6.0, std::string("X/N")},
-      {5.0, 5.0, 6.0, 6.0, std::string("")},
+  const Refused refused[] = {
+      {5, 78, 6, 81, "W/N"},  // right edge past 79
+      {5, 5, 4, 6, "W/N"},    // bottom above top
+      {5, 6, 6, 5, "W/N"},    // right left of left
+      {5, 5, 25, 6, "W/N"},   // bottom past 24
+      {-1, 0, 3, 3, "W/N"},   // outside 0..255
+      {5, 5, 6, 6, "X/N"},   {5, 5, 6, 6, ""},
   };
-  for (const Args& args : refused) {
+  for (const Refused& r : refused) {
     HeadlessRuntime h;
     fill_pattern(h.video());
     const CellImage before = h.video().cells();
-    builtin::NEWCOLOR(h.rt, args);
-    EXPECT_EQ(h.video().cells(), before) << args.size();
+    NEWCOLOR(h.rt, r.top, r.left, r.bottom, r.right, r.colour);
+    EXPECT_EQ(h.video().cells(), before) << r.top << "," << r.left << " " << r.colour;
   }
 }
 
 // Rows 2-4, columns 2-5 of a small fixture, read back as text.
 struct ScrollCase {
   const char* direction;
-  double count;
+  int count;
   const char* rows[3];
 };
 
@@ -144,7 +131,7 @@ TEST(VscrollTest, MovesLinesAndColumnsLeavingBlanks) {
     h.rt.screen.say_in(4, 2, "IJKL", 0x20);
     h.rt.screen.say_in(2, 1, "<", 0x07);
     h.rt.screen.say_in(2, 6, ">", 0x07);
-    builtin::VSCROLL(h.rt, {2.0, 2.0, 4.0, 5.0, c.count, std::string(c.direction)});
+    VSCROLL(h.rt, 2, 2, 4, 5, c.count, c.direction);
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(h.text(2 + i, 2, 5), c.rows[i]) << c.direction << c.count << " row " << i;
     EXPECT_EQ(h.text(2, 1, 1), "<");
@@ -176,42 +163,52 @@ TEST(VscrollTest, DownByOneOverTheListRectangle) {
 
 TEST(VscrollTest, FillColourFromTheColourString) {
   HeadlessRuntime h;
-  builtin::VSCROLL(h.rt, {0.0, 0.0, 1.0, 1.0, 0.0, std::string("u"), std::string("w/b,n/w")});
+  VSCROLL(h.rt, 0, 0, 1, 1, 0, "u", "w/b,n/w");
   EXPECT_EQ(h.video().at(1, 1), (Cell{' ', 0x17}));
 }
 
 TEST(VscrollTest, RefusalsChangeNothing) {
-  const std::string u = "u";
-  const Args refused[] = {
-      {2.0, 2.0, 4.0, 5.0, 1.0, std::string("up")},
-      {2.0, 2.0, 4.0, 5.0, 1.0, std::string("")},
-      {2.0, 2.0, 4.0, 5.0, 1.0, std::string("x")},
-      {2.0, 2.0, 4.0, 5.0, 1.0},
-      {2.0, 2.0, 4.0, 5.0, 1.0, u, std::string("w/n"), 1.0},
-      {2.0, 2.0, 4.0, 5.0, std::string("1"), u},
-      {2.0, 2.0, 4.0, 5.0, 1.0, u, 7.0},
-      {2.0, 2.0, 4.0, 5.0, 1.0, u, std::string("Q/N")},
-      {2.0, 2.0, 25.0, 5.0, 1.0, u},
-      {2.0, 2.0, 4.0, 80.0, 1.0, u},
-      {4.0, 2.0, 2.0, 5.0, 1.0, u},
-      {2.0, 5.0, 4.0, 2.0, 1.0, u},
+  struct Case {
+    int top, left, bottom, right;
+    const char* direction;
+    std::optional<std::string_view> colour;
   };
-  for (const Args& args : refused) {
+  const Case refused[] = {
+      {2, 2, 4, 5, "up", std::nullopt},  // one letter only
+      {2, 2, 4, 5, "", std::nullopt},
+      {2, 2, 4, 5, "x", std::nullopt},
+      {2, 2, 4, 5, "u", "Q/N"},
+      {2, 2, 4, 5, "u", ""},
+      {2, 2, 25, 5, "u", std::nullopt},
+      {2, 2, 4, 80, "u", std::nullopt},
+      {4, 2, 2, 5, "u", std::nullopt},
+      {2, 5, 4, 2, "u", std::nullopt},
+      {2, 2, 4, 256 + 80, "u", std::nullopt},  // the low byte, 80, is past the screen
+  };
+  for (const Case& c : refused) {
     HeadlessRuntime h;
     fill_pattern(h.video());
     const CellImage before = h.video().cells();
-    builtin::VSCROLL(h.rt, args);
-    EXPECT_EQ(h.video().cells(), before) << args.size();
+    VSCROLL(h.rt, c.top, c.left, c.bottom, c.right, 1, c.direction, c.colour);
+    EXPECT_EQ(h.video().cells(), before) << c.top << "," << c.left << " " << c.direction;
   }
+}
+
+TEST(VscrollTest, EachNumberCountsByItsLowByte) {
+  HeadlessRuntime h;
+  h.rt.screen.say_in(2, 2, "AB", 0x1E);
+  h.rt.screen.say_in(3, 2, "CD", 0x1E);
+  VSCROLL(h.rt, 256 + 2, 2, 512 + 3, 3, 1, "u");
+  EXPECT_EQ(h.text(2, 2, 3), "CD");
+  EXPECT_EQ(h.text(3, 2, 3), "  ");
 }
 
 TEST(SnowTest, ReportsThePreviousStateAndKeepsTheSwitch) {
   HeadlessRuntime h;
   EXPECT_TRUE(SNOW(h.rt));  // writes do not wait at start
-  EXPECT_TRUE(std::get<bool>(*builtin::SNOW(h.rt, {false})));
+  EXPECT_TRUE(SNOW(h.rt, false));
   EXPECT_TRUE(h.rt.devices.snow_wait);
   EXPECT_FALSE(SNOW(h.rt));
-  EXPECT_FALSE(std::get<bool>(*builtin::SNOW(h.rt, {1.0})));  // not a flag: only reports
   EXPECT_FALSE(SNOW(h.rt, true));
   EXPECT_FALSE(h.rt.devices.snow_wait);
   EXPECT_TRUE(SNOW(h.rt));
