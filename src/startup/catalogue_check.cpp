@@ -1,6 +1,7 @@
 #include "startup/catalogue_check.h"
 
 #include "services/catalogue.h"
+#include "services/long_work.h"
 #include "services/runtime.h"
 #include "storage/index.h"
 #include "storage/memvar_file.h"
@@ -10,10 +11,13 @@ namespace reelix {
 
 namespace {
 
+// Each message names work that may take long on a large catalogue: it is on the
+// terminal before the work starts.
 void message(Runtime& rt, std::string_view blink_spec, std::string_view text) {
   use_colour(rt, blink_spec);
   rt.screen.say(1, 30, text);
   use_colour(rt, "&grey/&blue,&grey/&blue");
+  present_now(rt);
 }
 
 // Every index file is there, closed cleanly and sound for the table's records.

@@ -6,6 +6,7 @@
 #include "devices/sound.h"
 #include "services/catalogue.h"
 #include "services/hot_key_procs.h"
+#include "services/long_work.h"
 #include "services/program_end.h"
 #include "services/runtime.h"
 #include "startup/status_box.h"
@@ -32,6 +33,7 @@ void reindex(Runtime& rt) {
   use_colour(rt, "&blue&blink/&cyan,&blue&blink/&cyan");
   rt.screen.say(9, 29, " Re-Indexing database ");
   use_colour(rt, "&white/&blue,&white/&blue");
+  present_now(rt);  // the window stays in view while the indexes are built
   open_catalogue(rt, false);
   INDX(rt);
   rt.work.close();

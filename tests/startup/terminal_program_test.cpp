@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
+#include "storage/catalogue_fixture.h"
+#include "storage/table.h"
 #include "support/pty_terminal.h"
 #include "support/temp_dir.h"
 
@@ -29,6 +33,29 @@ PtyTerminal start(const std::filesystem::path& dir) {
 
 bool menu_shown(PtyTerminal& t) {
   return t.wait_for_text("Quit to DOS", 30s);
+}
+
+// A MOVIE.DAT of `count` records and no index files: an empty table from the storage
+// engine, the records appended behind its header in one write and the count patched.
+void write_large_catalogue(const std::filesystem::path& dir, std::uint32_t count) {
+  const auto path = dir / "MOVIE.DAT";
+  Table::create(path, testing::catalogue_fields(), Date{2026, 12, 20});
+  std::size_t record_length = Table::open(path).record_length();
+  // Drop the end byte, append the records and put it back after them.
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) - 1);
+  std::string records;
+  records.reserve(count * record_length + 1);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::string r(record_length, ' ');
+    std::string title = "TITLE " + std::to_string((i * 7919U) % count);
+    r.replace(1, title.size(), title);
+    records += r;
+  }
+  records += '\x1A';
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary | std::ios::ate);
+  f.write(records.data(), static_cast<std::streamsize>(records.size()));
+  f.seekp(4);
+  for (int b = 0; b < 4; ++b) f.put(static_cast<char>((count >> (8 * b)) & 0xFF));
 }
 
 TEST(TerminalProgram, MainMenuHelpAndQuitGiveTheShellScreenBack) {
@@ -78,6 +105,33 @@ TEST(TerminalProgram, MainMenuHelpAndQuitGiveTheShellScreenBack) {
   EXPECT_TRUE(t.contains("SHELL LINE BEFORE"));
   EXPECT_FALSE(t.contains("Main Menu"));
   EXPECT_TRUE(t.cooked_mode());
+}
+
+// On a large catalogue the index builds take long: what announces them is on the
+// terminal while they run, not only after.
+TEST(TerminalProgram, LongIndexBuildsShowTheirNoticeWhileTheyRun) {
+  testing::TempDir dir;
+  write_large_catalogue(dir.path(), 60'000);
+  PtyTerminal t = start(dir.path());
+  // The last of the four indexes is written at the end of the work.
+  const auto last_index = dir / "MOVIE.D4X";
+  ASSERT_TRUE(t.wait_for_text("Creating Index files", 30s)) << t.screen_text();
+  EXPECT_FALSE(std::filesystem::exists(last_index)) << "the notice came only after the work";
+  ASSERT_TRUE(menu_shown(t)) << t.screen_text();
+  ASSERT_TRUE(t.wait_stable(300ms));
+  EXPECT_NE(t.row_text(21).find("Tot. entries: 60,000"), std::string::npos) << t.screen_text();
+
+  std::filesystem::remove(last_index);
+  t.send("r\r");
+  ASSERT_TRUE(t.wait_for_text(" Re-Indexing database ", 30s)) << t.screen_text();
+  EXPECT_FALSE(std::filesystem::exists(last_index)) << "the window came only after the work";
+  // The status box is drawn again once the work is done, without the window.
+  ASSERT_TRUE(t.wait_until([&] { return !t.contains("Re-Indexing database"); }, 60s));
+  EXPECT_TRUE(std::filesystem::exists(last_index));
+  t.send("q\r");
+  auto status = t.wait_exit(10s);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->code, 0);
 }
 
 TEST(TerminalProgram, TheOpenErrorBoxStaysOnTheScreenAfterTheProgramEnds) {

@@ -74,6 +74,38 @@ TEST(WholeProgram, FirstRunReindexHelpAndQuit) {
   EXPECT_FALSE(fs::exists(dir / "TEMPDAT.$$$"));
 }
 
+// Each notice of work that may take long reaches the terminal before that work starts:
+// the files it makes are not there yet when the screen showing it is sent.
+TEST(WholeProgram, NoticesOfLongWorkAreSentBeforeTheWork) {
+  testing::TempDir dir;
+  HeadlessRig rig(dir.path());
+  bool data_notice = false;
+  bool index_notice = false;
+  bool reindex_window = false;
+  rig.display().on_present([&](const VideoBuffer& v, bool forced) {
+    if (!forced) return;
+    if (v.text(1, 30, 49) == " Creating Data file ") {
+      data_notice = true;
+      EXPECT_FALSE(fs::exists(dir / "MOVIE.DAT"));
+    }
+    if (v.text(1, 30, 49) == "Creating Index files") {
+      index_notice = true;
+      EXPECT_FALSE(fs::exists(dir / "MOVIE.D1X"));
+    }
+    if (v.text(9, 29, 50) == " Re-Indexing database ") {
+      reindex_window = true;
+      EXPECT_FALSE(fs::exists(dir / "MOVIE.D4X"));
+    }
+  });
+  rig.console().at(8000).then([&] { fs::remove(dir / "MOVIE.D4X"); });
+  rig.console().key('r').key(key::enter).then([&] { EXPECT_TRUE(fs::exists(dir / "MOVIE.D4X")); });
+  rig.console().key(key::esc).key(key::enter);
+  EXPECT_EQ(run_reelix(rig.platform(), {}), 0);
+  EXPECT_TRUE(data_notice);
+  EXPECT_TRUE(index_notice);
+  EXPECT_TRUE(reindex_window);
+}
+
 TEST(WholeProgram, AMovieDatThatCannotBeOpenedEndsInTheOpenErrorBox) {
   testing::TempDir dir;
   fs::create_directory(dir / "MOVIE.DAT");

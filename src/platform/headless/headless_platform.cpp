@@ -100,6 +100,12 @@ ScriptedConsole& ScriptedConsole::mouse(int row, int col, bool left, bool right)
   return *this;
 }
 
+void HeadlessDisplay::present(const VideoBuffer& video, bool force) {
+  ++presents_;
+  if (force) ++forced_presents_;
+  if (watch_) watch_(video, force);
+}
+
 void HeadlessDisplay::end_full_screen(const VideoBuffer* keep) {
   full_ = false;
   if (keep != nullptr) kept_ = keep->cells();

@@ -100,7 +100,7 @@ class HeadlessDisplay : public Display {
   void start_full_screen() override { full_ = true; }
   void end_full_screen(const VideoBuffer* keep) override;
   bool full_screen() const override { return full_; }
-  void present(const VideoBuffer&, bool) override { ++presents_; }
+  void present(const VideoBuffer& video, bool force) override;
   void write_console(std::string_view text) override { console_ += text; }
   void bell() override { ++bells_; }
   bool colour() const override { return colour_; }
@@ -109,6 +109,12 @@ class HeadlessDisplay : public Display {
   const std::string& console_output() const { return console_; }
   int bells() const { return bells_; }
   int presents() const { return presents_; }
+  int forced_presents() const { return forced_presents_; }
+  // Called with the screen at every present, so a test can see what reached the
+  // terminal and when (forced: sent at once; else only when a frame is due).
+  void on_present(std::function<void(const VideoBuffer&, bool forced)> watch) {
+    watch_ = std::move(watch);
+  }
   // The screen left on the normal screen by an error exit, when there was one.
   const std::optional<CellImage>& kept_screen() const { return kept_; }
 
@@ -118,6 +124,8 @@ class HeadlessDisplay : public Display {
   std::string console_;
   int bells_ = 0;
   int presents_ = 0;
+  int forced_presents_ = 0;
+  std::function<void(const VideoBuffer&, bool)> watch_;
   std::optional<CellImage> kept_;
 };
 

@@ -46,9 +46,8 @@ std::string too_small_notice(int cols, int rows) {
 }
 
 void ScreenPainter::present(CursesSession& session, const VideoBuffer& video, bool force) {
-  wanted_ = video.cells();
-  wanted_cursor_ = video.cursor();
-  have_image_ = true;
+  // A skipped frame copies nothing: long work may present on every step.
+  source_ = &video;
   pending_ = true;
   if (!force && std::chrono::steady_clock::now() - last_frame_ < kFrame) return;
   draw(session);
@@ -62,7 +61,7 @@ void ScreenPainter::invalidate() {
   shown_valid_ = false;
   notice_shown_.clear();
   cursor_mode_ = -1;
-  pending_ = have_image_;
+  pending_ = source_ != nullptr;
 }
 
 void ScreenPainter::draw(CursesSession& session) {
@@ -71,15 +70,17 @@ void ScreenPainter::draw(CursesSession& session) {
   int rows = session.rows();
   int cols = session.cols();
   if (draw_notice(rows, cols)) return;
-  if (!have_image_) return;
+  if (source_ == nullptr) return;
+  const CellImage& wanted = source_->cells();
+  wanted_cursor_ = source_->cursor();
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
       auto i = static_cast<std::size_t>(row * kCols + col);
-      if (shown_valid_ && shown_[i] == wanted_[i]) continue;
-      draw_cell(session, row, col, wanted_[i]);
+      if (shown_valid_ && shown_[i] == wanted[i]) continue;
+      draw_cell(session, row, col, wanted[i]);
     }
   }
-  shown_ = wanted_;
+  shown_ = wanted;
   shown_valid_ = true;
   place_cursor();
   wnoutrefresh(stdscr);

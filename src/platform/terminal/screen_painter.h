@@ -24,6 +24,7 @@ class ScreenPainter {
   // Takes `video` as the image to show; skips the drawing (leaving it pending) when
   // `force` is false and the last frame went out less than a frame ago. A skipped
   // frame goes out with the next present or when the program next waits for input.
+  // `video` must outlive the painter: a pending frame reads it when it is drawn.
   void present(CursesSession& session, const VideoBuffer& video, bool force);
   // Draws what a skipped present left, if anything.
   void flush(CursesSession& session);
@@ -38,9 +39,8 @@ class ScreenPainter {
   void place_cursor();
 
   bool utf8_;
-  CellImage wanted_{};
+  const VideoBuffer* source_ = nullptr;  // the image to show, read when a frame is drawn
   Cursor wanted_cursor_{};
-  bool have_image_ = false;
   CellImage shown_{};
   bool shown_valid_ = false;
   bool pending_ = false;
