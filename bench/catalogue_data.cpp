@@ -13,11 +13,6 @@ namespace reelix::bench {
 
 namespace fs = std::filesystem;
 
-const std::vector<CatalogueField> kCatalogueFields = {
-    {"TITLE", 30}, {"PUBLISHER", 30}, {"ACTOR", 50},   {"ACTRESS", 50}, {"YEAR", 4},
-    {"TYPE", 10},  {"TAPE_ID", 6},    {"SPEED", 2},    {"RATING", 5},   {"START_NO", 5},
-    {"END_NO", 5}, {"MINUTES", 4},    {"REMARK1", 50}, {"REMARK2", 50}, {"REMARK3", 50}};
-
 const std::vector<const char*> kIndexKeys = {"uppe(title)",
                                              "str(val(tape_id),10)+str(val(start_no),5)",
                                              "upper(type)+upper(title)", "year+upper(title)"};
@@ -139,7 +134,7 @@ void write_table(const fs::path& path, std::uint32_t n) {
   header[11] = static_cast<char>(record_length >> 8);
   for (std::size_t i = 0; i < fields; ++i) {
     char* d = header.data() + 32 * (i + 1);
-    std::string name = kCatalogueFields[i].name;
+    std::string name(kCatalogueFields[i].name);
     name.copy(d, name.size());
     d[11] = 'C';
     d[16] = static_cast<char>(kCatalogueFields[i].width);
@@ -166,7 +161,7 @@ void write_sqlite(const fs::path& path, std::uint32_t n) {
   std::string columns;
   std::string marks;
   for (const auto& f : kCatalogueFields) {
-    columns += std::string(columns.empty() ? "" : ", ") + f.name + " TEXT";
+    columns += std::string(columns.empty() ? "" : ", ") + std::string(f.name) + " TEXT";
     marks += marks.empty() ? "?" : ", ?";
   }
   db.exec("CREATE TABLE movie(" + columns + ")");

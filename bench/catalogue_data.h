@@ -9,16 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "storage/catalogue_schema.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace reelix::bench {
 
-struct CatalogueField {
-  const char* name;
-  int width;
-};
-extern const std::vector<CatalogueField> kCatalogueFields;  // TITLE .. REMARK3
+using CatalogueField = catalogue::FieldDef;
+inline constexpr const auto& kCatalogueFields = catalogue::kFields;  // TITLE .. REMARK3
 
 // The stored text of each of the four index keys, D1X .. D4X.
 extern const std::vector<const char*> kIndexKeys;

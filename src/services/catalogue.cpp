@@ -3,18 +3,24 @@
 #include <cerrno>
 
 #include "services/runtime.h"
+#include "storage/catalogue_schema.h"
 #include "storage/fault.h"
 #include "storage/text.h"
 
 namespace reelix {
 
 const std::vector<std::string>& catalogue_structure() {
-  static const std::vector<std::string> lines = {
-      "TITLE     C  30 0", "PUBLISHER C  30 0", "ACTOR     C  50 0", "ACTRESS   C  50 0",
-      "YEAR      C   4 0", "TYPE      C  10 0", "TAPE_ID   C   6 0", "SPEED     C   2 0",
-      "RATING    C   5 0", "START_NO  C   5 0", "END_NO    C   5 0", "MINUTES   C   4 0",
-      "REMARK1   C  50 0", "REMARK2   C  50 0", "REMARK3   C  50 0",
-  };
+  static const std::vector<std::string> lines = [] {
+    std::vector<std::string> out;
+    for (const catalogue::FieldDef& f : catalogue::kFields) {
+      std::string width = std::to_string(f.width);
+      std::string line(f.name);
+      line.resize(10, ' ');
+      line += 'C' + std::string(4 - width.size(), ' ') + width + " 0";
+      out.push_back(line);
+    }
+    return out;
+  }();
   return lines;
 }
 

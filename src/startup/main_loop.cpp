@@ -1,5 +1,7 @@
 #include "startup/main_loop.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,6 @@ const std::vector<std::string> kChoices = {
     "View an entry", "Add an entry",  "Edit an entry",     "Delete an entry", "Search entries",
     "List entries",  "Print entries", "Re-Index database", "Quit to DOS",
 };
-constexpr int kReindex = 8;
 constexpr int kQuit = 9;
 
 void reindex(Runtime& rt) {
@@ -38,6 +39,21 @@ void reindex(Runtime& rt) {
   INDX(rt);
   rt.work.close();
 }
+
+// What choices 1 to 8 run, in menu order. Each opens the catalogue itself; the loop
+// closes it afterwards. An empty entry is an operation the program does not have yet,
+// and its choice comes straight back to the menu.
+using Operation = void (*)(Runtime&);
+constexpr std::array<Operation, kQuit - 1> kOperations = {
+    nullptr,  // 1 View an entry: DSP_INFO
+    nullptr,  // 2 Add an entry: ADD_INFO
+    nullptr,  // 3 Edit an entry: EDT_INFO
+    nullptr,  // 4 Delete an entry: DEL_INFO
+    nullptr,  // 5 Search entries: LOC_INFO
+    nullptr,  // 6 List entries: LST_INFO
+    nullptr,  // 7 Print entries: PRT_INFO
+    reindex,  // 8 Re-Index database
+};
 
 }  // namespace
 
@@ -67,12 +83,11 @@ void main_menu_loop(Runtime& rt, const ScreenImage& DOS_SCRN) {
     use_colour(rt, "&white/&blue,&white/&blue");
     const int OPTION = rt.pub.OPTION.value_or(kQuit);
     rt.pub.START_NUM = OPTION;
-    if (OPTION == kReindex) {
-      reindex(rt);
-    } else if (OPTION == kQuit) {
+    if (OPTION == kQuit) {
       MOVIE = false;
+    } else if (OPTION >= 1 && OPTION < kQuit) {
+      if (Operation run = kOperations[static_cast<std::size_t>(OPTION - 1)]) run(rt);
     }
-    // Choices 1 to 7 are the record operations, added as they are built.
     rt.screen.cursor_on(false);
     rt.work.close();
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "storage/catalogue_schema.h"
 #include "storage/fault.h"
 #include "storage/format.h"
 #include "storage/table.h"
@@ -38,11 +39,24 @@ bool same_text(std::string_view a, std::string_view b) {
 }  // namespace
 
 const std::vector<KeyExpression>& catalogue_keys() {
+  using catalogue::FieldId;
+  using catalogue::name;
+  using catalogue::size;
+  // The tape key is two numbers written 10 and 5 wide, whatever the fields' widths.
   static const std::vector<KeyExpression> keys = {
-      {"uppe(title)", 30, {"title"}, title_key},
-      {"str(val(tape_id),10)+str(val(start_no),5)", 15, {"tape_id", "start_no"}, tape_key},
-      {"upper(type)+upper(title)", 40, {"type", "title"}, type_key},
-      {"year+upper(title)", 34, {"year", "title"}, year_key},
+      {"uppe(title)", size(FieldId::TITLE), {name(FieldId::TITLE)}, title_key},
+      {"str(val(tape_id),10)+str(val(start_no),5)",
+       15,
+       {name(FieldId::TAPE_ID), name(FieldId::START_NO)},
+       tape_key},
+      {"upper(type)+upper(title)",
+       size(FieldId::TYPE) + size(FieldId::TITLE),
+       {name(FieldId::TYPE), name(FieldId::TITLE)},
+       type_key},
+      {"year+upper(title)",
+       size(FieldId::YEAR) + size(FieldId::TITLE),
+       {name(FieldId::YEAR), name(FieldId::TITLE)},
+       year_key},
   };
   return keys;
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "storage/catalogue_schema.h"
 #include "storage/index.h"
 #include "storage/key_expressions.h"
 #include "storage/table.h"
@@ -16,11 +17,7 @@
 namespace reelix::testing {
 
 inline std::vector<FieldSpec> catalogue_fields() {
-  return {{"TITLE", 'C', 30, 0},   {"PUBLISHER", 'C', 30, 0}, {"ACTOR", 'C', 50, 0},
-          {"ACTRESS", 'C', 50, 0}, {"YEAR", 'C', 4, 0},       {"TYPE", 'C', 10, 0},
-          {"TAPE_ID", 'C', 6, 0},  {"SPEED", 'C', 2, 0},      {"RATING", 'C', 5, 0},
-          {"START_NO", 'C', 5, 0}, {"END_NO", 'C', 5, 0},     {"MINUTES", 'C', 4, 0},
-          {"REMARK1", 'C', 50, 0}, {"REMARK2", 'C', 50, 0},   {"REMARK3", 'C', 50, 0}};
+  return catalogue::field_specs();
 }
 
 inline std::vector<std::filesystem::path> index_paths(const std::filesystem::path& dir) {

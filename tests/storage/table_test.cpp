@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dbf_fixture.h"
+#include "storage/catalogue_schema.h"
 #include "storage/fault.h"
 #include "support/temp_dir.h"
 
@@ -75,13 +76,7 @@ TEST(Table, AppendStoreAndCloseWriteRecordsCountAndTodaysDate) {
 
 TEST(Table, CatalogueStructureHasTheDocumentedLengths) {
   TempDir dir;
-  std::vector<FieldSpec> fields = {
-      {"TITLE", 'C', 30, 0},   {"PUBLISHER", 'C', 30, 0}, {"ACTOR", 'C', 50, 0},
-      {"ACTRESS", 'C', 50, 0}, {"YEAR", 'C', 4, 0},       {"TYPE", 'C', 10, 0},
-      {"TAPE_ID", 'C', 6, 0},  {"SPEED", 'C', 2, 0},      {"RATING", 'C', 5, 0},
-      {"START_NO", 'C', 5, 0}, {"END_NO", 'C', 5, 0},     {"MINUTES", 'C', 4, 0},
-      {"REMARK1", 'C', 50, 0}, {"REMARK2", 'C', 50, 0},   {"REMARK3", 'C', 50, 0}};
-  Table::create(dir / "MOVIE.DAT", fields, kCreated);
+  Table::create(dir / "MOVIE.DAT", catalogue::field_specs(), kCreated);
   std::string b = read_file(dir / "MOVIE.DAT");
   ASSERT_EQ(b.size(), 515u);
   EXPECT_EQ(static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8, 514);
