@@ -56,6 +56,7 @@ int number_in(const std::string& line, std::size_t from, std::size_t n) {
 }  // namespace
 
 bool CREATEDBF(Runtime& rt, const std::string& NAM, const std::vector<std::string>& STRU) {
+  Proc proc(rt.procs, "CREATEDBF");
   // The fields go straight into the new table; no structure table is written to the
   // current folder on the way.
   rt.work.close();
@@ -73,6 +74,7 @@ bool CREATEDBF(Runtime& rt, const std::string& NAM, const std::vector<std::strin
 }
 
 void INDX(Runtime& rt) {
+  Proc proc(rt.procs, "INDX");
   const auto& keys = catalogue_keys();
   for (std::size_t i = 0; i < keys.size(); ++i)
     rt.work.build_index(keys[i].text,

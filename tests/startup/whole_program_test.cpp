@@ -6,6 +6,7 @@
 
 #include "platform/key_codes.h"
 #include "startup/reelix.h"
+#include "storage/file.h"
 #include "support/headless_runtime.h"
 #include "support/temp_dir.h"
 
@@ -119,6 +120,26 @@ TEST(WholeProgram, AMovieDatThatCannotBeOpenedEndsInTheOpenErrorBox) {
   EXPECT_NE(v.text(9).find("[..PUBLIC_M..]"), std::string::npos);
   EXPECT_NE(v.text(13).find("Error USE in File C:MOVIE.DAT"), std::string::npos);
   EXPECT_NE(v.text(14).find("System Aborted ..."), std::string::npos);
+}
+
+// A fault inside the procedures that make the catalogue files names the procedure it
+// arose in, not PUBLIC_M that called it. On a first start the table's creation is the
+// first rename over a file, the title index the second.
+TEST(WholeProgram, AFaultWhileMakingTheFilesNamesTheProcedureItAroseIn) {
+  const std::pair<std::uint64_t, const char*> cases[] = {{1, "[..CREATEDBF..]"}, {2, "[..INDX..]"}};
+  for (const auto& [rename, name] : cases) {
+    testing::TempDir dir;
+    HeadlessRig rig(dir.path());
+    rig.console().at(8000).key(key::enter);
+    FaultPlan plan;
+    plan.fail_rename_at = rename;
+    install_fault_plan(&plan);
+    int status = run_reelix(rig.platform(), {});
+    install_fault_plan(nullptr);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(rig.video().text(8).find("*** SYSTEM ERROR ***"), std::string::npos) << name;
+    EXPECT_NE(rig.video().text(9).find(name), std::string::npos) << rig.video().text(9);
+  }
 }
 
 }  // namespace
