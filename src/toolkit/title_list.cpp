@@ -1,0 +1,45 @@
+#include "toolkit/title_list.h"
+
+#include "devices/sound.h"
+#include "services/procedures.h"
+#include "services/runtime.h"
+#include "toolkit/colour.h"
+#include "toolkit/popup_list.h"
+
+namespace reelix {
+
+const char* const kTitleListRow = "'  '+tape_id+'  '+title+'  '+type+'   '+year";
+
+namespace {
+
+constexpr const char* kHeader = "  TapeID    T  i  t  l  e                  Type        Year";
+
+}  // namespace
+
+void define_title_list_row(Runtime& rt) {
+  rt.expr.define_text(kTitleListRow, [](Runtime& r) {
+    return "  " + r.work.read_field("TAPE_ID") + "  " + r.work.read_field("TITLE") + "  " +
+           r.work.read_field("TYPE") + "   " + r.work.read_field("YEAR");
+  });
+}
+
+void POPDBF(Runtime& rt, const std::string& /*caller*/, int /*line*/, const std::string& variable) {
+  if (variable != "TITL") return;
+  Proc guard(rt.procs, "POPDBF");
+  // The program has one work area, so the one selected before is the one after.
+  const int start_row = rt.screen.row() <= 12 ? 12 : 2;
+  const ScreenImage saved = rt.screen.save();
+  WHOOSH(rt, "u");
+  define_title_list_row(rt);
+  const Palette& p = rt.pub.colours;
+  const std::string value = rt.forms.active_value();
+  const std::uint32_t chosen = CLARION(rt, kTitleListRow, kHeader, start_row, 9, start_row + 10, 70,
+                                       p.WHITE, p.PURPLE, p.BLACK, rt.pub.COLAR ? p.CYAN : p.GREY,
+                                       false, static_cast<int>(value.size()), value);
+  if (chosen != 0) rt.forms.assign_active(rt.work.read_field("TITLE"));
+  WHOOSH(rt, "d");
+  rt.screen.restore(saved);
+  use_colour(rt, "&blue/&cyan,&blue/&cyan");
+}
+
+}  // namespace reelix
