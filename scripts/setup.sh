@@ -9,6 +9,8 @@ build_packages=(cmake g++ make pkg-config libncurses-dev libasound2-dev libcups2
 # entries the terminal tests run under.
 test_packages=(googletest libgtest-dev libgmock-dev libvterm-dev python3 python3-dbfread
   python3-dbf dbview gdal-bin clang-14 libclang-rt-14-dev ncurses-base)
+# Packages to build the Debian package and check it and its manual page (.ci/package).
+package_packages=(dpkg-dev fakeroot file gzip lintian mandoc)
 
 missing_packages() {
   local p

@@ -10,9 +10,13 @@ namespace reelix {
 
 namespace fs = std::filesystem;
 
+#ifndef REELIX_HELP_DIR_FROM_BIN
+#define REELIX_HELP_DIR_FROM_BIN "../share/reelix"
+#endif
+
 std::vector<fs::path> installed_help_dirs(const fs::path& exe) {
   const fs::path dir = exe.parent_path();
-  return {dir, dir.parent_path() / "share" / "reelix"};
+  return {dir, (dir / REELIX_HELP_DIR_FROM_BIN).lexically_normal()};
 }
 
 std::vector<fs::path> installed_help_dirs() {

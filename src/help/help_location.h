@@ -1,6 +1,6 @@
 // Where REELIX.HLP is read from: the current directory of the current drive when the
-// file is there, else the copy installed with the program: next to the running
-// executable (the build tree) or in ../share/reelix beside its folder (an install).
+// file is there, else the copy installed with the program: next to the executable (the
+// build tree) or in the install's share/reelix, found relative to the executable's folder.
 #pragma once
 
 #include <filesystem>
