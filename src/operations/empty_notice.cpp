@@ -1,0 +1,28 @@
+#include "operations/empty_notice.h"
+
+#include "devices/sound.h"
+#include "services/procedures.h"
+#include "services/runtime.h"
+#include "toolkit/colour.h"
+#include "toolkit/key_wait.h"
+#include "toolkit/pad.h"
+#include "toolkit/window.h"
+
+namespace reelix {
+
+void EMPTYDBF(Runtime& rt, const std::string& VAR1) {
+  Proc guard(rt.procs, "EMPTYDBF");
+  BEEP(rt, 2);
+  DWINDOW(rt, 8, 21, 10, 58, 1, rt.pub.colours.BLACK, rt.pub.colours.CYAN, 2, "");
+  rt.screen.cursor_on(false);
+  const std::string MESSG = "0 Entries Exist to " + VAR1;
+  const int SAYPOS = CENTER(MESSG);
+  rt.screen.say(9, SAYPOS, MESSG);
+  use_colour(rt, "&red/&cyan,&red/&cyan");
+  rt.screen.say(9, SAYPOS, "0");
+  WATE(rt, 0);
+  use_colour(rt, "&red/&blue,&red/&blue");
+  rt.screen.cursor_on(true);
+}
+
+}  // namespace reelix

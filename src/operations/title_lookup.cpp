@@ -1,0 +1,56 @@
+#include "operations/title_lookup.h"
+
+#include "devices/sound.h"
+#include "operations/empty_notice.h"
+#include "platform/key_codes.h"
+#include "services/catalogue.h"
+#include "services/hot_key_procs.h"
+#include "services/procedures.h"
+#include "services/runtime.h"
+#include "storage/text.h"
+#include "toolkit/colour.h"
+#include "toolkit/title_list.h"
+#include "toolkit/window.h"
+
+namespace reelix {
+
+bool GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC) {
+  Proc guard(rt.procs, "GET_TITL");
+  open_catalogue(rt, true);
+  WHOOSH(rt, "u");
+  if (rt.work.bof() && rt.work.eof()) {
+    EMPTYDBF(rt, FUNC);
+    rt.work.close();
+    return false;
+  }
+  const std::size_t width = 30;
+  TITL.resize(width, ' ');
+  for (;;) {
+    rt.screen.cursor_on(true);
+    use_colour(rt, "&white/&blue,&white/&blue");
+    DWINDOW(rt, 8, 15, 10, 64, 1, rt.pub.colours.BLACK, rt.pub.colours.CYAN, 2, "");
+    use_colour(rt, "&blue/&cyan,&blue/&cyan");
+    rt.screen.say(10, 50, " F10 for List ");
+    use_colour(rt, "&red/&cyan,&red/&cyan");
+    rt.keyboard.bind(key::esc, "BYEBYE", BYEBYE);
+    rt.keyboard.bind(key::f(10), "POPDBF", POPDBF);
+    rt.screen.say(9, 20, "Title : ");
+    rt.forms.get(rt, 9, 28, TITL, "TITL", std::string(width, 'X'));
+    use_colour(rt, "&blue/&cyan,&blue/&cyan");
+    rt.forms.read(rt);
+    rt.keyboard.release(key::esc);
+    use_colour(rt, "&white/&blue,&white/&blue");
+    if (trim(TITL).empty()) {
+      rt.work.close();
+      return false;
+    }
+    rt.keyboard.set_function_key_text(3, trim(TITL));
+    // The whole input, trailing blanks and all: a title's first letters find nothing.
+    rt.work.seek(upper(TITL));
+    if (!rt.work.eof()) return true;
+    TITL = std::string(width, ' ');
+    BEEP(rt, 1);
+  }
+}
+
+}  // namespace reelix

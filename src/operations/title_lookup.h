@@ -1,0 +1,18 @@
+// GET_TITL: asks for a title in a small window and looks it up in title order, whole
+// and without regard to case; F10 picks it from the list of every entry. On a miss it
+// beeps and asks again. The catalogue it opens stays open only when a title was found.
+#pragma once
+
+#include <string>
+
+namespace reelix {
+
+struct Runtime;
+
+// TITL: the prompt's starting value (callers pass 30 blanks), worked on as a copy.
+// FUNC: the operation's word for the empty-catalogue notice. True: the catalogue is
+// open with its four indexes, title order controlling, on the first record with the
+// title. False: the catalogue is empty or the title was left blank; it is closed.
+bool GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC);
+
+}  // namespace reelix

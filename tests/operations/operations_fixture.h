@@ -1,0 +1,48 @@
+// A headless run for the record operations: the palette set, a catalogue of given
+// records made and closed (each operation opens it itself), and readers for what the
+// operations leave: the table's titles in title order, and the tones played.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "storage/text.h"
+#include "support/headless_catalogue.h"
+#include "toolkit/toolkit_fixture.h"
+
+namespace reelix::testing {
+
+class OperationsTest : public ToolkitTest {
+ protected:
+  void catalogue(const std::vector<Record>& records) {
+    make_catalogue(rt(), records);
+    rt().work.close();
+  }
+
+  // Every record's title, blanks trimmed, in title order; the table is closed again.
+  std::vector<std::string> titles() {
+    open_catalogue(rt(), true);
+    std::vector<std::string> out;
+    for (rt().work.go_top(); !rt().work.eof(); rt().work.skip(1))
+      out.push_back(trim(rt().work.read_field("TITLE")));
+    rt().work.close();
+    return out;
+  }
+
+  const std::vector<Tone>& tones() { return h.rig.speaker().tones(); }
+  // The warning beeps played so far: BEEP(1) is one 450 Hz tone, BEEP(2) 1000 Hz
+  // then 750 Hz (the window sweeps pass through neither pair).
+  int long_beeps() {
+    int n = 0;
+    for (const Tone& t : tones()) n += t.hz == 450;
+    return n;
+  }
+  int short_beeps() {
+    int n = 0;
+    for (std::size_t i = 1; i < tones().size(); ++i)
+      n += tones()[i - 1].hz == 1000 && tones()[i].hz == 750;
+    return n;
+  }
+};
+
+}  // namespace reelix::testing

@@ -1,0 +1,141 @@
+// The title lookup: the prompt, whole-title matching without regard to case, a miss
+// asking again, cancelling, F3 and F10, and the notice on an empty catalogue.
+#include "operations/title_lookup.h"
+
+#include "operations/empty_notice.h"
+#include "operations_fixture.h"
+#include "platform/key_codes.h"
+
+namespace reelix {
+namespace {
+
+using testing::OperationsTest;
+using testing::Record;
+
+const std::string kBlank30(30, ' ');
+
+class TitleLookup : public OperationsTest {
+ protected:
+  void SetUp() override {
+    catalogue({Record{{"TITLE", "Star Wars"}, {"TAPE_ID", "1"}},
+               Record{{"TITLE", "Casablanca"}, {"TAPE_ID", "2"}},
+               Record{{"TITLE", "  Indented"}, {"TAPE_ID", "3"}},
+               Record{{"TITLE", "casablanca"}, {"TAPE_ID", "4"}}});
+  }
+  bool lookup() { return GET_TITL(rt(), kBlank30, "View"); }
+};
+
+TEST_F(TitleLookup, ThePromptWindow) {
+  console().then([&] {
+    EXPECT_EQ(text(8, 15, 64), "\xDA" + std::string(48, '\xC4') + "\xBF");
+    EXPECT_EQ(text(9, 15, 64), "\xB3    Title : " + kBlank30 + "      \xB3");
+    EXPECT_EQ(text(10, 15, 64), "\xC0" + std::string(34, '\xC4') + " F10 for List \xD9");
+    EXPECT_EQ(attr(9, 16), 0x30) << "black on cyan inside";
+    EXPECT_EQ(attr(9, 20), 0x34) << "the label in red on cyan";
+    EXPECT_EQ(attr(9, 28), 0x31) << "the input in blue on cyan";
+    EXPECT_EQ(attr(10, 50), 0x31);
+    EXPECT_EQ(rt().screen.row(), 9);
+    EXPECT_EQ(rt().screen.col(), 28);
+    EXPECT_TRUE(rt().screen.cursor_visible());
+  });
+  console().key(key::enter);
+  EXPECT_FALSE(lookup());
+}
+
+TEST_F(TitleLookup, WhatATypedTitleFinds) {
+  struct Case {
+    const char* typed;
+    const char* found_tape;  // "" : a miss, then a blank Enter cancels
+  };
+  const Case cases[] = {
+      {"STAR WARS", "1"}, {"star wars", "1"},  {"Star", ""},        {"Star Wars x", ""},
+      {"Indented", ""},   {"  indented", "3"}, {"CASABLANCA", "2"},  // the first of two
+  };
+  for (const Case& c : cases) {
+    const int long_before = long_beeps();
+    const bool hit = *c.found_tape != 0;
+    console().text(c.typed).key(key::enter);
+    if (!hit) {
+      console().then([&] {
+        EXPECT_EQ(text(9, 28, 57), kBlank30) << c.typed << ": asked again, empty";
+        EXPECT_EQ(long_beeps(), long_before + 1) << c.typed;
+      });
+      console().key(key::enter);
+    }
+    EXPECT_EQ(lookup(), hit) << c.typed;
+    if (hit) {
+      EXPECT_EQ(trim(rt().work.read_field("TAPE_ID")), c.found_tape) << c.typed;
+      EXPECT_EQ(rt().work.index_count(), 4u);
+      EXPECT_EQ(rt().work.current_order(), 1u);
+      rt().work.close();
+    } else {
+      EXPECT_FALSE(rt().work.is_open()) << c.typed;
+    }
+    EXPECT_TRUE(console().exhausted()) << c.typed;
+  }
+}
+
+TEST_F(TitleLookup, EscEndsTheReadAsEnterDoes) {
+  console().key(key::esc);
+  EXPECT_FALSE(lookup());
+  EXPECT_EQ(long_beeps() + short_beeps(), 0) << "cancelling is silent";
+  console().text("star wars").key(key::esc);
+  EXPECT_TRUE(lookup());
+  rt().work.close();
+  EXPECT_EQ(rt().keyboard.hot_key(key::esc), nullptr) << "Esc is free again";
+  EXPECT_NE(rt().keyboard.hot_key(key::f(10)), nullptr) << "F10 stays bound";
+}
+
+TEST_F(TitleLookup, F3TypesTheLastTitleTried) {
+  console().text("  Star  ").key(key::enter).key(key::f(3)).then([&] {
+    EXPECT_EQ(text(9, 28, 57), "Star" + std::string(26, ' '));
+  });
+  console().text(" Wars").key(key::enter);
+  EXPECT_TRUE(lookup());
+  EXPECT_EQ(trim(rt().work.read_field("TAPE_ID")), "1");
+  rt().work.close();
+}
+
+TEST_F(TitleLookup, F10PicksTheTitleFromTheList) {
+  // Title order: "  Indented", Casablanca (2), casablanca (4), Star Wars.
+  console().key(key::f(10)).key(key::end).key(key::enter).then([&] {
+    EXPECT_EQ(text(9, 28, 57), "Star Wars" + std::string(21, ' '));
+  });
+  console().key(key::enter);
+  EXPECT_TRUE(lookup());
+  EXPECT_EQ(trim(rt().work.read_field("TAPE_ID")), "1");
+  rt().work.close();
+}
+
+class EmptyCatalogue : public OperationsTest {
+ protected:
+  void SetUp() override { catalogue({}); }
+};
+
+TEST_F(EmptyCatalogue, TheNoticeIsShownAndNothingIsAsked) {
+  struct Case {
+    const char* word;
+    int col;
+  };
+  for (const Case& c : {Case{"View", 28}, Case{"Delete", 27}}) {
+    console().then([&] {
+      const std::string messg = std::string("0 Entries Exist to ") + c.word;
+      EXPECT_EQ(text(9, c.col, c.col + static_cast<int>(messg.size()) - 1), messg);
+      EXPECT_EQ(attr(9, c.col), 0x34) << "the zero in red";
+      EXPECT_EQ(attr(9, c.col + 2), 0x30);
+      EXPECT_EQ(text(8, 21, 21), "\xDA");
+      EXPECT_EQ(text(10, 58, 58), "\xD9");
+      EXPECT_FALSE(rt().screen.cursor_visible());
+    });
+    console().key('x');
+    const int short_before = short_beeps();
+    EXPECT_FALSE(GET_TITL(rt(), kBlank30, c.word));
+    EXPECT_EQ(short_beeps(), short_before + 1);
+    EXPECT_FALSE(rt().work.is_open());
+    EXPECT_TRUE(console().exhausted());
+    EXPECT_TRUE(rt().screen.cursor_visible());
+  }
+}
+
+}  // namespace
+}  // namespace reelix
