@@ -1,0 +1,175 @@
+#include "support/screen_picture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/normal_screen_text.h"
+
+namespace reelix::testing {
+
+namespace {
+
+// A picture as rows of cells, each cell one UTF-8 character.
+using Grid = std::vector<std::vector<std::string>>;
+
+Grid split(std::string_view picture) {
+  if (picture.starts_with('\n')) picture.remove_prefix(1);
+  if (picture.ends_with('\n')) picture.remove_suffix(1);
+  Grid grid(1);
+  for (std::size_t i = 0; i < picture.size();) {
+    if (picture[i] == '\n') {
+      grid.emplace_back();
+      ++i;
+      continue;
+    }
+    // A UTF-8 character is its lead byte and the continuation bytes (10xxxxxx) after it.
+    std::size_t n = 1;
+    while (i + n < picture.size() && (static_cast<unsigned char>(picture[i + n]) & 0xC0) == 0x80)
+      ++n;
+    grid.back().emplace_back(picture.substr(i, n));
+    i += n;
+  }
+  return grid;
+}
+
+std::size_t width_of(const Grid& grid) {
+  std::size_t width = 0;
+  for (const auto& row : grid) width = std::max(width, row.size());
+  return width;
+}
+
+std::string glyph(const VideoBuffer& video, int row, int col) {
+  std::string s;
+  append_utf8(s, cp437_to_unicode(video.at(row, col).ch));
+  return s;
+}
+
+std::string letter_of(const ColourLegend& legend, std::uint8_t attr) {
+  for (const auto& [letter, a] : legend)
+    if (a == attr) return std::string(1, letter);
+  return "?";
+}
+
+std::string hex(std::uint8_t v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "0x%02X", v);
+  return buf;
+}
+
+std::string cell_or_blank(const Grid& grid, std::size_t r, std::size_t c) {
+  return r < grid.size() && c < grid[r].size() ? grid[r][c] : " ";
+}
+
+struct Comparison {
+  const VideoBuffer& video;
+  int top, left;
+  Grid text;
+  const Grid* colours;
+  const ColourLegend* legend;
+  std::size_t rows, width;
+
+  std::string expected_row(const Grid& g, std::size_t r) const {
+    std::string s;
+    for (std::size_t c = 0; c < width; ++c) s += cell_or_blank(g, r, c);
+    return s;
+  }
+  std::string actual_text(std::size_t r) const {
+    std::string s;
+    for (std::size_t c = 0; c < width; ++c)
+      s += glyph(video, top + static_cast<int>(r), left + static_cast<int>(c));
+    return s;
+  }
+  std::string actual_colours(std::size_t r) const {
+    std::string s;
+    for (std::size_t c = 0; c < width; ++c)
+      s += letter_of(*legend, video.at(top + static_cast<int>(r), left + static_cast<int>(c)).attr);
+    return s;
+  }
+
+  // The first column where row r differs, with what was expected and found there.
+  std::string row_fault(std::size_t r) const {
+    const int row = top + static_cast<int>(r);
+    for (std::size_t c = 0; c < width; ++c) {
+      const int col = left + static_cast<int>(c);
+      const std::string want = cell_or_blank(text, r, c);
+      const std::string got = glyph(video, row, col);
+      if (want != got)
+        return "column " + std::to_string(col) + ": '" + want + "' expected, '" + got + "' shown";
+      if (!colours) continue;
+      const std::string letter = cell_or_blank(*colours, r, c);
+      if (letter == " ") continue;
+      const auto it = legend->find(letter.front());
+      const std::uint8_t attr = video.at(row, col).attr;
+      if (letter.size() != 1 || it == legend->end())
+        return "column " + std::to_string(col) + ": colour letter '" + letter +
+               "' is not in the legend";
+      if (it->second != attr)
+        return "column " + std::to_string(col) + ": colour '" + letter + "' (" + hex(it->second) +
+               ") expected, " + hex(attr) + " shown";
+    }
+    return "";
+  }
+
+  ::testing::AssertionResult run() const {
+    if (top < 0 || left < 0 || top + static_cast<int>(rows) > kRows ||
+        left + static_cast<int>(width) > kCols)
+      return ::testing::AssertionFailure()
+             << "the picture (" << rows << " rows of " << width << " cells from row " << top
+             << ", column " << left << ") does not fit on the screen";
+    std::vector<std::string> faults(rows);
+    bool any = false;
+    for (std::size_t r = 0; r < rows; ++r) {
+      faults[r] = row_fault(r);
+      any = any || !faults[r].empty();
+    }
+    if (!any) return ::testing::AssertionSuccess();
+
+    auto out = ::testing::AssertionFailure();
+    out << "the screen from row " << top << ", column " << left << " differs from the picture\n";
+    auto block = [&](const char* title, auto&& row_text) {
+      out << title << ":\n";
+      for (std::size_t r = 0; r < rows; ++r) {
+        char label[16];
+        std::snprintf(label, sizeof label, "%c%2d |", faults[r].empty() ? ' ' : '>',
+                      top + static_cast<int>(r));
+        out << label << row_text(r) << "|\n";
+      }
+    };
+    block("expected", [&](std::size_t r) { return expected_row(text, r); });
+    block("shown", [&](std::size_t r) { return actual_text(r); });
+    if (colours) {
+      block("expected colours", [&](std::size_t r) { return expected_row(*colours, r); });
+      block("shown colours (? = not in the legend)",
+            [&](std::size_t r) { return actual_colours(r); });
+    }
+    for (std::size_t r = 0; r < rows; ++r)
+      if (!faults[r].empty())
+        out << "row " << top + static_cast<int>(r) << ", " << faults[r] << "\n";
+    return out;
+  }
+};
+
+}  // namespace
+
+::testing::AssertionResult screen_shows(const VideoBuffer& video, int top, int left,
+                                        std::string_view picture) {
+  Grid text = split(picture);
+  const std::size_t rows = text.size();
+  const std::size_t width = width_of(text);
+  return Comparison{video, top, left, std::move(text), nullptr, nullptr, rows, width}.run();
+}
+
+::testing::AssertionResult screen_shows(const VideoBuffer& video, int top, int left,
+                                        std::string_view picture, std::string_view colours,
+                                        const ColourLegend& legend) {
+  Grid text = split(picture);
+  const Grid colour_grid = split(colours);
+  const std::size_t rows = std::max(text.size(), colour_grid.size());
+  const std::size_t width = std::max(width_of(text), width_of(colour_grid));
+  return Comparison{video, top, left, std::move(text), &colour_grid, &legend, rows, width}.run();
+}
+
+}  // namespace reelix::testing
