@@ -1,13 +1,12 @@
 #include "toolkit/choice_bar.h"
 
 #include "devices/cursor.h"
-#include "devices/mouse.h"
 #include "platform/key_codes.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
 #include "storage/text.h"
 #include "toolkit/colour.h"
-#include "toolkit/mouse_buttons.h"
+#include "toolkit/input_step.h"
 
 namespace reelix {
 
@@ -50,45 +49,37 @@ int LOTUS(Runtime& rt, bool CANCL, const std::string& ARG1, const std::string& A
   rt.screen.cursor_on(false);
   draw();
 
-  const bool mouse = ISMOUSE(rt) && MRESET(rt) != 0;
-  rt.pub.MOUSE = mouse;
-  int pointer_col = COL1;
-  if (mouse) {
-    MAREA(rt, ROW, COL1, ROW, COL2 + static_cast<int>(ARG2.size()));
-    MTOPOS(rt, ROW, COL1);
-  }
+  // The bar's row from the first choice to the end of the second: a click there confirms.
+  InputStep input(rt, "LOTUS", ScreenRect{ROW, COL1, ROW, COL2 + static_cast<int>(ARG2.size())});
+  rt.pub.MOUSE = input.mouse();
+  input.place_pointer(ROW, COL1);
   rt.keyboard.flush();
 
-  ButtonState before;
+  // Which side of COL2 the pointer is on, 0 when it is off the bar: crossing to the
+  // other side highlights that choice, a move within one side changes nothing.
+  int pointer_side = 1;
   int result = -1;
   while (result < 0) {
-    ButtonState now;
-    const int previous_col = pointer_col;
-    if (mouse) {
-      pointer_col = MCOL(rt);
-      now.left = MLEFT(rt);
-      now.right = MRIGHT(rt);
-    }
-    const int k = rt.keyboard.inkey();
-    const ButtonEdges edge = button_edges(before, now);
-    before = now;
+    const InputPass in = input.next(INPUT_VAR);
+    const int k = in.key;
+    const int previous_side = pointer_side;
+    if (input.mouse()) pointer_side = !in.over_items ? 0 : in.col < COL2 ? 1 : 2;
 
     bool acted = true;
-    if (k == key::f1 || edge.both_released) {
-      if (rt.hooks.help) rt.hooks.help(rt, "LOTUS", 0, INPUT_VAR);
+    if (in.help) {
+      // shown already; the choices are drawn again below
     } else if (is_hot(k, hot1)) {
       chosen = 1;
     } else if (is_hot(k, hot2)) {
       chosen = 2;
-    } else if (k == key::esc || edge.right_released) {
+    } else if (k == key::esc || in.right_click) {
       if (CANCL) result = 0;
     } else if (k == key::right || k == key::left || k == ' ') {
       chosen = 3 - chosen;
-    } else if (k == key::enter || edge.left_released) {
+    } else if (k == key::enter || in.click) {
       result = chosen;
-    } else if (mouse && pointer_col != previous_col) {
-      if (previous_col < COL2 && pointer_col >= COL2) chosen = 2;
-      if (previous_col >= COL2 && pointer_col < COL2) chosen = 1;
+    } else if (pointer_side != 0 && pointer_side != previous_side) {
+      chosen = pointer_side;
     } else {
       acted = false;
     }
@@ -97,10 +88,6 @@ int LOTUS(Runtime& rt, bool CANCL, const std::string& ARG1, const std::string& A
     if (!acted) rt.keyboard.idle();
   }
 
-  if (mouse) {
-    MHIDE(rt);
-    MRESET(rt);
-  }
   RESTCURS(rt, cursor);
   return result;
 }

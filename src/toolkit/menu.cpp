@@ -1,14 +1,15 @@
 #include "toolkit/menu.h"
 
-#include "devices/mouse.h"
+#include <optional>
+
 #include "platform/key_codes.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
 #include "storage/fault.h"
 #include "storage/text.h"
 #include "toolkit/colour.h"
+#include "toolkit/input_step.h"
 #include "toolkit/menu_layout.h"
-#include "toolkit/mouse_buttons.h"
 #include "toolkit/pad.h"
 #include "toolkit/window.h"
 
@@ -51,8 +52,7 @@ class Menu {
   void draw_item(int item);
   void draw_bar(int item);
   void move_bar(int item);
-  void confine_mouse();
-  void help(const std::string& hlpinf);
+  std::string help_topic(const std::string& hlpinf) const;
   void modify_labels();
 
   Runtime& rt_;
@@ -66,8 +66,7 @@ class Menu {
   const int n_;
   MenuLayout m_;
   int option_ = 1;
-  bool mouse_ = false;
-  int pointer_row_ = 0;  // this pass's pointer row, as the next pass will compare it
+  std::optional<InputStep> input_;
 };
 
 void Menu::draw(const std::string& header, int frame, const std::string& hfore,
@@ -103,17 +102,10 @@ void Menu::draw(const std::string& header, int frame, const std::string& hfore,
   draw_bar(option_);
   rt_.pub.OPTION = option_;
 
-  mouse_ = ISMOUSE(rt_) && MRESET(rt_) != 0;
-  rt_.pub.MOUSE = mouse_;
-  if (mouse_) {
-    confine_mouse();
-    MTOPOS(rt_, row_of(option_), m_.STARTCOL + m_.WINDWID / 2 - 1);
-    pointer_row_ = row_of(option_);
-  }
-}
-
-void Menu::confine_mouse() {
-  MAREA(rt_, m_.STARTROW, m_.STARTCOL, m_.LRR - 1, m_.LRC - 1);
+  // The item rows inside the frame: only a click there chooses.
+  input_.emplace(rt_, "DBMENU", ScreenRect{m_.STARTROW, m_.STARTCOL, m_.LRR - 1, m_.LRC - 1});
+  rt_.pub.MOUSE = input_->mouse();
+  input_->place_pointer(row_of(option_), m_.STARTCOL + m_.WINDWID / 2 - 1);
 }
 
 void Menu::draw_item(int item) {
@@ -139,21 +131,12 @@ void Menu::move_bar(int item) {
   draw_item(option_);
   option_ = item;
   draw_bar(option_);
-  if (mouse_) {
-    MTOPOS(rt_, row_of(option_), m_.STARTCOL);
-    pointer_row_ = row_of(option_);
-  }
+  input_->place_pointer(row_of(option_), m_.STARTCOL);
 }
 
-void Menu::help(const std::string& hlpinf) {
-  std::string topic = hlpinf;
-  if (topic.empty()) topic = upper(ltrim(chc_[static_cast<std::size_t>(option_ - 1)]).substr(0, 4));
-  if (rt_.hooks.help) rt_.hooks.help(rt_, "DBMENU", 0, topic);
-  if (mouse_) {
-    MRESET(rt_);
-    confine_mouse();
-    MTOPOS(rt_, pointer_row_, m_.STARTCOL);
-  }
+std::string Menu::help_topic(const std::string& hlpinf) const {
+  if (!hlpinf.empty()) return hlpinf;
+  return upper(ltrim(chc_[static_cast<std::size_t>(option_ - 1)]).substr(0, 4));
 }
 
 void Menu::modify_labels() {
@@ -170,26 +153,17 @@ void Menu::modify_labels() {
 }
 
 void Menu::run(const std::string& hlpinf) {
-  ButtonState before;
   for (;;) {
-    ButtonState now;
-    const int previous_row = pointer_row_;
-    if (mouse_) {
-      pointer_row_ = MROW(rt_);
-      now.left = MLEFT(rt_);
-      now.right = MRIGHT(rt_);
-    }
-    int k = rt_.keyboard.inkey();
+    const InputPass in = input_->next(help_topic(hlpinf));
+    int k = in.key;
     if (k >= 'a' && k <= 'z') k -= 'a' - 'A';
-    const ButtonEdges edge = button_edges(before, now);
-    before = now;
-
     const std::size_t hot =
         k > 0 && k < 256 ? val_key_.find(static_cast<char>(k)) : std::string::npos;
     const bool field_key = tab_ && (k == key::tab || k == key::ctrl_enter || k == key::shift_tab);
+    const int pointed = in.pointer_moved && in.over_items ? in.row - m_.STARTROW + 1 : 0;
 
-    if (k == key::f1 || edge.both_released) {
-      help(hlpinf);
+    if (in.help) {
+      // the bar stays; the pointer is back where it was
     } else if (k == key::f(10) && n_ == kLabelMenuItems) {
       modify_labels();
     } else if (hot != std::string::npos && hot < static_cast<std::size_t>(n_)) {
@@ -202,28 +176,24 @@ void Menu::run(const std::string& hlpinf) {
       move_bar(1);
     } else if (k == key::pgdn || k == key::ctrl('P')) {
       move_bar(n_);
-    } else if (k == key::esc || edge.right_released) {
+    } else if (k == key::esc || in.right_click) {
       if (esc_abort_) {
         option_ = 0;
         break;
       }
       move_bar(n_);
-    } else if (k == key::enter || field_key || edge.left_released) {
+    } else if (k == key::enter || field_key || in.click) {
       if (tab_ && k == key::tab) rt_.pub.TABBED = 1;
       if (tab_ && (k == key::shift_tab || k == key::ctrl_enter)) rt_.pub.TABBED = -1;
       break;
-    } else if (mouse_ && pointer_row_ != previous_row) {
-      const int item = pointer_row_ - m_.STARTROW + 1;
-      if (item >= 1 && item <= n_) move_bar(item);
+    } else if (pointed >= 1 && pointed <= n_ && pointed != option_) {
+      move_bar(pointed);
     } else {
       rt_.keyboard.idle();
     }
   }
   rt_.pub.OPTION = option_;
-  if (mouse_) {
-    MHIDE(rt_);
-    MRESET(rt_);
-  }
+  input_.reset();
 }
 
 }  // namespace

@@ -139,8 +139,9 @@ TEST_F(MouseLotus, ColumnCrossingSecondChoiceMovesTheHighlight) {
       {{60}, 2},      // from " Yes " onto the first column of "  No "
       {{60, 63}, 2},  // a move within one side changes nothing
       {{60, 59}, 1},  // back left of COL2
-      {{56, 58}, 1}, {{60, 59, 55, 61}, 2}, {{75}, 2},  // held to the bar: column 65
-      {{75, 54}, 1},
+      {{56, 58}, 1},     {{60, 59, 55, 61}, 2},
+      {{60, 75, 62}, 2},  // off the bar and back on the same side
+      {{60, 75, 56}, 1},  // off the bar and back on the other side
   };
   for (const Case& c : cases) {
     std::int64_t t = h.clock().now_ms();
@@ -172,6 +173,23 @@ TEST_F(MouseLotus, LeftClickAnswersRightClickCancelsOnlyWhenAllowed) {
   console().at(600).mouse(9, 54);
   console().at(700).key(key::enter);
   EXPECT_EQ(print_list(false), 1);
+}
+
+// Off the bar the pointer changes nothing and a click answers nothing: the question
+// keeps waiting with the highlight where it was.
+TEST_F(MouseLotus, ClickOffTheBarAnswersNothing) {
+  struct Place {
+    int row, col;
+  } const places[] = {{9, 75}, {9, 50}, {10, 62}, {20, 10}};
+  for (const Place& p : places) {
+    const std::int64_t t = h.clock().now_ms();
+    console().at(t + 100).mouse(9, 60);
+    console().at(t + 200).mouse(p.row, p.col);
+    console().at(t + 300).mouse(p.row, p.col, true);
+    console().at(t + 400).mouse(p.row, p.col, false);
+    EXPECT_THROW(print_list(), ScriptExhausted) << p.row << ", " << p.col;
+    EXPECT_TRUE(highlighted(60)) << p.row << ", " << p.col;
+  }
 }
 
 TEST_F(MouseLotus, BothButtonsReleasedOpenHelp) {

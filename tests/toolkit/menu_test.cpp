@@ -3,6 +3,7 @@
 #include "devices/mouse.h"
 #include "platform/key_codes.h"
 #include "storage/fault.h"
+#include "support/screen_picture.h"
 #include "toolkit/menu_layout.h"
 #include "toolkit/pad.h"
 #include "toolkit_fixture.h"
@@ -50,33 +51,41 @@ TEST_F(MainMenu, WindowHeadingSeparatorAndItems) {
   console().key(key::enter);
   run(1);
   EXPECT_EQ(rt().pub.OPTION, 1);
-
-  EXPECT_EQ(ch(3, 28), 0xD5);
-  EXPECT_EQ(ch(3, 51), 0xB8);
-  EXPECT_EQ(ch(15, 51), 0xBE);
-  EXPECT_EQ(ch(15, 28), 0xD4);
-  EXPECT_EQ(attr(3, 28), kItem);
-  // The shadow: two columns right, one row down.
-  EXPECT_EQ(attr(16, 30), 0x08);
-  EXPECT_EQ(attr(4, 53), 0x08);
-  EXPECT_NE(attr(16, 29), 0x08);
-
-  EXPECT_EQ(text(4, 29, 50), std::string(7, ' ') + "Main Menu" + std::string(6, ' '));
-  for (int c = 29; c <= 50; ++c) ASSERT_EQ(attr(4, c), kHeading) << c;
-
-  EXPECT_EQ(cell(5, 28), (Cell{0xC6, kItem}));
-  for (int c = 29; c <= 50; ++c) ASSERT_EQ(cell(5, c), (Cell{0xCD, kItem})) << c;
-  EXPECT_EQ(cell(5, 51), (Cell{0xB5, kItem}));
-
-  for (int i = 1; i <= 9; ++i) EXPECT_EQ(text(row_of(i), 29, 50), items[i - 1]) << i;
-  for (int c = 29; c <= 50; ++c) ASSERT_EQ(attr(6, c), kBar) << c;
-  // "     Add an entry     ": the hot A sits at column 29 + 5.
-  EXPECT_EQ(attr(7, 34), kHot);
-  EXPECT_EQ(attr(7, 33), kItem);
-  EXPECT_EQ(attr(7, 35), kItem);
-  EXPECT_EQ(attr(9, 32), kHot);                          // "   Delete an entry    "
-  EXPECT_EQ(attr(14, 34), kHot);                         // "     Quit to DOS      "
-  EXPECT_EQ(text(15, 30, 39), std::string(10, '\xCD'));  // no "F10 Modify"
+  // Rows 3 to 15, columns 28 to 51, the shadow two columns right and one row down; the
+  // bar on item 1, each other item's hot letter marked, no "F10 Modify".
+  EXPECT_TRUE(testing::screen_shows(
+      h.video(), 3, 28, R"(
+╒══════════════════════╕
+│       Main Menu      │
+╞══════════════════════╡
+│    View an entry     │
+│     Add an entry     │
+│    Edit an entry     │
+│   Delete an entry    │
+│    Search entries    │
+│     List entries     │
+│    Print entries     │
+│  Re-Index database   │
+│     Quit to DOS      │
+╘══════════════════════╛
+)",
+      R"(
+iiiiiiiiiiiiiiiiiiiiiiiinn
+iHHHHHHHHHHHHHHHHHHHHHHiss
+iiiiiiiiiiiiiiiiiiiiiiiiss
+ibbbbbbbbbbbbbbbbbbbbbbiss
+iiiiiihiiiiiiiiiiiiiiiiiss
+iiiiihiiiiiiiiiiiiiiiiiiss
+iiiihiiiiiiiiiiiiiiiiiiiss
+iiiiihiiiiiiiiiiiiiiiiiiss
+iiiiiihiiiiiiiiiiiiiiiiiss
+iiiiihiiiiiiiiiiiiiiiiiiss
+iiihiiiiiiiiiiiiiiiiiiiiss
+iiiiiihiiiiiiiiiiiiiiiiiss
+iiiiiiiiiiiiiiiiiiiiiiiiss
+nnssssssssssssssssssssssss
+)",
+      {{'i', kItem}, {'h', kHot}, {'b', kBar}, {'H', kHeading}, {'s', 0x08}, {'n', 0x07}}));
   EXPECT_FALSE(rt().screen.cursor_visible());
 }
 
@@ -189,11 +198,46 @@ TEST_F(MouseMenu, BarFollowsThePointerRowAndLeftReleaseChooses) {
   EXPECT_EQ(attr(row_of(1), 29), kItem);
 }
 
-TEST_F(MouseMenu, PointerIsHeldToTheItemRows) {
-  console().at(100).mouse(22, 35);  // below the window: read as the last item row
-  console().at(200).key(key::enter);
+// The pointer is not held to the menu on a terminal: off the items it neither moves the
+// bar nor chooses, so a click meant to focus the window (on the status box, say) does
+// nothing and the menu keeps waiting.
+TEST_F(MouseMenu, ClickOffTheItemsChoosesNothing) {
+  struct Place {
+    int row, col;
+  } const places[] = {
+      {20, 10},  // the status box
+      {22, 35},  // below the window
+      {1, 35},   // above it
+      {4, 35},   // the heading
+      {15, 35},  // the bottom frame line
+      {9, 28},   // the left frame, on an item row
+      {9, 60},   // right of the window, on an item row
+  };
+  for (const Place& p : places) {
+    testing::HeadlessRuntime fresh;
+    set_palette(fresh.rt);
+    fresh.console().set_mouse(true);
+    fresh.console().at(100).mouse(p.row, p.col);
+    fresh.console().at(200).mouse(p.row, p.col, true);
+    fresh.console().at(300).mouse(p.row, p.col, false);
+    std::vector<std::string> chc = main_items();
+    std::string vk = "VAEDSLPRQ";
+    const Palette& pal = fresh.rt.pub.colours;
+    EXPECT_THROW(DBMENU(fresh.rt, "Main Menu", chc, 4, pal.BLUE, pal.GREY, pal.WHITE, pal.PURPLE, 2,
+                        15, vk, 2, ""),
+                 ScriptExhausted)
+        << p.row << ", " << p.col;
+    EXPECT_EQ(fresh.video().at(row_of(2), 29).attr, kBar) << p.row << ", " << p.col;
+  }
+}
+
+TEST_F(MouseMenu, PointerBackOnTheItemsMovesTheBarAgain) {
+  console().at(100).mouse(row_of(4), 60);  // off the window on item 4's row
+  console().at(200).mouse(row_of(4), 40);  // onto item 4
+  console().at(300).mouse(row_of(4), 40, true);
+  console().at(400).mouse(row_of(4), 40, false);
   run(1);
-  EXPECT_EQ(rt().pub.OPTION, 9);
+  EXPECT_EQ(rt().pub.OPTION, 4);
 }
 
 TEST_F(MouseMenu, KeyMoveTakesThePointerAlongAndHelpGivesItBack) {
@@ -223,6 +267,22 @@ TEST_F(MouseMenu, BothButtonsReleasedOpenHelpAndChooseNothing) {
   ASSERT_EQ(helps.size(), 1u);
   EXPECT_EQ(helps[0], (testing::HelpCall{"DBMENU", 0, "VIEW"}));
   EXPECT_EQ(rt().pub.OPTION, 1);
+}
+
+// Both buttons rarely come up together: the one still down when help closes is the end
+// of the help click, not a left click (choose) or a right click (Esc) on the menu.
+TEST_F(MouseMenu, TheLastButtonOfAHelpClickDoesNothing) {
+  record_help();
+  for (const bool left_last : {true, false}) {
+    SCOPED_TRACE(left_last ? "left last" : "right last");
+    const std::int64_t t = h.clock().now_ms();
+    console().at(t + 100).mouse(row_of(3), 39, true, true);
+    console().at(t + 200).mouse(row_of(3), 39, left_last, !left_last);
+    console().at(t + 300).mouse(row_of(3), 39);
+    EXPECT_THROW(run(3), ScriptExhausted);
+    EXPECT_EQ(attr(row_of(3), 29), kBar);
+  }
+  EXPECT_EQ(helps.size(), 2u);
 }
 
 TEST_F(MouseMenu, RightReleaseActsAsEsc) {
