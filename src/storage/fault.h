@@ -10,6 +10,18 @@ namespace reelix {
 
 enum class FaultKind { open, database, expression, undefined, miscellaneous, printer };
 
+// Why a fault arose, for the code that must tell one failure from another; the texts
+// are for people and are never looked into.
+enum class FaultCause {
+  unspecified,
+  io,           // the system refused a read, write, flush or rename (a full disk ...)
+  not_found,    // no file of that name, or a link that leads nowhere
+  access,       // permission denied, a read-only disk or folder
+  damaged,      // a file whose contents contradict themselves
+  unsupported,  // a file this program does not handle (memo fields, not a regular file)
+  in_use,       // another copy of the program holds the catalogue
+};
+
 struct RuntimeFault : std::runtime_error {
   RuntimeFault(FaultKind fault_kind, std::string description, std::string fault_model = {},
                std::string operand1 = {}, int error_number = 0)
@@ -20,12 +32,21 @@ struct RuntimeFault : std::runtime_error {
         operand(std::move(operand1)),
         dos_error(error_number) {}
 
+  RuntimeFault& because(FaultCause why) {
+    cause = why;
+    return *this;
+  }
+
   FaultKind kind;
   std::string info;       // short description: "open error", "index file corrupted" ...
   std::string model;      // the operation: "USE", "SET INDEX", "_1 + _2" ...
   std::string operand;    // first operand: the file name of an open error, the unknown name ...
   int dos_error;          // open errors: the DOS error number (errno mapped where one exists)
   std::string procedure;  // filled in by the entry procedure from the running-procedure stack
+  FaultCause cause = FaultCause::unspecified;
+  // The file the fault is about, as the user knows it: storage gives the file's own
+  // name (never a temporary's), the catalogue puts the DOS name ("C:MOVIE.D1X").
+  std::string file;
 };
 
 // Maps an errno value to the DOS error number shown in the open-error box; values with

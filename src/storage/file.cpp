@@ -14,8 +14,6 @@ namespace reelix {
 
 namespace {
 
-FaultPlan* active_plan = nullptr;
-
 std::string shown_name(const std::filesystem::path& path) {
   return path.filename().string();
 }
@@ -29,14 +27,39 @@ std::string reason(int errno_value) {
                        int errno_value) {
   throw RuntimeFault(FaultKind::database,
                      what + " failed on " + shown_name(path) + ": " + reason(errno_value), what,
-                     shown_name(path));
+                     shown_name(path))
+      .because(FaultCause::io);
 }
 
-// True when the installed plan says this call is the one to fail.
-bool planned_failure(std::uint64_t FaultPlan::*count, std::uint64_t FaultPlan::*trigger) {
-  if (active_plan == nullptr) return false;
-  ++(active_plan->*count);
-  return active_plan->*trigger != 0 && active_plan->*count == active_plan->*trigger;
+FaultCause cause_of(int errno_value) {
+  switch (errno_value) {
+    case ENOENT:
+    case ENOTDIR:
+      return FaultCause::not_found;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return FaultCause::access;
+    case EISDIR:
+      return FaultCause::unsupported;
+    default:
+      return FaultCause::io;
+  }
+}
+
+[[noreturn]] void open_failed(std::string_view model, const std::filesystem::path& path,
+                              int errno_value) {
+  throw RuntimeFault(FaultKind::open, "open error", std::string(model), shown_name(path),
+                     dos_error_number(errno_value))
+      .because(cause_of(errno_value));
+}
+
+// True when the plan says this call is the one to fail.
+bool planned_failure(FaultPlan* plan, std::uint64_t FaultPlan::*count,
+                     std::uint64_t FaultPlan::*trigger) {
+  if (plan == nullptr) return false;
+  ++(plan->*count);
+  return plan->*trigger != 0 && plan->*count == plan->*trigger;
 }
 
 void sync_folder(const std::filesystem::path& file) {
@@ -53,11 +76,8 @@ void sync_folder(const std::filesystem::path& file) {
 
 }  // namespace
 
-void install_fault_plan(FaultPlan* plan) {
-  active_plan = plan;
-}
-
-File::File(const std::filesystem::path& path, Mode mode, std::string_view model) : path_(path) {
+File::File(const std::filesystem::path& path, Mode mode, std::string_view model, FaultPlan* faults)
+    : path_(path), faults_(faults) {
   int flags = O_CLOEXEC;
   switch (mode) {
     case Mode::read_only:
@@ -71,17 +91,12 @@ File::File(const std::filesystem::path& path, Mode mode, std::string_view model)
       break;
   }
   fd_ = ::open(path.c_str(), flags, 0644);
-  if (fd_ < 0) {
-    int err = errno;
-    throw RuntimeFault(FaultKind::open, "open error", std::string(model), shown_name(path),
-                       dos_error_number(err));
-  }
+  if (fd_ < 0) open_failed(model, path, errno);
   struct stat st {};
   if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd_);
     fd_ = -1;
-    throw RuntimeFault(FaultKind::open, "open error", std::string(model), shown_name(path),
-                       dos_error_number(EISDIR));
+    open_failed(model, path, EISDIR);
   }
 }
 
@@ -90,13 +105,16 @@ File::~File() {
 }
 
 File::File(File&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      faults_(std::exchange(other.faults_, nullptr)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
     path_ = std::move(other.path_);
+    faults_ = std::exchange(other.faults_, nullptr);
   }
   return *this;
 }
@@ -130,7 +148,8 @@ std::size_t File::read_into(std::uint64_t offset, char* out, std::size_t n) cons
 
 void File::write(std::uint64_t offset, std::string_view bytes) {
   if (fd_ < 0) fail("write", path_, EBADF);
-  if (planned_failure(&FaultPlan::writes, &FaultPlan::fail_write_at)) fail("write", path_, ENOSPC);
+  if (planned_failure(faults_, &FaultPlan::writes, &FaultPlan::fail_write_at))
+    fail("write", path_, ENOSPC);
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t put =
@@ -146,7 +165,7 @@ void File::write(std::uint64_t offset, std::string_view bytes) {
 
 void File::truncate(std::uint64_t size) {
   if (fd_ < 0) fail("truncate", path_, EBADF);
-  if (planned_failure(&FaultPlan::writes, &FaultPlan::fail_write_at))
+  if (planned_failure(faults_, &FaultPlan::writes, &FaultPlan::fail_write_at))
     fail("truncate", path_, ENOSPC);
   while (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
     if (errno != EINTR) fail("truncate", path_, errno);
@@ -155,7 +174,8 @@ void File::truncate(std::uint64_t size) {
 
 void File::flush() {
   if (fd_ < 0) fail("flush", path_, EBADF);
-  if (planned_failure(&FaultPlan::flushes, &FaultPlan::fail_flush_at)) fail("flush", path_, ENOSPC);
+  if (planned_failure(faults_, &FaultPlan::flushes, &FaultPlan::fail_flush_at))
+    fail("flush", path_, ENOSPC);
   while (::fdatasync(fd_) != 0) {
     if (errno != EINTR) fail("flush", path_, errno);
   }
@@ -167,22 +187,25 @@ void File::close() {
   if (::close(fd) != 0 && errno != EINTR) fail("close", path_, errno);
 }
 
-void File::rename_over(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (planned_failure(&FaultPlan::renames, &FaultPlan::fail_rename_at)) fail("rename", to, ENOSPC);
+void File::rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
+                       FaultPlan* faults) {
+  if (planned_failure(faults, &FaultPlan::renames, &FaultPlan::fail_rename_at))
+    fail("rename", to, ENOSPC);
   if (::rename(from.c_str(), to.c_str()) != 0) fail("rename", to, errno);
   sync_folder(to);
 }
 
 void File::replace(const std::filesystem::path& target, std::string_view suffix,
-                   std::string_view model, const std::function<void(File&)>& fill) {
+                   std::string_view model, const std::function<void(File&)>& fill,
+                   FaultPlan* faults) {
   std::filesystem::path temporary = target;
   temporary += std::string(suffix);
   try {
-    File out(temporary, Mode::create, model);
+    File out(temporary, Mode::create, model, faults);
     fill(out);
     out.flush();
     out.close();
-    rename_over(temporary, target);
+    rename_over(temporary, target, faults);
   } catch (...) {
     std::error_code ec;
     std::filesystem::remove(temporary, ec);  // the first fault is the one to report

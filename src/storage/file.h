@@ -1,6 +1,7 @@
 // File: the one class all catalogue file I/O goes through. Reads and writes at
-// offsets, flushes to disk, renames over. Every failure throws a RuntimeFault; a test
-// seam (FaultPlan) can make the n-th write, flush or rename fail like a full disk.
+// offsets, flushes to disk, renames over. Every failure throws a RuntimeFault with a
+// cause; a FaultPlan handed to the files of one owner makes its n-th write, flush or
+// rename fail like a full disk.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,9 @@
 
 namespace reelix {
 
-// Counts writes, flushes and renames across every File; when a count reaches its
-// trigger the call fails as if the disk were full. Tests install one; the program
+// Counts the writes, flushes and renames of every File it is handed to; when a count
+// reaches its trigger the call fails as if the disk were full. Tests hand one to a
+// work area, table or index, which passes it on to each file it opens; the program
 // never does.
 struct FaultPlan {
   std::uint64_t fail_write_at = 0;  // 1-based; 0 = never
@@ -22,7 +24,6 @@ struct FaultPlan {
   std::uint64_t flushes = 0;
   std::uint64_t renames = 0;
 };
-void install_fault_plan(FaultPlan* plan);  // nullptr removes it
 
 class File {
  public:
@@ -30,7 +31,8 @@ class File {
 
   File() = default;
   // Throws RuntimeFault(open, "open error", model, path, DOS error number).
-  File(const std::filesystem::path& path, Mode mode, std::string_view model = "USE");
+  File(const std::filesystem::path& path, Mode mode, std::string_view model = "USE",
+       FaultPlan* faults = nullptr);
   ~File();
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;
@@ -39,6 +41,7 @@ class File {
 
   bool is_open() const { return fd_ >= 0; }
   const std::filesystem::path& path() const { return path_; }
+  FaultPlan* faults() const { return faults_; }
   std::uint64_t size() const;
 
   // Reads up to n bytes at offset; returns fewer only at the end of the file.
@@ -51,18 +54,21 @@ class File {
 
   // Renames `from` over `to` and flushes the folder, so the new name survives a power
   // cut.
-  static void rename_over(const std::filesystem::path& from, const std::filesystem::path& to);
+  static void rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
+                          FaultPlan* faults = nullptr);
   // Writes a new `target` whole: `fill` writes a temporary file beside it (the target's
   // name + `suffix`), which is flushed and renamed over the target. On any failure the
   // temporary file is removed and the target is left as it was.
   static void replace(const std::filesystem::path& target, std::string_view suffix,
-                      std::string_view model, const std::function<void(File&)>& fill);
+                      std::string_view model, const std::function<void(File&)>& fill,
+                      FaultPlan* faults = nullptr);
   static bool exists(const std::filesystem::path& path);
   static bool erase(const std::filesystem::path& path);
 
  private:
   int fd_ = -1;
   std::filesystem::path path_;
+  FaultPlan* faults_ = nullptr;
 };
 
 }  // namespace reelix

@@ -44,8 +44,9 @@ IndexFile::~IndexFile() {
   }
 }
 
-IndexFile IndexFile::open(const std::filesystem::path& path, std::uint32_t max_recno) {
-  File file(path, File::Mode::read_write, "SET INDEX");
+IndexFile IndexFile::open(const std::filesystem::path& path, std::uint32_t max_recno,
+                          FaultPlan* faults) {
+  File file(path, File::Mode::read_write, "SET INDEX", faults);
   std::uint64_t file_size = file.size();
   IndexPage header_page;
   if (file_size < kIndexPageSize ||

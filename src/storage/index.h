@@ -21,6 +21,7 @@ struct IndexEntry {
 };
 
 struct IndexPage;
+struct FaultPlan;
 
 class IndexFile {
   struct Impl;
@@ -31,15 +32,18 @@ class IndexFile {
   // to key_length and compared byte by byte as unsigned characters. A key length of 0
   // throws RuntimeFault(database, "zero length index key"); a key length or key text
   // over 255 bytes, an expression fault; a record number 0 or the same (key, recno)
-  // twice, a database fault. On any failure the old file stays as it was.
+  // twice, a database fault. On any failure the old file stays as it was. `faults`
+  // goes to the files written (tests only), here and in open().
   static void build(const std::filesystem::path& path, std::string_view key_text,
-                    std::size_t key_length, std::vector<IndexEntry> entries);
+                    std::size_t key_length, std::vector<IndexEntry> entries,
+                    FaultPlan* faults = nullptr);
 
   // Opens an index. Checks the header and every page it reads; a file that is dirty
   // or fails a check (wrong key length, a page past the end, a key count out of
   // range, a record number above max_recno, a checksum) throws RuntimeFault(database,
   // "index file corrupted"), at open or when the damaged page is first read.
-  static IndexFile open(const std::filesystem::path& path, std::uint32_t max_recno);
+  static IndexFile open(const std::filesystem::path& path, std::uint32_t max_recno,
+                        FaultPlan* faults = nullptr);
 
   // A full check of the whole tree, as the start-up check runs it: false instead of a
   // throw when anything is wrong (dirty, unreadable, out of order, bad counts).

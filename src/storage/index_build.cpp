@@ -292,7 +292,7 @@ IndexHeader bulk_load(File& file, const IndexLayout& layout, const SortedKeys& k
 }  // namespace
 
 void IndexFile::build(const std::filesystem::path& path, std::string_view key_text,
-                      std::size_t key_length, std::vector<IndexEntry> entries) {
+                      std::size_t key_length, std::vector<IndexEntry> entries, FaultPlan* faults) {
   if (key_length == 0) throw RuntimeFault(FaultKind::database, "zero length index key");
   if (key_length > kMaxIndexKeyLength || key_text.size() > kMaxIndexKeyText)
     throw RuntimeFault(FaultKind::expression, "expression error", "INDEX ON",
@@ -300,13 +300,16 @@ void IndexFile::build(const std::filesystem::path& path, std::string_view key_te
   IndexLayout layout(key_length);
   SortedKeys keys = sorted_full_keys(layout, std::move(entries));
 
-  File::replace(path, ".new", "INDEX ON", [&](File& file) {
-    IndexHeader header = bulk_load(file, layout, keys);
-    header.key_text = std::string(key_text);
-    IndexPage first;
-    encode_header(header, first);
-    file.write(0, std::string_view(first.bytes.data(), kIndexPageSize));
-  });
+  File::replace(
+      path, ".new", "INDEX ON",
+      [&](File& file) {
+        IndexHeader header = bulk_load(file, layout, keys);
+        header.key_text = std::string(key_text);
+        IndexPage first;
+        encode_header(header, first);
+        file.write(0, std::string_view(first.bytes.data(), kIndexPageSize));
+      },
+      faults);
 }
 
 }  // namespace reelix

@@ -83,7 +83,7 @@ void seal_page(IndexPage& page) {
 }
 
 void index_corrupted() {
-  throw RuntimeFault(FaultKind::database, "index file corrupted");
+  throw RuntimeFault(FaultKind::database, "index file corrupted").because(FaultCause::damaged);
 }
 
 void encode_header(const IndexHeader& h, IndexPage& page) {

@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 // The first words stay within the error box's 20 characters; the rest says why.
 [[noreturn]] void damaged(const fs::path& path, const std::string& why) {
   throw RuntimeFault(FaultKind::database, "table file damaged: " + why, "USE",
-                     path.filename().string());
+                     path.filename().string())
+      .because(FaultCause::damaged);
 }
 
 [[noreturn]] void not_created(const fs::path& path, const std::string& why) {
@@ -28,7 +29,8 @@ namespace fs = std::filesystem;
 
 [[noreturn]] void refused(const fs::path& path, const std::string& why) {
   throw RuntimeFault(FaultKind::database, "table not supported: " + why, "USE",
-                     path.filename().string());
+                     path.filename().string())
+      .because(FaultCause::unsupported);
 }
 
 std::uint32_t get_u32(std::string_view b, std::size_t at) {
@@ -117,7 +119,8 @@ Date host_today() {
   return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-void Table::create(const fs::path& path, const std::vector<FieldSpec>& fields, Date today) {
+void Table::create(const fs::path& path, const std::vector<FieldSpec>& fields, Date today,
+                   FaultPlan* faults) {
   if (fields.empty()) not_created(path, "a table needs at least one field");
   std::size_t header_length = dbf::header_size + dbf::descriptor_size * fields.size() + 2;
   std::size_t record_length = 1;
@@ -152,13 +155,15 @@ void Table::create(const fs::path& path, const std::vector<FieldSpec>& fields, D
   bytes += '\0';
   bytes += dbf::file_end;
 
-  File::replace(path, ".new", "CREATE", [&bytes](File& out) { out.write(0, bytes); });
+  File::replace(
+      path, ".new", "CREATE", [&bytes](File& out) { out.write(0, bytes); }, faults);
 }
 
-Table Table::open(const fs::path& path, TodayFn today, File::Mode mode) {
+Table Table::open(const fs::path& path, TodayFn today, File::Mode mode, FaultPlan* faults) {
   Table t;
-  t.file_ = File(
-      path, mode == File::Mode::read_only ? File::Mode::read_only : File::Mode::read_write, "USE");
+  t.file_ =
+      File(path, mode == File::Mode::read_only ? File::Mode::read_only : File::Mode::read_write,
+           "USE", faults);
   t.today_ = std::move(today);
   const std::uint64_t size = t.file_.size();
   std::string head = t.file_.read(0, dbf::header_size);
@@ -370,31 +375,35 @@ void Table::pack() {
   const fs::path target = path();
   const Date today = today_ ? today_() : host_today();
   std::uint32_t kept = 0;
-  File::replace(target, ".pak", "PACK", [&](File& out) {
-    out.write(0, header_bytes(0, today));
-    std::uint64_t at = header_length_;
-    // Streams a block of records at a time: the table is never held whole.
-    const std::uint32_t block =
-        static_cast<std::uint32_t>(std::max<std::size_t>(1, 65536 / record_length_));
-    std::string chunk;
-    for (std::uint32_t first = 1; first <= count_; first += block) {
-      std::uint32_t n = std::min(block, count_ - first + 1);
-      std::string in = read_records(first, n);
-      chunk.clear();
-      for (std::uint32_t k = 0; k < n; ++k) {
-        std::string_view r = std::string_view(in).substr(k * record_length_, record_length_);
-        if (r[0] == dbf::deleted_mark) continue;
-        chunk += r;
-        ++kept;
-      }
-      out.write(at, chunk);
-      at += chunk.size();
-    }
-    out.write(at, std::string(1, dbf::file_end));
-    out.write(0, header_bytes(kept, today));
-  });
+  FaultPlan* faults = file_.faults();
+  File::replace(
+      target, ".pak", "PACK",
+      [&](File& out) {
+        out.write(0, header_bytes(0, today));
+        std::uint64_t at = header_length_;
+        // Streams a block of records at a time: the table is never held whole.
+        const std::uint32_t block =
+            static_cast<std::uint32_t>(std::max<std::size_t>(1, 65536 / record_length_));
+        std::string chunk;
+        for (std::uint32_t first = 1; first <= count_; first += block) {
+          std::uint32_t n = std::min(block, count_ - first + 1);
+          std::string in = read_records(first, n);
+          chunk.clear();
+          for (std::uint32_t k = 0; k < n; ++k) {
+            std::string_view r = std::string_view(in).substr(k * record_length_, record_length_);
+            if (r[0] == dbf::deleted_mark) continue;
+            chunk += r;
+            ++kept;
+          }
+          out.write(at, chunk);
+          at += chunk.size();
+        }
+        out.write(at, std::string(1, dbf::file_end));
+        out.write(0, header_bytes(kept, today));
+      },
+      faults);
   // The old descriptor now names a file that is gone; the table lives on in the new one.
-  file_ = File(target, File::Mode::read_write, "PACK");
+  file_ = File(target, File::Mode::read_write, "PACK", faults);
   header_ = header_bytes(kept, today);
   count_ = kept;
   ahead_ = ReadAhead{};

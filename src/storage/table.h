@@ -42,12 +42,13 @@ class Table {
   // Writes a new empty table, replacing any file of that name (through a temporary
   // file renamed over it, so a crash leaves the old file or the new one).
   static void create(const std::filesystem::path& path, const std::vector<FieldSpec>& fields,
-                     Date today);
+                     Date today, FaultPlan* faults = nullptr);
   // Throws RuntimeFault(open, ...) when the file cannot be opened and
   // RuntimeFault(database, ...) when it is not a table this program can use. A table
   // opened read_only (a help file installed where the user cannot write) is never changed.
+  // `faults` goes to every file the table opens (tests only).
   static Table open(const std::filesystem::path& path, TodayFn today = {},
-                    File::Mode mode = File::Mode::read_write);
+                    File::Mode mode = File::Mode::read_write, FaultPlan* faults = nullptr);
 
   Table() = default;
   Table(Table&&) noexcept = default;

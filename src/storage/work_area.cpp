@@ -16,18 +16,18 @@ namespace fs = std::filesystem;
 
 [[noreturn]] void corrupted(const fs::path& path) {
   throw RuntimeFault(FaultKind::database, "index file corrupted", "SET INDEX",
-                     path.filename().string());
+                     path.filename().string())
+      .because(FaultCause::damaged);
 }
 
-// Index faults reach the caller as a corrupted index, except the file's own I/O
-// failures (a full disk, an open error), which say what really failed.
+// Index faults reach the caller as a corrupted index naming the file, except the
+// file's own failures (a full disk, an open error), which say what really failed.
 template <typename Fn>
 auto on_index(const fs::path& path, Fn&& fn) -> decltype(fn()) {
   try {
     return fn();
   } catch (const RuntimeFault& e) {
-    if (e.kind == FaultKind::open || e.info.find(" failed on ") != std::string::npos) throw;
-    if (e.info == "index file corrupted") throw;
+    if (e.kind == FaultKind::open || e.cause == FaultCause::io) throw;
     corrupted(path);
   } catch (const std::bad_alloc&) {
     throw;
@@ -45,7 +45,8 @@ std::string fit(std::string key, std::size_t length) {
 
 WorkArea::WorkArea() : today_(host_today) {}
 
-WorkArea::WorkArea(TodayFn today) : today_(today ? std::move(today) : TodayFn(host_today)) {}
+WorkArea::WorkArea(TodayFn today, FaultPlan* faults)
+    : today_(today ? std::move(today) : TodayFn(host_today)), faults_(faults) {}
 
 WorkArea::~WorkArea() {
   try {
@@ -75,7 +76,7 @@ const Table& WorkArea::table() const {
 
 void WorkArea::open_table(const fs::path& path) {
   close();
-  table_ = Table::open(path, today_);
+  table_ = Table::open(path, today_, File::Mode::read_write, faults_);
   found_ = false;
   condition_ = nullptr;
   if (table_.record_count() == 0)
@@ -99,7 +100,7 @@ void WorkArea::add_index(const fs::path& path) {
   if (indexes_.size() >= max_indexes)
     throw RuntimeFault(FaultKind::database, "too many indexes", "SET INDEX",
                        path.filename().string());
-  IndexFile file = on_index(path, [&] { return IndexFile::open(path, t.record_count()); });
+  IndexFile file = on_index(path, [&] { return IndexFile::open(path, t.record_count(), faults_); });
   Slot slot{path, std::move(file), std::nullopt, {}};
   open_slot(slot);
   indexes_.push_back(std::move(slot));
@@ -456,9 +457,9 @@ void WorkArea::rebuild(Slot& slot) {
   // clean mark lands in the replaced file, and a failure to write it still counts.
   const std::string text = slot.key_text;
   on_index(slot.path, [&] {
-    IndexFile::build(slot.path, text, length, std::move(entries));
+    IndexFile::build(slot.path, text, length, std::move(entries), faults_);
     slot.file.close();
-    slot.file = IndexFile::open(slot.path, count);
+    slot.file = IndexFile::open(slot.path, count, faults_);
   });
   open_slot(slot);
 }
@@ -519,9 +520,10 @@ void WorkArea::build_index(std::string_view key_text, const fs::path& path) {
       entries.push_back({key(std::string_view(records).substr(k * width, width)), first + k});
   }
   if (same != indexes_.end()) on_index(path, [&] { same->file.close(); });
-  on_index(path,
-           [&] { IndexFile::build(path, std::string(key_text), expr.length, std::move(entries)); });
-  IndexFile file = on_index(path, [&] { return IndexFile::open(path, count); });
+  on_index(path, [&] {
+    IndexFile::build(path, std::string(key_text), expr.length, std::move(entries), faults_);
+  });
+  IndexFile file = on_index(path, [&] { return IndexFile::open(path, count, faults_); });
   std::size_t slot_number = 0;
   if (same != indexes_.end()) {
     same->file = std::move(file);
@@ -551,7 +553,7 @@ void WorkArea::create_table(const fs::path& path, const std::vector<FieldSpec>& 
 }
 
 void WorkArea::create_table(const fs::path& path, const std::vector<FieldSpec>& fields) {
-  Table::create(path, fields, today_());
+  Table::create(path, fields, today_(), faults_);
 }
 
 void WorkArea::close() {

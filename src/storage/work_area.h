@@ -25,7 +25,8 @@ class WorkArea {
   static constexpr std::size_t max_indexes = 4;
 
   WorkArea();  // dates from the host clock
-  explicit WorkArea(TodayFn today);
+  // `faults` (tests only) goes to every file the work area opens or writes.
+  explicit WorkArea(TodayFn today, FaultPlan* faults = nullptr);
   ~WorkArea();
   WorkArea(const WorkArea&) = delete;
   WorkArea& operator=(const WorkArea&) = delete;
@@ -118,6 +119,7 @@ class WorkArea {
   bool run_locate();
 
   TodayFn today_;
+  FaultPlan* faults_ = nullptr;
   Table table_;
   std::vector<Slot> indexes_;
   std::size_t order_ = 0;

@@ -324,14 +324,6 @@ TEST(CrashSafety, KilledAtRandomMomentsKeepsEveryConfirmedChange) {
   RecordProperty("kills_inside_a_change", stats.inflight);
 }
 
-// Removes the plan however the test ends.
-struct PlanGuard {
-  explicit PlanGuard(FaultPlan* plan) { install_fault_plan(plan); }
-  ~PlanGuard() { install_fault_plan(nullptr); }
-  PlanGuard(const PlanGuard&) = delete;
-  PlanGuard& operator=(const PlanGuard&) = delete;
-};
-
 TEST(CrashSafety, FailedWritesFlushesAndRenamesAreRaisedAndLoseNothingConfirmed) {
   TempDir dir;
   make_catalogue(dir);
@@ -341,11 +333,12 @@ TEST(CrashSafety, FailedWritesFlushesAndRenamesAreRaisedAndLoseNothingConfirmed)
   struct Kind {
     const char* what;
     std::uint64_t FaultPlan::*trigger;
+    std::uint64_t FaultPlan::*count;
     std::uint64_t up_to;
   };
-  const Kind kinds[] = {{"write", &FaultPlan::fail_write_at, 120},
-                        {"flush", &FaultPlan::fail_flush_at, 30},
-                        {"rename", &FaultPlan::fail_rename_at, 12}};
+  const Kind kinds[] = {{"write", &FaultPlan::fail_write_at, &FaultPlan::writes, 120},
+                        {"flush", &FaultPlan::fail_flush_at, &FaultPlan::flushes, 30},
+                        {"rename", &FaultPlan::fail_rename_at, &FaultPlan::renames, 12}};
   for (const Kind& kind : kinds) {
     for (std::uint64_t n = 1; n <= kind.up_to && !HasFatalFailure(); ++n) {
       SCOPED_TRACE(std::string(kind.what) + " " + std::to_string(n));
@@ -353,10 +346,9 @@ TEST(CrashSafety, FailedWritesFlushesAndRenamesAreRaisedAndLoseNothingConfirmed)
       bool raised = false;
       {
         FaultPlan plan;
-        plan.*kind.trigger = n;
-        WorkArea wa;
+        WorkArea wa({}, &plan);
         open_with_indexes(wa, dir.path());
-        PlanGuard guard(&plan);
+        plan.*kind.trigger = n + plan.*kind.count;
         try {
           // Enough changes that the n-th call is reached.
           for (int step = 0; step < 400; ++step) {
@@ -369,6 +361,7 @@ TEST(CrashSafety, FailedWritesFlushesAndRenamesAreRaisedAndLoseNothingConfirmed)
         } catch (const RuntimeFault& e) {
           raised = true;
           EXPECT_EQ(e.kind, FaultKind::database);
+          EXPECT_EQ(e.cause, FaultCause::io);
           EXPECT_NE(e.info.find("disk full"), std::string::npos) << e.info;
         }
         // As after the error box: the program ends and its files are closed.

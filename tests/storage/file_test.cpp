@@ -13,14 +13,6 @@ using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
 
-// Restores "no plan" however a test ends.
-struct PlanGuard {
-  explicit PlanGuard(FaultPlan* plan) { install_fault_plan(plan); }
-  ~PlanGuard() { install_fault_plan(nullptr); }
-  PlanGuard(const PlanGuard&) = delete;
-  PlanGuard& operator=(const PlanGuard&) = delete;
-};
-
 TEST(File, WritesAndReadsAtOffsetsAndStopsAtTheEnd) {
   TempDir dir;
   File f(dir / "A.DAT", File::Mode::create);
@@ -43,12 +35,13 @@ TEST(File, OpenFaultCarriesModelNameAndDosNumber) {
     std::filesystem::path path;
     File::Mode mode;
     int dos;
+    FaultCause cause;
   };
   std::filesystem::create_directory(dir / "SUB");
   const Case cases[] = {
-      {dir / "MISSING.DAT", File::Mode::read_write, 2},
-      {dir / "NODIR" / "X.DAT", File::Mode::create, 2},
-      {dir / "SUB", File::Mode::read_only, 5},
+      {dir / "MISSING.DAT", File::Mode::read_write, 2, FaultCause::not_found},
+      {dir / "NODIR" / "X.DAT", File::Mode::create, 2, FaultCause::not_found},
+      {dir / "SUB", File::Mode::read_only, 5, FaultCause::unsupported},
   };
   for (const Case& c : cases) {
     try {
@@ -60,6 +53,7 @@ TEST(File, OpenFaultCarriesModelNameAndDosNumber) {
       EXPECT_EQ(e.model, "SET INDEX");
       EXPECT_EQ(e.operand, c.path.filename().string());
       EXPECT_EQ(e.dos_error, c.dos) << c.path;
+      EXPECT_EQ(e.cause, c.cause) << c.path;
     }
   }
 }
@@ -78,15 +72,16 @@ TEST(File, ReadOnlyFileRefusesWritesWithADatabaseFault) {
   }
 }
 
-TEST(File, FaultPlanFailsTheNthCallOfEachKindAcrossFiles) {
+TEST(File, FaultPlanFailsTheNthCallOfEachKindAcrossTheFilesItIsHandedTo) {
   TempDir dir;
   FaultPlan plan;
   plan.fail_write_at = 3;
   plan.fail_flush_at = 2;
   plan.fail_rename_at = 1;
-  PlanGuard guard(&plan);
-  File a(dir / "A.DAT", File::Mode::create);
-  File b(dir / "B.DAT", File::Mode::create);
+  File a(dir / "A.DAT", File::Mode::create, "USE", &plan);
+  File b(dir / "B.DAT", File::Mode::create, "USE", &plan);
+  File unplanned(dir / "C.DAT", File::Mode::create);
+  unplanned.write(0, "not counted");
   a.write(0, "1");
   b.write(0, "2");
   try {
@@ -94,13 +89,15 @@ TEST(File, FaultPlanFailsTheNthCallOfEachKindAcrossFiles) {
     ADD_FAILURE() << "third write succeeded";
   } catch (const RuntimeFault& e) {
     EXPECT_EQ(e.kind, FaultKind::database);
+    EXPECT_EQ(e.cause, FaultCause::io);
     EXPECT_EQ(e.info, "write failed on A.DAT: disk full");
   }
   EXPECT_EQ(read_file(dir / "A.DAT"), "1");  // nothing of the failed write landed
   a.write(1, "4");                           // only the n-th call fails
   a.flush();
   EXPECT_THROW(b.flush(), RuntimeFault);
-  EXPECT_THROW(File::rename_over(dir / "A.DAT", dir / "B.DAT"), RuntimeFault);
+  unplanned.flush();
+  EXPECT_THROW(File::rename_over(dir / "A.DAT", dir / "B.DAT", &plan), RuntimeFault);
   EXPECT_TRUE(File::exists(dir / "A.DAT"));
   EXPECT_EQ(plan.writes, 4u);
   EXPECT_EQ(plan.flushes, 2u);

@@ -19,13 +19,6 @@ namespace {
 using testing::read_file;
 using testing::TempDir;
 
-struct PlanGuard {
-  explicit PlanGuard(FaultPlan* plan) { install_fault_plan(plan); }
-  ~PlanGuard() { install_fault_plan(nullptr); }
-  PlanGuard(const PlanGuard&) = delete;
-  PlanGuard& operator=(const PlanGuard&) = delete;
-};
-
 std::vector<IndexEntry> walk(const IndexFile& index) {
   std::vector<IndexEntry> out;
   for (auto c = index.first(); c.valid(); c.next()) out.push_back(c.entry());
@@ -135,8 +128,7 @@ TEST(IndexBuild, AFailedWriteOrRenameLeavesTheOldFileAndNoTemporary) {
        {&FaultPlan::fail_write_at, &FaultPlan::fail_flush_at, &FaultPlan::fail_rename_at}) {
     FaultPlan plan;
     plan.*trigger = 1;
-    PlanGuard guard(&plan);
-    EXPECT_THROW(IndexFile::build(path, "new", 15, many), RuntimeFault);
+    EXPECT_THROW(IndexFile::build(path, "new", 15, many, &plan), RuntimeFault);
     EXPECT_EQ(read_file(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
   }
@@ -224,13 +216,10 @@ TEST(IndexChange, AFailedWriteLeavesTheFileDirtyAndTheObjectRefusing) {
   for (std::uint64_t nth = 1; nth <= 5; ++nth) {
     IndexFile::build(path, "uppe(title)", 30, entries);
     {
-      auto index = IndexFile::open(path, 1000);
       FaultPlan plan;
+      auto index = IndexFile::open(path, 1000, &plan);
       plan.fail_write_at = nth;
-      {
-        PlanGuard guard(&plan);
-        EXPECT_THROW(index.insert("T1", 999), RuntimeFault) << nth;
-      }
+      EXPECT_THROW(index.insert("T1", 999), RuntimeFault) << nth;
       EXPECT_THROW(index.insert("T2", 998), RuntimeFault) << nth;
       EXPECT_THROW(index.first(), RuntimeFault) << nth;
     }
