@@ -5,10 +5,12 @@
 # Packages to build the program.
 build_packages=(cmake g++ make pkg-config libncurses-dev libasound2-dev libcups2-dev)
 # Packages the tests use on top: GoogleTest, the terminal emulator library of the
-# real-terminal tests, the dBASE peers, clang's fuzzing runtime, and the terminfo
-# entries the terminal tests run under.
+# real-terminal tests, the dBASE peers, clang's fuzzing runtime, the terminfo
+# entries the terminal tests run under, and a CUPS server with its pass-through text
+# filter for the printing tests.
 test_packages=(googletest libgtest-dev libgmock-dev libvterm-dev python3 python3-dbfread
-  python3-dbf dbview gdal-bin clang-14 libclang-rt-14-dev ncurses-base)
+  python3-dbf dbview gdal-bin clang-14 libclang-rt-14-dev ncurses-base cups-daemon
+  cups-core-drivers)
 # Packages to build the Debian package and check it and its manual page (.ci/package).
 package_packages=(dpkg-dev fakeroot file gzip lintian mandoc)
 

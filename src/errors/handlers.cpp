@@ -52,6 +52,8 @@ bool PRINT_ERROR(Runtime& rt, const std::string& NAME, int) {
   for (;;) {
     int k = rt.keyboard.inkey_wait(0);
     if (k == 'N' || k == 'n') {
+      // The listing ends here: nothing half-sent is left waiting in a queue.
+      rt.printer.cancel_job(rt);
       rt.screen.set_colour(rt.pub.DOSCOLOR);
       rt.screen.cursor_on(true);
       throw ProgramEnd{1, true};

@@ -29,11 +29,15 @@ void Printer::send(Runtime& rt, std::string_view bytes) {
         // A port that cannot take the bytes is a printer that is not ready.
       }
     }
-    // Output is never dropped: either the hook has the same bytes tried again, or the
-    // fault ends the listing.
-    if (!rt.hooks.printer_not_ready || !rt.hooks.printer_not_ready(rt))
-      throw RuntimeFault(FaultKind::printer, "printer not ready");
+    retry_or_fault(rt);
   }
+}
+
+void Printer::retry_or_fault(Runtime& rt) {
+  // Output is never dropped: either the hook has the same bytes tried again, or the
+  // fault ends the listing.
+  if (!rt.hooks.printer_not_ready || !rt.hooks.printer_not_ready(rt))
+    throw RuntimeFault(FaultKind::printer, "printer not ready");
 }
 
 void Printer::say(Runtime& rt, double row, double col, std::string_view text) {
@@ -68,7 +72,22 @@ void Printer::eject(Runtime& rt) {
 }
 
 void Printer::end_job(Runtime& rt) {
-  if (PrinterPort* port = rt.platform.printer.get()) port->end_job();
+  for (;;) {
+    PrinterPort* port = rt.platform.printer.get();
+    if (port == nullptr) break;
+    try {
+      port->end_job();
+      break;
+    } catch (const PlatformError&) {
+      retry_or_fault(rt);
+    }
+  }
+  row_ = col_ = 0;
+}
+
+void Printer::cancel_job(Runtime& rt) noexcept {
+  if (PrinterPort* port = rt.platform.printer.get()) port->cancel_job();
+  row_ = col_ = 0;
 }
 
 }  // namespace reelix

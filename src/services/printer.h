@@ -21,12 +21,18 @@ class Printer {
   // again while it says so) or raises the printer fault. Fractions are dropped.
   void say(Runtime& rt, double row, double col, std::string_view text);
   void eject(Runtime& rt);
+  // Hands the job to the printer, retried through the not-ready hook as output is.
   void end_job(Runtime& rt);
+  // Drops the job unfinished (nothing half-sent stays queued where the port can
+  // take it back) and starts the next one at row 0, column 0.
+  void cancel_job(Runtime& rt) noexcept;
   int prow() const { return row_; }
   int pcol() const { return col_; }
 
  private:
   void send(Runtime& rt, std::string_view bytes);
+  // The hook's answer to a failed output; the printer fault when there is no retry.
+  static void retry_or_fault(Runtime& rt);
   bool on_ = false;
   int row_ = 0;
   int col_ = 0;

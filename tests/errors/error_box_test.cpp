@@ -128,9 +128,13 @@ TEST(PrintError, IgnoresOtherKeysRetriesOnYesAndEndsOnNo) {
   EXPECT_EQ(h.rt.screen.save().cells, before.cells);
   EXPECT_TRUE(h.rt.printer.to_printer());
 
+  h.rt.platform.printer->write("page 1\f\r");
   h.console().key('n');
   EXPECT_THROW(PRINT_ERROR(h.rt, "PRT_INFO", 0), ProgramEnd);
   EXPECT_EQ(h.text(11, 37, 53), "Printer Not Ready");
+  // No ends the listing: its job is cancelled, not handed to the printer.
+  EXPECT_EQ(h.rig.printer().cancelled(), std::vector<std::string>{"page 1\f\r"});
+  EXPECT_TRUE(h.rig.printer().jobs().empty());
 }
 
 }  // namespace

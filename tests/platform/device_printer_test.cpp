@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <linux/lp.h>
-#include <cstdlib>
 
 #include "platform/platform_error.h"
-#include "platform/printer/printer_factory.h"
 #include "support/temp_dir.h"
 
 namespace reelix {
@@ -68,19 +66,6 @@ TEST(DevicePrinterTest, StatusRegisterBecomesTheBiosByte) {
       {LP_PSELECD | LP_PERRORP | LP_POUTPA, true, 0xB0},
   };
   for (const Case& c : cases) EXPECT_EQ(bios_printer_status(c.lp, c.usb), c.bios) << c.lp;
-}
-
-TEST(DevicePrinterTest, FactoryFollowsTheSetting) {
-  TempDir dir;
-  ::unsetenv("REELIX_PRINTER");
-  EXPECT_EQ(make_printer_port()->status(), 0x00);
-  ::setenv("REELIX_PRINTER", (dir / "p.prn").c_str(), 1);
-  auto port = make_printer_port();
-  ::unsetenv("REELIX_PRINTER");
-  EXPECT_EQ(port->status(), kPrinterReady);
-  port->write("hello");
-  port->end_job();
-  EXPECT_EQ(testing::read_file(dir / "p.prn"), "hello");
 }
 
 }  // namespace

@@ -108,23 +108,32 @@ TEST_F(PrinterOutput, AMissingPortIsNeverReady) {
   EXPECT_EQ(asked, 3);
 }
 
-// A port that reports ready but refuses the bytes the first time.
+// A port that reports ready but refuses the bytes, or the end of the job, the first
+// times.
 class RefusingPort : public PrinterPort {
  public:
+  RefusingPort(int write_refusals, int end_refusals)
+      : write_refusals_(write_refusals), end_refusals_(end_refusals) {}
   std::uint8_t status() override { return kPrinterReady; }
   void write(std::string_view bytes) override {
-    if (refusals_-- > 0) throw PlatformError("queue refused the job");
+    if (write_refusals_-- > 0) throw PlatformError("queue refused the job");
     written += bytes;
   }
-  void end_job() override {}
+  void end_job() override {
+    if (end_refusals_-- > 0) throw PlatformError("server gone");
+    ++ended;
+  }
+  void cancel_job() noexcept override { written.clear(); }
   std::string written;
+  int ended = 0;
 
  private:
-  int refusals_ = 1;
+  int write_refusals_;
+  int end_refusals_;
 };
 
 TEST_F(PrinterOutput, APortThatRefusesTheBytesCountsAsNotReady) {
-  auto port = std::make_unique<RefusingPort>();
+  auto port = std::make_unique<RefusingPort>(1, 0);
   RefusingPort* p = port.get();
   rt.platform.printer = std::move(port);
   int asked = 0;
@@ -135,6 +144,25 @@ TEST_F(PrinterOutput, APortThatRefusesTheBytesCountsAsNotReady) {
   rt.printer.say(rt, 0, 1, "x");
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(p->written, " x");
+}
+
+TEST_F(PrinterOutput, AJobThatCannotBeFinishedIsRetriedThroughTheHookOrCancelled) {
+  auto port = std::make_unique<RefusingPort>(1, 0);
+  RefusingPort* p = port.get();
+  rt.platform.printer = std::move(port);
+  int asked = 0;
+  rt.hooks.printer_not_ready = [&asked](Runtime&) { return ++asked == 1; };
+  rt.printer.say(rt, 0, 0, "x");  // refused once: asked
+  rt.printer.end_job(rt);         // ends at once
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(p->ended, 1);
+  EXPECT_EQ(rt.printer.prow(), 0);
+
+  rt.printer.say(rt, 2, 3, "y");
+  rt.printer.cancel_job(rt);
+  EXPECT_EQ(p->written, "");
+  EXPECT_EQ(rt.printer.prow(), 0);
+  EXPECT_EQ(rt.printer.pcol(), 0);
 }
 
 TEST_F(PrinterOutput, PositionedOutputGoesToTheCurrentDevice) {

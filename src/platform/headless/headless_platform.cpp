@@ -127,6 +127,11 @@ void RecordingPrinter::end_job() {
   current_.clear();
 }
 
+void RecordingPrinter::cancel_job() noexcept {
+  cancelled_.push_back(current_);
+  current_.clear();
+}
+
 void RecordingPrinter::script_status(std::initializer_list<std::uint8_t> answers) {
   status_.assign(answers.begin(), answers.end());
   if (status_.empty()) status_.push_back(kPrinterReady);

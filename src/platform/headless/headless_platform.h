@@ -157,14 +157,17 @@ class RecordingPrinter : public PrinterPort {
   std::uint8_t status() override;
   void write(std::string_view bytes) override { current_ += bytes; }
   void end_job() override;
+  void cancel_job() noexcept override;
 
   // Status bytes answered one per status() call, the last one repeated.
   void script_status(std::initializer_list<std::uint8_t> answers);
   const std::string& current_job() const { return current_; }
   const std::vector<std::string>& jobs() const { return jobs_; }
+  const std::vector<std::string>& cancelled() const { return cancelled_; }
 
  private:
   std::deque<std::uint8_t> status_{kPrinterReady};
+  std::vector<std::string> cancelled_;
   std::string current_;
   std::vector<std::string> jobs_;
 };

@@ -99,4 +99,9 @@ void DevicePrinter::end_job() {
                         std::strerror(errno));
 }
 
+void DevicePrinter::cancel_job() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
 }  // namespace reelix

@@ -25,6 +25,8 @@ class DevicePrinter : public PrinterPort {
   std::uint8_t status() override;
   void write(std::string_view bytes) override;
   void end_job() override;
+  // A device or file cannot take bytes back: what was written stays.
+  void cancel_job() noexcept override;
 
  private:
   std::filesystem::path path_;

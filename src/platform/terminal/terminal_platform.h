@@ -1,6 +1,6 @@
 // The platform users run: the real terminal (ncursesw) as Display and Console, the
-// steady system clock, a silent speaker, and the drives from REELIX_DRIVES. The
-// printer port is left unset here.
+// steady system clock, a silent speaker, the drives from REELIX_DRIVES and the
+// printer chosen by REELIX_PRINTER.
 #pragma once
 
 #include <memory>

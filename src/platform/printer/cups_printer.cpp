@@ -1,0 +1,179 @@
+#include "platform/printer/cups_printer.h"
+
+#include <cups/cups.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/platform_error.h"
+
+namespace reelix {
+
+namespace {
+
+// The status bytes of a queue that is not ready: an unknown queue or an unreachable
+// server is a printer that is not there (not selected); a stopped queue, or one that
+// refuses jobs, is selected but in error.
+constexpr std::uint8_t kAbsent = 0x00;
+constexpr std::uint8_t kInError = 0x98;
+constexpr std::int64_t kAskAtLeastEveryMs = 1000;
+constexpr std::size_t kReplayChunk = 64 * 1024;
+constexpr int kConnectTimeoutMs = 5000;
+
+std::int64_t now_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+struct DestDeleter {
+  void operator()(cups_dest_t* d) const { cupsFreeDests(1, d); }
+};
+using Dest = std::unique_ptr<cups_dest_t, DestDeleter>;
+
+Dest find_destination(const std::string& queue) {
+  return Dest(
+      cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.empty() ? nullptr : queue.c_str(), nullptr));
+}
+
+std::string option(const cups_dest_t& d, const char* name) {
+  const char* v = cupsGetOption(name, d.num_options, d.options);
+  return v != nullptr ? v : "";
+}
+
+[[noreturn]] void fail(const std::string& what) {
+  throw PlatformError(what + ": " + cupsLastErrorString());
+}
+
+}  // namespace
+
+CupsPrinter::CupsPrinter(std::string queue) : queue_(std::move(queue)) {}
+
+CupsPrinter::~CupsPrinter() {
+  cancel_job();
+}
+
+std::uint8_t CupsPrinter::ask_server() {
+  const Dest d = find_destination(queue_);
+  if (!d) return kAbsent;
+  const bool stopped = option(*d, "printer-state") == std::to_string(IPP_PSTATE_STOPPED);
+  const bool accepting = option(*d, "printer-is-accepting-jobs") == "true";
+  if (stopped || !accepting) return kInError;
+  if (!job_started_) destination_ = d->name;
+  return kPrinterReady;
+}
+
+std::uint8_t CupsPrinter::status() {
+  const std::int64_t now = now_ms();
+  if (!job_started_ || ask_again_ || last_status_ != kPrinterReady ||
+      now - asked_at_ms_ >= kAskAtLeastEveryMs) {
+    last_status_ = ask_server();
+    asked_at_ms_ = now;
+    ask_again_ = false;
+  }
+  return last_status_;
+}
+
+void CupsPrinter::open_job() {
+  if (destination_.empty()) {
+    const Dest d = find_destination(queue_);
+    if (!d) fail(queue_.empty() ? "no default printer queue" : "no printer queue " + queue_);
+    destination_ = d->name;
+  }
+  http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                       kConnectTimeoutMs, nullptr);
+  if (http_ == nullptr) fail("cannot reach the print server");
+  job_ = cupsCreateJob(http_, destination_.c_str(), kJobTitle, 0, nullptr);
+  if (job_ == 0) {
+    const std::string why = cupsLastErrorString();
+    drop_stream();
+    throw PlatformError("the queue " + destination_ + " refused the job: " + why);
+  }
+  if (cupsStartDocument(http_, destination_.c_str(), job_, kJobTitle, CUPS_FORMAT_TEXT, 1) !=
+      HTTP_STATUS_CONTINUE) {
+    drop_stream();
+    fail("cannot start the listing on " + destination_);
+  }
+  if (copy_ == nullptr) return;
+  // A job lost on the way is sent again whole.
+  std::rewind(copy_);
+  std::string chunk(kReplayChunk, '\0');
+  for (;;) {
+    const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), copy_);
+    if (n == 0) break;
+    stream(std::string_view(chunk.data(), n));
+  }
+  if (std::ferror(copy_) != 0) {
+    drop_stream();
+    throw PlatformError("cannot read back the listing kept for the printer");
+  }
+}
+
+void CupsPrinter::stream(std::string_view bytes) {
+  if (cupsWriteRequestData(http_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) {
+    const std::string why = cupsLastErrorString();
+    drop_stream();
+    throw PlatformError("the print server did not take the listing: " + why);
+  }
+}
+
+void CupsPrinter::write(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (copy_ == nullptr) {
+    copy_ = std::tmpfile();
+    if (copy_ == nullptr) throw PlatformError("no room to keep the listing for the printer");
+  }
+  if (http_ == nullptr) open_job();
+  stream(bytes);
+  job_started_ = true;
+  // Only bytes the server took are kept, so a retry of a failed write sends them once.
+  std::fseek(copy_, 0, SEEK_END);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), copy_) != bytes.size()) {
+    abandon();
+    throw PlatformError("no room to keep the listing for the printer");
+  }
+  if (bytes.find('\f') != std::string_view::npos) ask_again_ = true;
+}
+
+void CupsPrinter::end_job() {
+  if (!job_started_) return;
+  if (http_ == nullptr) open_job();
+  const ipp_status_t st = cupsFinishDocument(http_, destination_.c_str());
+  if (st > IPP_STATUS_OK_CONFLICTING) {
+    const std::string why = cupsLastErrorString();
+    drop_stream();
+    throw PlatformError("the print server did not finish the listing: " + why);
+  }
+  httpClose(http_);
+  http_ = nullptr;
+  job_ = 0;
+  job_started_ = false;
+  destination_.clear();
+  forget_copy();
+}
+
+void CupsPrinter::drop_stream() noexcept {
+  if (http_ != nullptr) httpClose(http_);
+  http_ = nullptr;
+  if (job_ != 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, destination_.c_str(), job_, 0);
+  job_ = 0;
+}
+
+void CupsPrinter::cancel_job() noexcept {
+  abandon();
+}
+
+void CupsPrinter::abandon() noexcept {
+  drop_stream();
+  job_started_ = false;
+  destination_.clear();
+  forget_copy();
+}
+
+void CupsPrinter::forget_copy() noexcept {
+  if (copy_ != nullptr) std::fclose(copy_);
+  copy_ = nullptr;
+}
+
+}  // namespace reelix

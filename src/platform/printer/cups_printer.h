@@ -1,0 +1,55 @@
+// CupsPrinter: the printer port over a CUPS queue (a named one, or the system's
+// default destination). Ready means the queue exists, accepts jobs and is not stopped;
+// a job is one text/plain document titled "Reelix listing", streamed as it is written.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/printer_port.h"
+
+using http_t = struct _http_s;
+
+namespace reelix {
+
+class CupsPrinter final : public PrinterPort {
+ public:
+  static constexpr const char* kJobTitle = "Reelix listing";
+
+  // An empty name stands for the default destination, looked up at every check.
+  explicit CupsPrinter(std::string queue);
+  ~CupsPrinter() override;  // an unfinished job is cancelled
+  CupsPrinter(const CupsPrinter&) = delete;
+  CupsPrinter& operator=(const CupsPrinter&) = delete;
+
+  // Asks the server when no job is open, after each page of a job (a form feed), after
+  // an answer of not ready, and at least once a second; otherwise the last answer.
+  std::uint8_t status() override;
+  // A failed stream loses the job on the server; the next write or end_job() starts a
+  // new one with every byte of the job so far, so the paper copy is never half a job.
+  void write(std::string_view bytes) override;
+  void end_job() override;
+  void cancel_job() noexcept override;
+
+ private:
+  std::uint8_t ask_server();
+  void open_job();  // creates the job and replays the copy; throws PlatformError
+  void stream(std::string_view bytes);
+  void drop_stream() noexcept;  // the job is gone: the next write starts a new one
+  void abandon() noexcept;      // the job and its copy are gone
+  void forget_copy() noexcept;
+
+  std::string queue_;
+  std::string destination_;  // the queue the open job goes to
+  http_t* http_ = nullptr;   // the job's own connection, open while it streams
+  int job_ = 0;
+  std::FILE* copy_ = nullptr;  // the job's bytes so far, to replay into a new job
+  bool job_started_ = false;   // something has been written since the last end
+  bool ask_again_ = true;
+  std::uint8_t last_status_ = 0;
+  std::int64_t asked_at_ms_ = 0;
+};
+
+}  // namespace reelix

@@ -1,0 +1,163 @@
+#include "platform/printer/cups_printer.h"
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/platform_error.h"
+#include "platform/printer/printer_factory.h"
+#include "support/cups_server.h"
+
+namespace reelix {
+namespace {
+
+using testing::CupsServer;
+
+// Every test talks to a private server of its own, never to the machine's CUPS.
+class CupsPrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("CUPS_SERVER", cups.address().c_str(), 1);
+    for (const char* v : {"PRINTER", "LPDEST", "REELIX_PRINTER"}) ::unsetenv(v);
+    cupsSetServer(nullptr);  // read CUPS_SERVER again
+  }
+  void TearDown() override {
+    ::unsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+  }
+
+  std::string print(PrinterPort& port, const std::string& queue,
+                    std::initializer_list<std::string_view> chunks) {
+    std::string sent;
+    for (std::string_view c : chunks) {
+      port.write(c);
+      sent += c;
+    }
+    port.end_job();
+    EXPECT_TRUE(cups.wait_idle(queue));
+    return sent;
+  }
+
+  CupsServer cups;
+};
+
+TEST_F(CupsPrinterTest, AListingIsOneTextJobWithTheBytesAsSent) {
+  cups.add_queue("listing");
+  CupsPrinter port("listing");
+  EXPECT_EQ(port.status(), kPrinterReady);
+  const std::string sent = print(
+      port, "listing", {"\r\n" + std::string(80, '='), "\r\n  Caf\xe9\r\n", "\f\r", "Page 2"});
+  EXPECT_EQ(cups.output("listing"), sent);
+  const auto jobs = cups.jobs("listing");
+  ASSERT_EQ(jobs.size(), 1U);
+  EXPECT_EQ(jobs[0].state, IPP_JSTATE_COMPLETED);
+  EXPECT_EQ(jobs[0].title, "Reelix listing");
+  EXPECT_EQ(jobs[0].format, "text/plain");
+
+  // A second listing is a job of its own.
+  print(port, "listing", {"second"});
+  EXPECT_EQ(cups.output("listing"), "second");
+  EXPECT_EQ(cups.jobs("listing").size(), 2U);
+}
+
+TEST_F(CupsPrinterTest, ReadyOnlyWhenTheQueueIsThereAcceptsJobsAndRuns) {
+  cups.add_queue("listing");
+  CupsPrinter named("listing");
+  CupsPrinter missing("nosuch");
+  CupsPrinter by_default("");
+  EXPECT_EQ(named.status(), kPrinterReady);
+  EXPECT_NE(missing.status(), kPrinterReady);
+  EXPECT_NE(by_default.status(), kPrinterReady) << "the server has no default queue yet";
+
+  cups.stop_queue("listing");
+  EXPECT_NE(named.status(), kPrinterReady);
+  cups.start_queue("listing");
+  EXPECT_EQ(named.status(), kPrinterReady);
+  cups.reject_jobs("listing");
+  EXPECT_NE(named.status(), kPrinterReady);
+  EXPECT_THROW(named.write("x"), PlatformError);
+  EXPECT_TRUE(cups.jobs("listing").empty());
+  cups.accept_jobs("listing");
+  EXPECT_EQ(named.status(), kPrinterReady);
+
+  cups.add_queue("desk", true);
+  EXPECT_EQ(by_default.status(), kPrinterReady);
+}
+
+TEST_F(CupsPrinterTest, AQueueStoppedAfterAPageIsSeenAndACancelLeavesNothingQueued) {
+  cups.add_queue("listing");
+  CupsPrinter port("listing");
+  ASSERT_EQ(port.status(), kPrinterReady);
+  port.write("page 1\r\n");
+  cups.stop_queue("listing");
+  EXPECT_EQ(port.status(), kPrinterReady) << "asked again only at the end of a page";
+  port.write("\f\r");
+  EXPECT_NE(port.status(), kPrinterReady);
+  port.cancel_job();
+
+  cups.start_queue("listing");
+  EXPECT_TRUE(cups.wait_idle("listing"));
+  const auto jobs = cups.jobs("listing");
+  ASSERT_EQ(jobs.size(), 1U);
+  EXPECT_EQ(jobs[0].state, IPP_JSTATE_CANCELED);
+  EXPECT_EQ(cups.output("listing"), "");
+}
+
+TEST_F(CupsPrinterTest, AJobLostWithTheServerIsSentAgainWholeOnTheRetry) {
+  cups.add_queue("listing");
+  CupsPrinter port("listing");
+  ASSERT_EQ(port.status(), kPrinterReady);
+  port.write("page 1\f\r");
+  cups.restart();
+  // The broken connection shows at the latest when the job is finished.
+  bool failed = false;
+  for (std::string_view rest : {"page 2\f\r", ""}) {
+    try {
+      if (!rest.empty()) port.write(rest);
+      port.end_job();
+      break;
+    } catch (const PlatformError&) {
+      failed = true;
+    }
+  }
+  ASSERT_TRUE(failed);
+  port.end_job();  // the retry
+  ASSERT_TRUE(cups.wait_idle("listing"));
+  EXPECT_EQ(cups.output("listing"), "page 1\f\rpage 2\f\r");
+  const auto jobs = cups.jobs("listing");
+  ASSERT_FALSE(jobs.empty());
+  EXPECT_EQ(jobs.back().state, IPP_JSTATE_COMPLETED);
+  for (std::size_t i = 0; i + 1 < jobs.size(); ++i) EXPECT_NE(jobs[i].state, IPP_JSTATE_COMPLETED);
+}
+
+TEST_F(CupsPrinterTest, TheSettingChoosesTheDefaultQueueANamedQueueOrAPath) {
+  cups.add_queue("desk", true);
+  cups.add_queue("hall");
+  const std::filesystem::path file = ::testing::TempDir() + "reelix-printer-setting.prn";
+  std::filesystem::remove(file);
+  struct Case {
+    const char* setting;
+    std::string queue;  // empty: the file
+  };
+  const std::string path = file.string();
+  const Case cases[] = {
+      {nullptr, "desk"}, {"cups", "desk"}, {"cups:hall", "hall"}, {path.c_str(), ""}};
+  for (const Case& c : cases) {
+    auto port = make_printer_port(c.setting);
+    ASSERT_EQ(port->status(), kPrinterReady) << (c.setting ? c.setting : "unset");
+    port->write(c.queue.empty() ? "to file" : "to " + c.queue);
+    port->end_job();
+    if (c.queue.empty()) {
+      EXPECT_EQ(testing::read_file(file), "to file");
+    } else {
+      ASSERT_TRUE(cups.wait_idle(c.queue));
+      EXPECT_EQ(cups.output(c.queue), "to " + c.queue) << (c.setting ? c.setting : "unset");
+    }
+  }
+  std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace reelix

@@ -1,0 +1,69 @@
+// CupsServer: a private cupsd for one test, on a free loopback port, with its whole
+// configuration, spool and logs in a folder of its own; queues print into files
+// through a pass-through text driver, so a test reads back the bytes sent.
+//
+//   CupsServer cups;                       // throws std::runtime_error when it cannot
+//   cups.add_queue("listing");             // idle, accepting, output in a file
+//   ::setenv("CUPS_SERVER", cups.address().c_str(), 1);
+//   ... print ...
+//   ASSERT_TRUE(cups.wait_idle("listing"));
+//   EXPECT_EQ(cups.output("listing"), expected);
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace reelix::testing {
+
+class CupsServer {
+ public:
+  CupsServer();
+  ~CupsServer();  // stops cupsd
+  CupsServer(const CupsServer&) = delete;
+  CupsServer& operator=(const CupsServer&) = delete;
+
+  std::string address() const;  // "127.0.0.1:PORT", for CUPS_SERVER
+  // Stops cupsd and starts it again on the same port, queues and jobs kept, as after
+  // a restart of the print service: open connections break.
+  void restart();
+  // An idle queue that accepts jobs and writes each one over its file.
+  void add_queue(const std::string& name, bool make_default = false);
+  void stop_queue(const std::string& name);  // as after a paper jam: jobs wait
+  void start_queue(const std::string& name);
+  void reject_jobs(const std::string& name);
+  void accept_jobs(const std::string& name);
+
+  struct Job {
+    int id;
+    int state;  // ipp_jstate_t
+    std::string title;
+    std::string format;
+  };
+  // Every job the queue has seen, oldest first.
+  std::vector<Job> jobs(const std::string& name);
+  // Until the queue holds no job that is pending, held or printing.
+  bool wait_idle(const std::string& name,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // What the queue's device received from its last job.
+  std::string output(const std::string& name) const;
+
+ private:
+  std::filesystem::path out_file(const std::string& name) const;
+  void printer_request(int op, const std::string& name);
+  void write_config();
+  void start();
+  void stop();
+  std::string log_tail() const;
+
+  TempDir dir_;
+  int port_ = 0;
+  pid_t pid_ = -1;
+};
+
+}  // namespace reelix::testing
