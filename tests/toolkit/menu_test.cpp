@@ -317,17 +317,31 @@ TEST_F(SortedByMenu, PlacedByRowAndColumnWithHotLettersInsideTheItems) {
   console().key('i').key(key::enter);
   run();
   EXPECT_EQ(rt().pub.OPTION, 2);
-  EXPECT_EQ(ch(11, 49), 0xD5);
-  EXPECT_EQ(ch(18, 64), 0xBE);
-  EXPECT_EQ(text(12, 52, 61), "Sorted By:");
-  EXPECT_EQ(ch(13, 49), 0xC6);
-  EXPECT_EQ(ch(13, 64), 0xB5);
-  EXPECT_EQ(text(14, 50, 63), "    Title     ");
-  EXPECT_EQ(attr(15, 50), kBar);
-  EXPECT_EQ(attr(14, 54), kHot);  // T
-  EXPECT_EQ(attr(16, 57), kHot);  // "     Type     ": P
-  EXPECT_EQ(attr(16, 55), kItem);
-  EXPECT_EQ(attr(17, 55), kHot);  // "     Year     ": Y
+  // Rows 11 to 18 from column 49; the hot letters where they first occur in each item
+  // (Ty_P_e, _Y_ear), the bar on Tape ID.
+  EXPECT_TRUE(testing::screen_shows(
+      h.video(), 11, 49, R"(
+╒══════════════╕
+│  Sorted By:  │
+╞══════════════╡
+│    Title     │
+│   Tape ID    │
+│     Type     │
+│     Year     │
+╘══════════════╛
+)",
+      R"(
+iiiiiiiiiiiiiiiinn
+iHHHHHHHHHHHHHHiss
+iiiiiiiiiiiiiiiiss
+iiiiihiiiiiiiiiiss
+ibbbbbbbbbbbbbbiss
+iiiiiiiihiiiiiiiss
+iiiiiihiiiiiiiiiss
+iiiiiiiiiiiiiiiiss
+nnssssssssssssssss
+)",
+      {{'i', kItem}, {'h', kHot}, {'b', kBar}, {'H', kHeading}, {'s', 0x08}, {'n', 0x07}}));
 }
 
 TEST_F(SortedByMenu, EscLeavesWithNothingChosen) {

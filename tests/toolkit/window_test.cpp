@@ -1,5 +1,6 @@
 #include "toolkit/window.h"
 
+#include "support/screen_picture.h"
 #include "toolkit_fixture.h"
 
 namespace reelix {
@@ -20,40 +21,101 @@ class Dwindow : public ToolkitTest {
   }
 };
 
+// The window (5, 10)-(9, 20) with a cell of what was there before all round it.
 TEST_F(Dwindow, FrameStylesDrawCornersSidesAndFill) {
   struct Style {
     int frame;
-    std::uint8_t tl, top, tr, right, br, bottom, bl, left;
+    const char* picture;
   };
   const Style styles[] = {
-      {0, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20},
-      {1, 0xDA, 0xC4, 0xBF, 0xB3, 0xD9, 0xC4, 0xC0, 0xB3},
-      {2, 0xC9, 0xCD, 0xBB, 0xBA, 0xBC, 0xCD, 0xC8, 0xBA},
-      {3, 0xD6, 0xC4, 0xB7, 0xBA, 0xBD, 0xC4, 0xD3, 0xBA},
-      {4, 0xD5, 0xCD, 0xB8, 0xB3, 0xBE, 0xCD, 0xD4, 0xB3},
-      {5, 0xB2, 0xC4, 0xB2, 0xB2, 0xB2, 0xC4, 0xB2, 0xB2},
-      {6, 0xDE, 0xDF, 0xDD, 0xDD, 0xDD, 0xDC, 0xDE, 0xDE},
-      {7, 0xDB, 0xDF, 0xDB, 0xDB, 0xDB, 0xDC, 0xDB, 0xDB},
+      {0, R"(
+xxxxxxxxxxxxx
+x           x
+x           x
+x           x
+x           x
+x           x
+xxxxxxxxxxxxx
+)"},
+      {1, R"(
+xxxxxxxxxxxxx
+x┌─────────┐x
+x│         │x
+x│         │x
+x│         │x
+x└─────────┘x
+xxxxxxxxxxxxx
+)"},
+      {2, R"(
+xxxxxxxxxxxxx
+x╔═════════╗x
+x║         ║x
+x║         ║x
+x║         ║x
+x╚═════════╝x
+xxxxxxxxxxxxx
+)"},
+      {3, R"(
+xxxxxxxxxxxxx
+x╓─────────╖x
+x║         ║x
+x║         ║x
+x║         ║x
+x╙─────────╜x
+xxxxxxxxxxxxx
+)"},
+      {4, R"(
+xxxxxxxxxxxxx
+x╒═════════╕x
+x│         │x
+x│         │x
+x│         │x
+x╘═════════╛x
+xxxxxxxxxxxxx
+)"},
+      {5, R"(
+xxxxxxxxxxxxx
+x▓─────────▓x
+x▓         ▓x
+x▓         ▓x
+x▓         ▓x
+x▓─────────▓x
+xxxxxxxxxxxxx
+)"},
+      {6, R"(
+xxxxxxxxxxxxx
+x▐▀▀▀▀▀▀▀▀▀▌x
+x▐         ▌x
+x▐         ▌x
+x▐         ▌x
+x▐▄▄▄▄▄▄▄▄▄▌x
+xxxxxxxxxxxxx
+)"},
+      {7, R"(
+xxxxxxxxxxxxx
+x█▀▀▀▀▀▀▀▀▀█x
+x█         █x
+x█         █x
+x█         █x
+x█▄▄▄▄▄▄▄▄▄█x
+xxxxxxxxxxxxx
+)"},
   };
+  const char* colours = R"(
+uuuuuuuuuuuuu
+uwwwwwwwwwwwu
+uwwwwwwwwwwwu
+uwwwwwwwwwwwu
+uwwwwwwwwwwwu
+uwwwwwwwwwwwu
+uuuuuuuuuuuuu
+)";
   for (const Style& s : styles) {
     fill_screen('x', kUnder);
     window(5, 10, 9, 20, s.frame, 0);
-    SCOPED_TRACE(s.frame);
-    EXPECT_EQ(ch(5, 10), s.tl);
-    EXPECT_EQ(ch(5, 15), s.top);
-    EXPECT_EQ(ch(5, 20), s.tr);
-    EXPECT_EQ(ch(7, 20), s.right);
-    EXPECT_EQ(ch(9, 20), s.br);
-    EXPECT_EQ(ch(9, 15), s.bottom);
-    EXPECT_EQ(ch(9, 10), s.bl);
-    EXPECT_EQ(ch(7, 10), s.left);
-    EXPECT_EQ(text(6, 11, 19), std::string(9, ' '));
-    EXPECT_EQ(text(8, 11, 19), std::string(9, ' '));
-    for (int r = 5; r <= 9; ++r)
-      for (int c = 10; c <= 20; ++c) ASSERT_EQ(attr(r, c), kWindow) << r << "," << c;
-    EXPECT_EQ(cell(4, 10), (Cell{'x', kUnder}));
-    EXPECT_EQ(cell(10, 20), (Cell{'x', kUnder}));
-    EXPECT_EQ(cell(7, 21), (Cell{'x', kUnder}));
+    EXPECT_TRUE(
+        testing::screen_shows(h.video(), 4, 9, s.picture, colours, {{'u', kUnder}, {'w', kWindow}}))
+        << "frame " << s.frame;
   }
 }
 
