@@ -152,31 +152,16 @@ TEST(TerminalProgram, TheOpenErrorBoxStaysOnTheScreenAfterTheProgramEnds) {
   EXPECT_TRUE(t.cooked_mode());
 }
 
-TEST(TerminalProgram, ThePointerMovesTheBarAndALeftClickChooses) {
+// The terminal does not hold the pointer to the menu: a click on the status box, above
+// or below the window only focuses the window and chooses nothing (the last item, Quit
+// to DOS, is the nearest one to the status box); over the items the bar follows the
+// pointer and a left click chooses.
+TEST(TerminalProgram, ThePointerMovesTheBarAndOnlyAClickOnAnItemChooses) {
   testing::TempDir dir;
   PtyTerminal t = start(dir.path());
   ASSERT_TRUE(menu_shown(t)) << t.screen_text();
   ASSERT_TRUE(t.wait_stable(300ms));
   ASSERT_NE(t.mouse_mode(), 0) << "the program asked for mouse reports";
-  // Onto "Quit to DOS": the bar follows the pointer's row.
-  t.mouse_move(14, 35);
-  ASSERT_TRUE(t.wait_until([&] { return t.cell(14, 33).pc_bg() == 0; }, 5s)) << t.screen_text();
-  EXPECT_EQ(t.cell(6, 33).pc_bg(), 7) << "the first item is no longer highlighted";
-  t.mouse_button(1, true);
-  t.mouse_button(1, false);
-  auto status = t.wait_exit(10s);
-  ASSERT_TRUE(status.has_value()) << t.screen_text();
-  EXPECT_EQ(status->code, 0);
-}
-
-// The terminal does not hold the pointer to the menu: a click on the status box, above
-// or below the window only focuses the window, and chooses nothing (the last item, Quit
-// to DOS, is the nearest one to the status box).
-TEST(TerminalProgram, AClickOffTheMenuChoosesNothing) {
-  testing::TempDir dir;
-  PtyTerminal t = start(dir.path());
-  ASSERT_TRUE(menu_shown(t)) << t.screen_text();
-  ASSERT_TRUE(t.wait_stable(300ms));
   for (const auto& [row, col] : {std::pair{20, 10}, std::pair{1, 40}, std::pair{17, 35}}) {
     t.mouse_move(row, col);
     t.mouse_button(1, true);
@@ -186,8 +171,12 @@ TEST(TerminalProgram, AClickOffTheMenuChoosesNothing) {
     EXPECT_EQ(t.cell(6, 33).pc_bg(), 0) << "the bar stays on the first item";
     EXPECT_EQ(t.cell(14, 33).pc_bg(), 7);
   }
-  t.press(VTERM_KEY_ESCAPE);
-  t.press(VTERM_KEY_ENTER);
+  // Onto "Quit to DOS": the bar follows the pointer's row.
+  t.mouse_move(14, 35);
+  ASSERT_TRUE(t.wait_until([&] { return t.cell(14, 33).pc_bg() == 0; }, 5s)) << t.screen_text();
+  EXPECT_EQ(t.cell(6, 33).pc_bg(), 7) << "the first item is no longer highlighted";
+  t.mouse_button(1, true);
+  t.mouse_button(1, false);
   auto status = t.wait_exit(10s);
   ASSERT_TRUE(status.has_value()) << t.screen_text();
   EXPECT_EQ(status->code, 0);
