@@ -1,5 +1,6 @@
-"""Prints the ratio table of a storage benchmark run: ours / SQLite per operation and
-catalogue size, from Google Benchmark's JSON output (bench/run writes it)."""
+"""Prints the ratio table of a benchmark run: ours / the peer per operation and
+catalogue size, from Google Benchmark's JSON output (bench/run writes it). The peer is
+the run's other side: SQLite for the storage benchmarks, the floor for the operations."""
 import json
 import sys
 
@@ -29,15 +30,18 @@ def main(path):
         times[key][side] = run["real_time"] * UNITS[run["time_unit"]]
 
     print()
-    print(f"{'operation':<16} {'records':>9} {'reelix':>11} {'sqlite':>11} {'ratio':>7}")
+    peers = sorted({side for t in times.values() for side in t if side != "reelix"})
+    peer_name = "/".join(peers) or "peer"
+    print(f"{'operation':<16} {'records':>9} {'reelix':>11} {peer_name:>11} {'ratio':>7}")
     over = 0
     for op, size in order:
         t = times[(op, size)]
         ours = shown(t["reelix"]) if "reelix" in t else "-"
-        peer = shown(t["sqlite"]) if "sqlite" in t else "-"
+        other = next((t[side] for side in peers if side in t), None)
+        peer = shown(other) if other is not None else "-"
         ratio = ""
-        if "reelix" in t and "sqlite" in t:
-            r = t["reelix"] / t["sqlite"]
+        if "reelix" in t and other is not None:
+            r = t["reelix"] / other
             ratio = f"{r:7.2f}" + ("  over 1" if r > 1.0 else "")
             over += r > 1.0
         print(f"{op:<16} {size:>9} {ours:>11} {peer:>11} {ratio}")

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "services/settings.h"
 #include "storage/text.h"
 #include "support/headless_catalogue.h"
 #include "toolkit/toolkit_fixture.h"
@@ -14,6 +15,9 @@ namespace reelix::testing {
 
 class OperationsTest : public ToolkitTest {
  protected:
+  // The form settings the program runs with: confirm on, Esc ignored in reads.
+  OperationsTest() { apply_global_settings(rt()); }
+
   void catalogue(const std::vector<Record>& records) {
     make_catalogue(rt(), records);
     rt().work.close();

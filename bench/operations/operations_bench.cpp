@@ -1,0 +1,233 @@
+// Record operations on generated catalogues, run headless: opening the pop-up title
+// list at a title, moving its bar one line (a scroll of the list once past the page
+// edge) and one page, looking a title up at the prompt, and deleting one entry with
+// its pack and indexes, the last beside the floor for any pack that rewrites the
+// table: copying MOVIE.DAT once and flushing the copy. Names are
+// <operation>/<reelix|floor>/<records>; bench/run_operations prints the ratios.
+//
+// Environment: REELIX_BENCH_SIZES and REELIX_BENCH_DIR, as for the storage benchmarks.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "catalogue_data.h"
+#include "operations/title_lookup.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/key_codes.h"
+#include "services/catalogue.h"
+#include "services/runtime.h"
+#include "services/settings.h"
+#include "storage/text.h"
+#include "toolkit/palette.h"
+#include "toolkit/popup_list.h"
+#include "toolkit/title_list.h"
+
+namespace reelix::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A headless run over a folder holding a generated catalogue as drive C:.
+struct Run {
+  explicit Run(const fs::path& dir) : rig(dir), rt(rig.platform()) {
+    apply_global_settings(rt);
+    rt.pub.COLAR = true;
+    set_palette(rt);
+    rt.pub.WHOOSH = false;
+    define_title_list_row(rt);
+  }
+  ScriptedConsole& keys() { return rig.console(); }
+  std::uint32_t list(const std::string& at) {
+    const Palette& p = rt.pub.colours;
+    return CLARION(rt, kTitleListRow, "", 12, 9, 22, 70, p.WHITE, p.PURPLE, p.BLACK, p.CYAN, false,
+                   30, at);
+  }
+  HeadlessRig rig;
+  Runtime rt;
+};
+
+// Titles spread over the whole catalogue, in a scattered order.
+std::string title_at(std::uint32_t i, std::uint32_t n) {
+  return generated_title(static_cast<std::uint32_t>((i * 2654435761ULL) % n));
+}
+
+class Catalogues {
+ public:
+  explicit Catalogues(fs::path root) : root_(std::move(root)) {}
+  const CatalogueFiles& pristine(std::uint32_t n) {
+    auto& slot = pristine_[n];
+    if (!slot) slot = std::make_unique<CatalogueFiles>(root_ / std::to_string(n), n);
+    return *slot;
+  }
+  fs::path scratch(std::uint32_t n) const { return root_ / ("ops-scratch-" + std::to_string(n)); }
+
+ private:
+  fs::path root_;
+  std::map<std::uint32_t, std::unique_ptr<CatalogueFiles>> pristine_;
+};
+
+void open_list(benchmark::State& state, Catalogues& c, std::uint32_t n) {
+  Run run(c.pristine(n).folder());
+  open_catalogue(run.rt, true);
+  std::uint32_t i = 0;
+  for ([[maybe_unused]] auto _ : state) {
+    run.keys().key(key::esc);
+    benchmark::DoNotOptimize(run.list(title_at(i++, n)));
+  }
+}
+
+// The time of one key in a list opened at a title, from a session of many.
+void list_keys(benchmark::State& state, Catalogues& c, std::uint32_t n, int code) {
+  Run run(c.pristine(n).folder());
+  open_catalogue(run.rt, true);
+  constexpr int kKeys = 256;
+  std::uint32_t i = 0;
+  for ([[maybe_unused]] auto _ : state) {
+    const std::string at = title_at(i++, n);
+    run.keys().key(key::esc);
+    auto start = Clock::now();
+    run.list(at);
+    const std::chrono::duration<double> opening = Clock::now() - start;
+    for (int k = 0; k < kKeys; ++k) run.keys().key(code);
+    run.keys().key(key::esc);
+    start = Clock::now();
+    run.list(at);
+    const std::chrono::duration<double> whole = Clock::now() - start;
+    state.SetIterationTime(std::max(0.0, (whole - opening).count()) / kKeys);
+  }
+}
+
+void move_line(benchmark::State& state, Catalogues& c, std::uint32_t n) {
+  list_keys(state, c, n, key::down);
+}
+void move_page(benchmark::State& state, Catalogues& c, std::uint32_t n) {
+  list_keys(state, c, n, key::pgdn);
+}
+
+void lookup(benchmark::State& state, Catalogues& c, std::uint32_t n) {
+  Run run(c.pristine(n).folder());
+  std::uint32_t i = 0;
+  for ([[maybe_unused]] auto _ : state) {
+    run.keys().text(lower(rtrim(title_at(i++, n)))).key(key::enter);
+    if (!GET_TITL(run.rt, std::string(30, ' '), "View")) {
+      state.SkipWithError("title not found");
+      break;
+    }
+    state.PauseTiming();
+    run.rt.work.close();
+    state.ResumeTiming();
+  }
+}
+
+void copy_catalogue(const CatalogueFiles& from, const fs::path& to) {
+  fs::remove_all(to);
+  fs::create_directories(to);
+  for (const fs::path& p :
+       {from.table(), from.index(1), from.index(2), from.index(3), from.index(4)})
+    fs::copy_file(p, to / p.filename());
+}
+
+void delete_one(benchmark::State& state, Catalogues& c, std::uint32_t n) {
+  const CatalogueFiles& files = c.pristine(n);
+  const fs::path dir = c.scratch(n);
+  std::uint32_t i = 0;
+  for ([[maybe_unused]] auto _ : state) {
+    state.PauseTiming();
+    copy_catalogue(files, dir);
+    {
+      Run run(dir);
+      open_catalogue(run.rt, true);
+      run.rt.work.seek(upper(title_at(i++, n)));
+      state.ResumeTiming();
+      run.rt.work.mark_deleted();
+      run.rt.work.pack();
+      run.rt.work.close();
+      state.PauseTiming();
+      if (run.rt.work.is_open()) state.SkipWithError("still open");
+    }
+    state.ResumeTiming();
+  }
+}
+
+// The floor: MOVIE.DAT read once and written once to a new file, flushed.
+void copy_table(benchmark::State& state, Catalogues& c, std::uint32_t n) {
+  const fs::path from = c.pristine(n).table();
+  const fs::path to = c.scratch(n) / "COPY.DAT";
+  fs::create_directories(to.parent_path());
+  std::vector<char> buffer(1 << 16);
+  for ([[maybe_unused]] auto _ : state) {
+    const int in = ::open(from.c_str(), O_RDONLY);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0) state.SkipWithError("cannot open");
+    for (ssize_t got; (got = ::read(in, buffer.data(), buffer.size())) > 0;)
+      if (::write(out, buffer.data(), static_cast<std::size_t>(got)) != got)
+        state.SkipWithError("short write");
+    ::fsync(out);
+    ::close(in);
+    ::close(out);
+  }
+}
+
+std::vector<std::uint32_t> sizes() {
+  const char* env = std::getenv("REELIX_BENCH_SIZES");
+  std::stringstream in(env != nullptr ? env : "10000,100000,1000000");
+  std::vector<std::uint32_t> out;
+  for (std::string item; std::getline(in, item, ',');)
+    out.push_back(static_cast<std::uint32_t>(std::stoul(item)));
+  return out;
+}
+
+using BenchFn = void (*)(benchmark::State&, Catalogues&, std::uint32_t);
+
+}  // namespace
+}  // namespace reelix::bench
+
+int main(int argc, char** argv) {
+  using namespace reelix::bench;
+  benchmark::Initialize(&argc, argv);
+  const char* dir = std::getenv("REELIX_BENCH_DIR");
+  Catalogues catalogues(dir != nullptr ? fs::path(dir)
+                                       : fs::temp_directory_path() / "reelix-bench");
+  struct Entry {
+    const char* name;
+    const char* side;
+    BenchFn fn;
+    benchmark::TimeUnit unit;
+    bool manual;
+  };
+  const Entry entries[] = {
+      {"OpenList", "reelix", open_list, benchmark::kMicrosecond, false},
+      {"ListLine", "reelix", move_line, benchmark::kMicrosecond, true},
+      {"ListPage", "reelix", move_page, benchmark::kMicrosecond, true},
+      {"LookupTitle", "reelix", lookup, benchmark::kMicrosecond, false},
+      {"DeleteOne", "reelix", delete_one, benchmark::kMillisecond, false},
+      {"DeleteOne", "floor", copy_table, benchmark::kMillisecond, false},
+  };
+  for (std::uint32_t n : sizes()) {
+    for (const Entry& e : entries) {
+      const std::string name = std::string(e.name) + "/" + e.side + "/" + std::to_string(n);
+      auto* b = benchmark::RegisterBenchmark(
+          name.c_str(),
+          [fn = e.fn, &catalogues, n](benchmark::State& state) { fn(state, catalogues, n); });
+      b->Unit(e.unit);
+      if (e.manual)
+        b->UseManualTime();
+      else
+        b->UseRealTime();
+    }
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

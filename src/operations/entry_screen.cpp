@@ -1,0 +1,56 @@
+#include "operations/entry_screen.h"
+
+#include <string>
+
+#include "services/long_work.h"
+#include "services/runtime.h"
+#include "storage/text.h"
+#include "toolkit/choice_bar.h"
+#include "toolkit/colour.h"
+#include "toolkit/window.h"
+
+namespace reelix {
+
+namespace {
+constexpr const char* kBlinking = "&black&blink/&grey,&black&blink/&grey";
+}  // namespace
+
+void clear_question_line(Runtime& rt) {
+  use_colour(rt, "&white/&blue,&white/&blue");
+  rt.screen.say(22, 1, std::string(78, ' '));
+}
+
+void open_form_window(Runtime& rt) {
+  DWINDOW(rt, 5, 7, 19, 72, 1, rt.pub.colours.RED, rt.pub.colours.GREY, 2, "");
+}
+
+int ask_all_correct(Runtime& rt) {
+  rt.screen.say(22, 24, "All information correct ? ");
+  const int answer = LOTUS(rt, false, " Yes ", "  No ", expand_colour(rt, "&white/&blue"),
+                           expand_colour(rt, "&blue/&grey"), 22, 51, 57, 1, "YESNO");
+  clear_question_line(rt);
+  return answer;
+}
+
+void remove_record(Runtime& rt) {
+  present_now(rt);
+  rt.work.mark_deleted();
+  rt.work.pack();
+}
+
+bool remove_if_untitled(Runtime& rt) {
+  if (!trim(rt.work.read_field("TITLE")).empty()) return false;
+  use_colour(rt, kBlinking);
+  rt.screen.say(7, 21, "* DELETED *  (No title)");
+  use_colour(rt, "&white/&blue,&white/&blue");
+  remove_record(rt);
+  return true;
+}
+
+void show_deleted_mark(Runtime& rt) {
+  use_colour(rt, kBlinking);
+  rt.screen.say(6, 59, "* DELETED *");
+  use_colour(rt, "&white/&blue,&white/&blue");
+}
+
+}  // namespace reelix
