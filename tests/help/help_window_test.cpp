@@ -13,6 +13,7 @@
 #include "help/help_topics.h"
 #include "help_fixture.h"
 #include "support/headless_runtime.h"
+#include "support/screen_picture.h"
 #include "toolkit/palette.h"
 
 namespace reelix {
@@ -51,29 +52,33 @@ TEST(HelpWindow, FrameTitleHintAndEightTextRowsInColourAndMonochrome) {
     const std::uint8_t window = colar ? kColourWindow : kMonoWindow;
     const std::uint8_t text = colar ? kColourText : kMonoText;
     draw_help_window(h.rt, "VIEW");
-
-    EXPECT_EQ(h.video().at(2, 2).ch, 0xDA);
-    EXPECT_EQ(h.video().at(2, 40).ch, 0xBF);
-    EXPECT_EQ(h.video().at(11, 2).ch, 0xC0);
-    EXPECT_EQ(h.video().at(11, 40).ch, 0xD9);
-    EXPECT_EQ(h.video().at(7, 2).ch, 0xB3);
-    EXPECT_EQ(h.video().at(7, 40).ch, 0xB3);
-    EXPECT_EQ(h.attr(7, 40), window);
-    EXPECT_EQ(h.text(2, 4, 35), "[  Reelix On-Line Help System  ]");
-    EXPECT_EQ(h.attr(2, 4), window);
-    EXPECT_EQ(h.text(11, 8, 32), "[ Press any key to exit ]");
-    EXPECT_EQ(h.attr(11, 8), window);
-    EXPECT_EQ(h.attr(11, 32), window);
-    for (int r = 3; r <= 10; ++r) {
-      EXPECT_EQ(h.text(r, 4, 39), padded("VIEW line " + std::to_string(r - 2))) << r;
-      EXPECT_EQ(h.attr(r, 4), text) << r;
-      EXPECT_EQ(h.attr(r, 39), text) << r;
-      EXPECT_EQ(h.text(r, 3, 3), " ");
-      EXPECT_EQ(h.attr(r, 3), window) << r;
-    }
-    EXPECT_EQ(h.attr(12, 4), kShadow);
-    EXPECT_EQ(h.attr(12, 42), kShadow);
-    EXPECT_EQ(h.attr(3, 42), kShadow);
+    // Rows 2 to 11, columns 2 to 40, the shadow two columns right and a row down.
+    EXPECT_TRUE(testing::screen_shows(h.video(), 2, 2, R"(
+┌─[  Reelix On-Line Help System  ]────┐
+│ VIEW line 1                         │
+│ VIEW line 2                         │
+│ VIEW line 3                         │
+│ VIEW line 4                         │
+│ VIEW line 5                         │
+│ VIEW line 6                         │
+│ VIEW line 7                         │
+│ VIEW line 8                         │
+└─────[ Press any key to exit ]───────┘
+)",
+                                      R"(
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwttttttttttttttttttttttttttttttttttttwss
+wwttttttttttttttttttttttttttttttttttttwss
+wwttttttttttttttttttttttttttttttttttttwss
+wwttttttttttttttttttttttttttttttttttttwss
+wwttttttttttttttttttttttttttttttttttttwss
+wwttttttttttttttttttttttttttttttttttttwss
+wwttttttttttttttttttttttttttttttttttttwss
+wwttttttttttttttttttttttttttttttttttttwss
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss
+  sssssssssssssssssssssssssssssssssssssss
+)",
+                                      {{'w', window}, {'t', text}, {'s', kShadow}}));
     EXPECT_FALSE(h.video().cursor().visible);
     EXPECT_TRUE(h.hz().empty());  // a topic that is found does not beep
   }
