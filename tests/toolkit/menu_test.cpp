@@ -475,11 +475,60 @@ TEST_F(TypeMenu, FieldKeysChooseAndSetTabbed) {
   }
 }
 
+// Placement 10: rows 2 to 22, the right frame at column 75; "F10 Modify" in red on the
+// bottom line, since this is the one menu of 17 items.
 TEST_F(TypeMenu, ShowsF10ModifyOnTheBottomLine) {
   console().key(key::enter);
   run(1);
-  EXPECT_EQ(text(22, 64, 73), "F10 Modify");
-  for (int c = 64; c <= 73; ++c) ASSERT_EQ(attr(22, c), 0x34) << c;  // RED on CYAN
+  EXPECT_TRUE(testing::screen_shows(
+      h.video(), 2, 62, R"(
+╒════════════╕
+│    Types   │
+╞════════════╡
+│ Adventure  │
+│   Adult    │
+│   Comedy   │
+│  Classic   │
+│   Drama    │
+│   Family   │
+│  General   │
+│   Horror   │
+│   Music    │
+│   Sci-Fi   │
+│   Sports   │
+│ Self-help  │
+│    War     │
+│  Western   │
+│ User Def 1 │
+│ User Def 2 │
+│   Other    │
+╘═F10 Modify═╛
+)",
+      R"(
+iiiiiiiiiiiiiinn
+iHHHHHHHHHHHHiss
+iiiiiiiiiiiiiiss
+ibbbbbbbbbbbbiss
+iiiiiiiihiiiiiss
+iiiihiiiiiiiiiss
+iiiihiiiiiiiiiss
+iiiihiiiiiiiiiss
+iiiihiiiiiiiiiss
+iiihiiiiiiiiiiss
+iiiihiiiiiiiiiss
+iiiihiiiiiiiiiss
+iiiihiiiiiiiiiss
+iiiiihiiiiiiiiss
+iiihiiiiiiiiiiss
+iiiiihiiiiiiiiss
+iiiiiiiiihiiiiss
+iihiiiiiiiiiiiss
+iihiiiiiiiiiiiss
+iiiihiiiiiiiiiss
+iihhhhhhhhhhiiss
+nnssssssssssssss
+)",
+      {{'i', 0x30}, {'h', 0x34}, {'b', kBar}, {'H', 0x1F}, {'s', 0x08}, {'n', 0x07}}));
 }
 
 TEST_F(TypeMenu, F10EditsTheLabelsThroughTheHook) {
