@@ -1,6 +1,7 @@
 #include "toolkit/choice_bar.h"
 
 #include "platform/key_codes.h"
+#include "support/screen_picture.h"
 #include "toolkit/colour.h"
 #include "toolkit_fixture.h"
 
@@ -35,10 +36,9 @@ class Lotus : public ToolkitTest {
 TEST_F(Lotus, DrawsBothChoicesWithTheFirstHighlighted) {
   later().key(key::enter);
   EXPECT_EQ(correct(), 1);
-  EXPECT_EQ(text(22, 51, 55), " Yes ");
-  EXPECT_EQ(text(22, 57, 61), "  No ");
-  expect_highlight(51, 5, 57, 5, 1);
-  EXPECT_EQ(attr(22, 56), 0x07);  // the gap is not written
+  // The gap between the choices is not written.
+  EXPECT_TRUE(testing::screen_shows(h.video(), 22, 51, " Yes    No ", "eeeeensssss",
+                                    {{'e', kEnh}, {'s', kStd}, {'n', 0x07}}));
   EXPECT_EQ(rt().screen.standard(), kStd);
   EXPECT_EQ(rt().screen.enhanced(), kStd);
 }
