@@ -27,4 +27,16 @@ std::string Expressions::text(Runtime& rt, std::string_view text, const Scope& s
   return this->text(rt, expand(text, scope));
 }
 
+Expressions::Logical Expressions::prepare_logical(std::string_view text, const Scope& scope) const {
+  const std::string expanded = expand(text, scope);
+  auto it = logical_.find(expanded);
+  if (it == logical_.end()) throw RuntimeFault(FaultKind::expression, "expression error", expanded);
+  return it->second;
+}
+
+void Expressions::forget(std::string_view text) {
+  if (auto it = logical_.find(text); it != logical_.end()) logical_.erase(it);
+  if (auto it = text_.find(text); it != text_.end()) text_.erase(it);
+}
+
 }  // namespace reelix

@@ -28,6 +28,12 @@ class Expressions {
   // condition built from a procedure's variables ("srch_item$(uppe(&lookfor))") is.
   bool logical(Runtime& rt, std::string_view text, const Scope& scope) const;
   std::string text(Runtime& rt, std::string_view text, const Scope& scope) const;
+  // The function of a text, found once after its "&name" references are expanded, so a
+  // scan calls it for every record without expanding and looking up again. Throws as
+  // logical() does for an unknown text.
+  Logical prepare_logical(std::string_view text, const Scope& scope) const;
+  // Drops a definition whose function holds state that ends with its owner.
+  void forget(std::string_view text);
 
  private:
   std::map<std::string, Logical, std::less<>> logical_;

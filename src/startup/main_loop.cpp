@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "devices/sound.h"
+#include "reports/search.h"
 #include "services/catalogue.h"
 #include "services/hot_key_procs.h"
 #include "services/long_work.h"
@@ -45,14 +46,14 @@ void reindex(Runtime& rt) {
 // and its choice comes straight back to the menu.
 using Operation = void (*)(Runtime&);
 constexpr std::array<Operation, kQuit - 1> kOperations = {
-    nullptr,  // 1 View an entry: DSP_INFO
-    nullptr,  // 2 Add an entry: ADD_INFO
-    nullptr,  // 3 Edit an entry: EDT_INFO
-    nullptr,  // 4 Delete an entry: DEL_INFO
-    nullptr,  // 5 Search entries: LOC_INFO
-    nullptr,  // 6 List entries: LST_INFO
-    nullptr,  // 7 Print entries: PRT_INFO
-    reindex,  // 8 Re-Index database
+    nullptr,   // 1 View an entry: DSP_INFO
+    nullptr,   // 2 Add an entry: ADD_INFO
+    nullptr,   // 3 Edit an entry: EDT_INFO
+    nullptr,   // 4 Delete an entry: DEL_INFO
+    LOC_INFO,  // 5 Search entries
+    nullptr,   // 6 List entries: LST_INFO
+    nullptr,   // 7 Print entries: PRT_INFO
+    reindex,   // 8 Re-Index database
 };
 
 }  // namespace

@@ -38,6 +38,14 @@ TEST(Expressions, ReferencesAreExpandedBeforeTheTextIsLookedUp) {
   EXPECT_TRUE(h.rt.expr.logical(h.rt, "srch_item$(uppe(&lookfor)) .and.locfunc(recn())", locals));
   EXPECT_THROW(h.rt.expr.logical(h.rt, "srch_item$(uppe(&lookfor)) .and.locfunc(recn())"),
                RuntimeFault);
+
+  // Prepared once, the function runs without the text; forgotten, the text is unknown.
+  const Expressions::Logical f =
+      h.rt.expr.prepare_logical("srch_item$(uppe(&lookfor)) .and.locfunc(recn())", locals);
+  EXPECT_TRUE(f(h.rt));
+  h.rt.expr.forget("srch_item$(uppe(TAPE_ID)) .and.locfunc(recn())");
+  EXPECT_THROW(h.rt.expr.prepare_logical("srch_item$(uppe(&lookfor)) .and.locfunc(recn())", locals),
+               RuntimeFault);
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+// LOCFUNC: the progress of a scan, "NNN % done" on the top border of the results
+// window (row 2, column 45), as the share of the table's records; always true, so it
+// can stand in a record condition. The terminal sees it at a bounded frame rate.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace reelix {
+
+struct Runtime;
+
+// For a scan: the colours expanded and the record count read once, then one call per
+// record, which does what LOCFUNC does.
+class LocateProgress {
+ public:
+  explicit LocateProgress(Runtime& rt);
+  bool operator()(double LOCNUM);
+
+ private:
+  Runtime& rt_;
+  std::uint8_t text_attr_;    // "&white/&red"
+  std::string after_colour_;  // "&blue/&grey,&blue/&grey", expanded
+  double records_;
+};
+
+bool LOCFUNC(Runtime& rt, double LOCNUM);
+
+}  // namespace reelix

@@ -1,0 +1,297 @@
+#include "reports/search.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devices/sound.h"
+#include "devices/video.h"
+#include "operations/empty_notice.h"
+#include "platform/key_codes.h"
+#include "reports/locate_progress.h"
+#include "services/catalogue.h"
+#include "services/hot_key_procs.h"
+#include "services/long_work.h"
+#include "services/procedures.h"
+#include "services/runtime.h"
+#include "storage/catalogue_schema.h"
+#include "storage/text.h"
+#include "toolkit/colour.h"
+#include "toolkit/key_wait.h"
+#include "toolkit/linebar.h"
+#include "toolkit/menu.h"
+#include "toolkit/pad.h"
+#include "toolkit/window.h"
+
+namespace reelix {
+
+const char* const kEqualsCondition = "srch_item==ltri(trim((uppe(&lookfor)))) .and.locfunc(recn())";
+const char* const kContainsCondition = "srch_item$(uppe(&lookfor)) .and.locfunc(recn())";
+const char* const kRemarksCondition =
+    "(srch_item$(uppe(remark1)) .or.srch_item$(uppe(remark2)) .or.srch_item$(uppe(remark3))) "
+    ".and.locfunc(recn())";
+
+namespace {
+
+using catalogue::FieldId;
+
+enum class Match { contains, equals, remarks };
+
+struct SearchField {
+  const char* text;  // CHC
+  char hot;          // VAL_KEY
+  FieldId field;     // FLDNAME
+  int entry_width;   // FLDPICT's length
+  char picture;      // FLDPICT's symbol
+  Match match;
+};
+
+constexpr std::array<SearchField, 9> kSearchFields{{
+    {"Title", 'T', FieldId::TITLE, 30, 'X', Match::contains},
+    {"Tape ID", 'I', FieldId::TAPE_ID, 6, 'X', Match::equals},
+    {"Publisher", 'P', FieldId::PUBLISHER, 30, 'X', Match::contains},
+    {"Year", 'Y', FieldId::YEAR, 4, '9', Match::contains},
+    {"Type", 'E', FieldId::TYPE, 10, 'X', Match::contains},
+    {"Rating", 'R', FieldId::RATING, 5, '!', Match::equals},
+    {"Actor", 'A', FieldId::ACTOR, 30, 'X', Match::contains},
+    {"Actress", 'S', FieldId::ACTRESS, 30, 'X', Match::contains},
+    {"Remarks", 'M', FieldId::REMARK1, 30, 'X', Match::remarks},
+}};
+
+constexpr std::array<FieldId, 3> kRemarks = {FieldId::REMARK1, FieldId::REMARK2, FieldId::REMARK3};
+
+// Where `upper_needle` starts in `text` compared in upper case, from 0; npos if nowhere.
+std::size_t find_upper(std::string_view text, std::string_view upper_needle) {
+  if (upper_needle.empty()) return 0;
+  if (upper_needle.size() > text.size()) return std::string_view::npos;
+  auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  const char first = upper_needle[0];
+  for (std::size_t i = 0; i + upper_needle.size() <= text.size(); ++i) {
+    if (up(text[i]) != first) continue;
+    std::size_t k = 1;
+    while (k < upper_needle.size() && up(text[i + k]) == upper_needle[k]) ++k;
+    if (k == upper_needle.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+// The search's conditions in the expression mapping, for as long as one search runs:
+// their functions read its text and the fields of the open table.
+class SearchConditions {
+ public:
+  SearchConditions(Runtime& rt, const std::string& SRCH_ITEM, LocateProgress& progress) : rt_(rt) {
+    const Table& t = rt.work.table();
+    for (const SearchField& f : kSearchFields) {
+      const std::size_t field = *t.field_index(catalogue::name(f.field));
+      std::string text;
+      Expressions::Logical fn;
+      if (f.match == Match::remarks) {
+        text = kRemarksCondition;
+        std::array<std::size_t, 3> lines{};
+        for (std::size_t i = 0; i < lines.size(); ++i)
+          lines[i] = *t.field_index(catalogue::name(kRemarks[i]));
+        fn = [&SRCH_ITEM, &progress, lines](Runtime& r) {
+          bool hit = false;
+          for (std::size_t line : lines)
+            hit = hit || find_upper(r.work.read_field(line), SRCH_ITEM) != std::string::npos;
+          const bool more = progress(r.work.recno());
+          return hit && more;
+        };
+      } else {
+        const std::string name(catalogue::name(f.field));
+        text = f.match == Match::equals ? kEqualsCondition : kContainsCondition;
+        text.replace(text.find("&lookfor"), 8, name);
+        if (f.match == Match::equals) {
+          fn = [&SRCH_ITEM, &progress, field](Runtime& r) {
+            const bool hit = upper(trim(r.work.read_field(field))) == SRCH_ITEM;
+            const bool more = progress(r.work.recno());
+            return hit && more;
+          };
+        } else {
+          fn = [&SRCH_ITEM, &progress, field](Runtime& r) {
+            const bool hit = find_upper(r.work.read_field(field), SRCH_ITEM) != std::string::npos;
+            const bool more = progress(r.work.recno());
+            return hit && more;
+          };
+        }
+      }
+      rt.expr.define_logical(text, std::move(fn));
+      texts_.push_back(std::move(text));
+    }
+  }
+  ~SearchConditions() {
+    for (const std::string& t : texts_) rt_.expr.forget(t);
+  }
+  SearchConditions(const SearchConditions&) = delete;
+  SearchConditions& operator=(const SearchConditions&) = delete;
+
+ private:
+  Runtime& rt_;
+  std::vector<std::string> texts_;
+};
+
+}  // namespace
+
+namespace {
+
+// LOOKFOR as the conditions' "&lookfor" sees it.
+class LookFor : public Scope {
+ public:
+  explicit LookFor(std::string_view field) : field_(field) {}
+  std::optional<std::string> text_variable(std::string_view upper_name) const override {
+    if (upper_name == "LOOKFOR") return field_;
+    return std::nullopt;
+  }
+
+ private:
+  std::string field_;
+};
+
+// The field's text in the third column: the whole text when it fits in 30 columns,
+// otherwise 30 characters placed so that a match from position 15 on comes first.
+std::string third_column(const std::string& V, std::string_view SRCH_ITEM) {
+  const std::size_t RLEN = trim(V).size();
+  const std::size_t at = find_upper(V, SRCH_ITEM);
+  const std::size_t PNTR = at == std::string::npos ? 0 : at + 1;
+  if (RLEN <= 30) return trim(V);
+  if (PNTR < 15) return V.substr(0, 30);
+  if (PNTR == 15) return V.substr(8, 30);
+  return V.substr(PNTR - 1, 30);
+}
+
+constexpr int kFirstRow = 5;
+constexpr int kRowsEnd = 21;  // one past the last row of a page
+
+// One search: the results window, the scan and its pages, up to the last prompt.
+void show_results(Runtime& rt, const SearchField& f, std::string SRCH_ITEM) {
+  LINEBAR(rt, "Search Option");
+  const Palette& p = rt.pub.colours;
+  DWINDOW(rt, 2, 4, 21, 75, 1, p.RED, p.GREY, 2, "");
+  rt.screen.cursor_on(false);
+  use_colour(rt, "&white/&red,&white/&red");
+  rt.screen.say(2, 24, " Searching database             ");
+  use_colour(rt, "&red/&grey,&red/&grey");
+  rt.screen.say(3, 5, "Tape    T i t l e                      Search String Contents        ");
+  rt.screen.say(4, 4, "\xC3" + std::string(70, '\xC4') + "\xB4");
+  use_colour(rt, "&blue/&grey,&blue/&grey");
+  int LC = kFirstRow;
+  rt.work.go_top();
+
+  std::string LOOKFOR(catalogue::name(f.field));
+  SRCH_ITEM = trim(upper(SRCH_ITEM));
+  LocateProgress progress(rt);
+  const SearchConditions conditions(rt, SRCH_ITEM, progress);
+  const char* condition = f.match == Match::remarks  ? kRemarksCondition
+                          : f.match == Match::equals ? kEqualsCondition
+                                                     : kContainsCondition;
+  // Expanded and found once: the scan then calls the function for every record.
+  const Expressions::Logical test = rt.expr.prepare_logical(condition, LookFor(LOOKFOR));
+  present_now(rt);  // the window is seen while the scan runs
+  const std::string highlight = expand_colour(rt, "&white/&red");
+  char PAUSER = 'G';
+  bool found = rt.work.locate([&] { return test(rt); });
+  while (found) {
+    rt.screen.say(LC, 5, rt.work.read_field("TAPE_ID"));
+    rt.screen.say(LC, 12, rt.work.read_field("TITLE"));
+    if (f.match == Match::remarks) {
+      for (FieldId line : kRemarks) {
+        if (find_upper(rt.work.read_field(catalogue::name(line)), SRCH_ITEM) != std::string::npos) {
+          LOOKFOR = catalogue::name(line);
+          break;
+        }
+      }
+    }
+    const std::string SR_STR = third_column(rt.work.read_field(LOOKFOR), SRCH_ITEM);
+    rt.screen.say(LC, 43, SR_STR);
+    const std::size_t at = find_upper(SR_STR, SRCH_ITEM);
+    // A match that is not wholly in the shown text is not highlighted: its columns
+    // would be someone else's characters.
+    if (rt.pub.IBM && at != std::string::npos) {
+      const int SPS = 43 + static_cast<int>(at);
+      const int EPS = SPS + static_cast<int>(SRCH_ITEM.size()) - 1;
+      NEWCOLOR(rt, LC, SPS, LC, EPS, highlight);
+      use_colour(rt, "&blue/&grey,&blue/&grey");
+    }
+    ++LC;
+    if (LC >= kRowsEnd && !rt.work.eof()) {
+      use_colour(rt, "&white/&blue,&white/&blue");
+      rt.screen.say(23, 17, "Press Q to Quit or any other key to view more");
+      PAUSER = WATE(rt, 1) ? 'X' : 'Q';
+      use_colour(rt, "&blue/&grey,&blue/&grey");
+      if (PAUSER == 'Q') break;
+      rt.screen.scroll(kFirstRow, 5, kRowsEnd - 1, 74, 0);
+      LC = kFirstRow;
+    }
+    found = rt.work.continue_locate();
+  }
+  use_colour(rt, "&white/&blue,&white/&blue");
+  rt.screen.say(23, 1, std::string(78, ' '));
+  if (PAUSER != 'Q') {
+    rt.screen.say(23, 24, "Press any key to Return to Menu");
+    WATE(rt, 0);
+  }
+}
+
+}  // namespace
+
+void LOC_INFO(Runtime& rt) {
+  Proc guard(rt.procs, "LOC_INFO");
+  const std::optional<int> OOPT = rt.pub.OPTION;
+  rt.screen.cursor_on(false);
+  WHOOSH(rt, "u");
+  open_catalogue(rt, false);
+  if (rt.work.bof() && rt.work.eof()) {
+    EMPTYDBF(rt, "Search");
+    rt.work.close();
+    return;
+  }
+  std::vector<std::string> CHC;
+  std::string VAL_KEY;
+  for (const SearchField& f : kSearchFields) {
+    CHC.push_back(PADFUNC(f.text, 12));
+    VAL_KEY.push_back(f.hot);
+  }
+  int STRTNO = 1;
+  rt.pub.OPTION = 1;
+  const Palette& p = rt.pub.colours;
+  for (;;) {
+    DBMENU(rt, "Search Field", CHC, 4, p.BLUE, p.GREY, p.WHITE, p.PURPLE, 2, 11049, VAL_KEY, STRTNO,
+           "SSTRING", false, true);
+    const int OPTION = rt.pub.OPTION.value_or(0);
+    if (OPTION == 0) break;
+    STRTNO = OPTION;
+    const SearchField& f = kSearchFields.at(static_cast<std::size_t>(OPTION - 1));
+    std::string SRCH_ITEM(static_cast<std::size_t>(f.entry_width), ' ');
+
+    const ScreenImage entry_saved = rt.screen.save();
+    WHOOSH(rt, "u");
+    DWINDOW(rt, 8, 18, 10, 62, 1, p.BLACK, p.CYAN, 2, "");
+    rt.screen.cursor_on(true);
+    use_colour(rt, "&red/&cyan,&blue/&cyan");
+    rt.keyboard.bind(key::esc, "BYEBYE", BYEBYE);
+    rt.screen.say(9, 20, "Search For:");
+    rt.forms.get(rt, 9, 32, SRCH_ITEM, "SRCH_ITEM",
+                 std::string(static_cast<std::size_t>(f.entry_width), f.picture));
+    rt.forms.read(rt);
+    rt.keyboard.release(key::esc);
+    rt.screen.restore(entry_saved, true);
+
+    if (trim(SRCH_ITEM).empty()) {
+      WHOOSH(rt, "d");
+      continue;
+    }
+    const ScreenImage SRCH_SCR = rt.screen.save();
+    WHOOSH(rt, "u");
+    show_results(rt, f, SRCH_ITEM);
+    WHOOSH(rt, "d");
+    rt.screen.restore(SRCH_SCR);
+  }
+  rt.work.close();
+  use_colour(rt, "&blue/&grey,&blue/&grey");
+  rt.screen.cursor_on(true);
+  rt.pub.OPTION = OOPT;
+}
+
+}  // namespace reelix

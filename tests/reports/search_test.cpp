@@ -1,0 +1,277 @@
+// The search: what each field's text finds, the results window and its highlight, the
+// third column's window on long texts, pages of 16 hits, the progress on the border,
+// and the ways out (Esc, a blank text, no hit, an empty catalogue).
+#include "reports/search.h"
+
+#include "reports/locate_progress.h"
+
+#include <algorithm>
+
+#include "operations/operations_fixture.h"
+#include "platform/key_codes.h"
+#include "support/screen_picture.h"
+
+namespace reelix {
+namespace {
+
+using testing::OperationsTest;
+using testing::Record;
+using testing::screen_shows;
+
+class Search : public OperationsTest {
+ protected:
+  // One search: the field's hot letter, the text and Enter; `at_results` runs where the
+  // results wait for the last key; then Esc leaves the field menu.
+  void search(char hot, std::string_view typed, const std::function<void()>& at_results) {
+    console().key(hot).key(key::enter).text(typed).key(key::enter);
+    console().then(at_results).key(' ');
+    console().key(key::esc);
+    LOC_INFO(rt());
+    EXPECT_TRUE(console().exhausted());
+  }
+
+  // The tape IDs on the page, top to bottom, blanks trimmed.
+  std::vector<std::string> page() {
+    std::vector<std::string> ids;
+    for (int row = 5; row <= 20; ++row) {
+      const std::string id = trim(text(row, 5, 10));
+      if (!id.empty()) ids.push_back(id);
+    }
+    return ids;
+  }
+};
+
+const std::vector<Record> kTapes = {
+    {{"TITLE", "Star Wars"},
+     {"TAPE_ID", "12"},
+     {"YEAR", "1977"},
+     {"TYPE", "Sci-Fi"},
+     {"RATING", "PG"},
+     {"PUBLISHER", "Fox"},
+     {"REMARK2", "a cult film"}},
+    {{"TITLE", "The Godfather"},
+     {"TAPE_ID", "123"},
+     {"YEAR", "1972"},
+     {"TYPE", "Drama"},
+     {"RATING", "R"},
+     {"ACTOR", "Marlon Brando"},
+     {"REMARK1", "Cult"},
+     {"REMARK3", "cult too"}},
+    {{"TITLE", "Casablanca"},
+     {"TAPE_ID", "012"},
+     {"YEAR", "1942"},
+     {"TYPE", "drama"},
+     {"RATING", "PG-13"},
+     {"ACTRESS", "Ingrid Bergman"}},
+    {{"TITLE", "Heat"}, {"TAPE_ID", " 12"}, {"YEAR", "2005"}, {"TYPE", "Action"}, {"RATING", "pg"}},
+};
+
+TEST_F(Search, WhatEachFieldFinds) {
+  struct Case {
+    char hot;
+    const char* typed;
+    std::vector<std::string> ids;  // in record order
+    std::vector<std::string> third;
+  };
+  const std::vector<Case> cases = {
+      {'Y', "19", {"12", "123", "012"}, {"1977", "1972", "1942"}},
+      {'I', "12", {"12", "12"}, {"12", "12"}},  // not 123 nor 012; " 12" trimmed
+      {'R', "pg", {"12", "12"}, {"PG", "pg"}},  // not PG-13
+      {'E', "DRA", {"123", "012"}, {"Drama", "drama"}},
+      {'T', "  star", {"12"}, {"Star Wars"}},    // leading blanks dropped
+      {'T', "e g", {"123"}, {"The Godfather"}},  // a blank inside stays
+      {'P', "ox", {"12"}, {"Fox"}},
+      {'A', "brando", {"123"}, {"Marlon Brando"}},
+      {'S', "berg", {"012"}, {"Ingrid Bergman"}},
+      {'M', "cult", {"12", "123"}, {"a cult film", "Cult"}},  // the first line that has it
+      {'T', "zzz", {}, {}},
+  };
+  catalogue(kTapes);
+  for (const Case& c : cases) {
+    search(c.hot, c.typed, [&] {
+      EXPECT_EQ(page(), c.ids) << c.hot << " " << c.typed;
+      for (std::size_t i = 0; i < c.third.size(); ++i)
+        EXPECT_EQ(trim(text(5 + static_cast<int>(i), 43, 74)), c.third[i]) << c.typed;
+      EXPECT_EQ(text(23, 24, 54), "Press any key to Return to Menu");
+    });
+  }
+}
+
+TEST_F(Search, TheResultsWindowWithAHighlightedHit) {
+  catalogue(kTapes);
+  search('T', "war", [&] {
+    EXPECT_TRUE(screen_shows(h.video(), 2, 4, R"(
+┌─────────────────── Searching database  100 % done ───────────────────┐
+│Tape    T i t l e                      Search String Contents         │
+├──────────────────────────────────────────────────────────────────────┤
+│12     Star Wars                      Star Wars                       │
+│                                                                      │
+)"));
+    // "War" is white on red; the rest of the row blue on grey.
+    EXPECT_TRUE(
+        screen_shows(h.video(), 5, 43, "Star Wars", "bbbbbrrrb", {{'b', 0x71}, {'r', 0x4F}}));
+    EXPECT_EQ(attr(3, 5), 0x74) << "the header red on grey";
+    EXPECT_EQ(attr(2, 45), 0x4F) << "the progress white on red";
+    EXPECT_EQ(attr(2, 30), 0x4F);
+    EXPECT_NE(text(24, 0, 79).find("Search Option"), std::string::npos);
+  });
+  EXPECT_EQ(rt().pub.OPTION, std::nullopt) << "OPTION as it was before";
+  EXPECT_FALSE(rt().work.is_open());
+  EXPECT_TRUE(rt().screen.cursor_visible());
+}
+
+TEST_F(Search, WithoutIbmNothingIsHighlighted) {
+  catalogue(kTapes);
+  rt().pub.IBM = false;
+  search('T', "war", [&] { EXPECT_EQ(attr(5, 48), 0x71); });
+}
+
+TEST_F(Search, TheThirdColumnShowsThirtyCharactersAroundAMatchInALongText) {
+  // Fifty characters with a marker "QQ" at a chosen position (from 1).
+  auto actor = [](int at) {
+    std::string s;
+    for (int i = 0; i < 50; ++i) s += static_cast<char>('a' + i % 26);
+    s.replace(static_cast<std::size_t>(at - 1), 2, "QQ");
+    return s;
+  };
+  struct Case {
+    int match_at;
+    int shown_from;
+  };
+  const Case cases[] = {{20, 20}, {15, 9}, {5, 1}};
+  std::vector<Record> records(std::size(cases));
+  std::transform(std::begin(cases), std::end(cases), records.begin(), [&](const Case& c) {
+    return Record{{"TITLE", "x"}, {"ACTOR", actor(c.match_at)}};
+  });
+  records.push_back({{"TITLE", "short"}, {"ACTOR", "  Two QQ Words"}});
+  catalogue(records);
+  search('A', "qq", [&] {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const int row = 5 + static_cast<int>(i);
+      const std::string want = actor(cases[i].match_at).substr(cases[i].shown_from - 1, 30);
+      EXPECT_EQ(text(row, 43, 72), want) << cases[i].match_at;
+      const int col = 43 + (cases[i].match_at - cases[i].shown_from);
+      EXPECT_EQ(attr(row, col), 0x4F) << cases[i].match_at;
+      EXPECT_EQ(attr(row, col + 1), 0x4F);
+      EXPECT_EQ(attr(row, col + 2), 0x71);
+    }
+    EXPECT_EQ(text(8, 43, 54), "Two QQ Words") << "a text of 30 or less is shown trimmed";
+    EXPECT_EQ(attr(8, 47), 0x4F);
+  });
+}
+
+TEST_F(Search, AMatchCutOffByTheWindowIsNotHighlightedElsewhere) {
+  // The match starts at 10 and runs past the 30 characters shown.
+  std::string actor = std::string(9, 'a') + std::string(25, 'Q') + std::string(16, 'b');
+  catalogue({{{"TITLE", "x"}, {"ACTOR", actor}}});
+  search('A', std::string(25, 'q'), [&] {
+    EXPECT_EQ(text(5, 43, 72), actor.substr(0, 30));
+    for (int col = 43; col <= 72; ++col) EXPECT_EQ(attr(5, col), 0x71) << col;
+  });
+}
+
+TEST_F(Search, SixteenHitsAPage) {
+  struct Case {
+    int records;
+    int second_page;
+    const char* at_prompt;  // the share of records when the prompt stands on the 16th
+  };
+  for (const Case& c : {Case{16, 0, "100 % done"}, Case{17, 1, " 94 % done"}}) {
+    std::vector<Record> records;
+    for (int i = 1; i <= c.records; ++i) records.push_back(testing::numbered(i));
+    catalogue(records);
+    console().key('T').key(key::enter).text("title").key(key::enter);
+    console().then([&] {
+      EXPECT_EQ(page().size(), 16U) << c.records;
+      EXPECT_EQ(page().back(), "16");
+      EXPECT_EQ(text(23, 17, 61), "Press Q to Quit or any other key to view more");
+      EXPECT_EQ(text(2, 45, 54), c.at_prompt);
+    });
+    console().key(key::esc);  // Esc turns the page too
+    console().then([&] {
+      EXPECT_EQ(page().size(), static_cast<std::size_t>(c.second_page)) << c.records;
+      EXPECT_EQ(text(23, 1, 78),
+                std::string(23, ' ') + "Press any key to Return to Menu" + std::string(24, ' '));
+      EXPECT_EQ(text(2, 45, 54), "100 % done");
+    });
+    console().key(' ').key(key::esc);
+    LOC_INFO(rt());
+    EXPECT_TRUE(console().exhausted());
+  }
+}
+
+TEST_F(Search, QAtThePromptEndsTheResultsAtOnce) {
+  std::vector<Record> records;
+  for (int i = 1; i <= 20; ++i) records.push_back(testing::numbered(i));
+  catalogue(records);
+  console().key('T').key(key::enter).text("title").key(key::enter).key('q');
+  console().then([&] {
+    // Back at the field menu, with the screen as it was before the search.
+    EXPECT_NE(text(11, 49, 66).find("Search Field"), std::string::npos);
+    EXPECT_EQ(text(3, 5, 21).find("T i t l e"), std::string::npos);
+    EXPECT_EQ(text(23, 0, 79).find("Press"), std::string::npos);
+  });
+  console().key(key::esc);
+  LOC_INFO(rt());
+  EXPECT_TRUE(console().exhausted());
+}
+
+TEST_F(Search, TheFieldMenuComesBackOnTheFieldUsedLast) {
+  catalogue(kTapes);
+  console().key('R').key(key::enter).text("x").key(key::enter);
+  console().key(' ');  // no hit: back to the menu
+  console().then([&] {
+    // Row of the sixth item, "Rating", in the bar colour (bright white on black).
+    EXPECT_EQ(attr(10 + 3 + 5, 50), 0x0F);
+  });
+  console().key(key::esc);
+  LOC_INFO(rt());
+  EXPECT_TRUE(console().exhausted());
+}
+
+TEST_F(Search, ABlankTextSearchesNothingAndEscKeepsWhatWasTyped) {
+  catalogue(kTapes);
+  console().key('T').key(key::enter);
+  console().then([&] {
+    EXPECT_EQ(text(9, 20, 30), "Search For:");
+    EXPECT_EQ(rt().screen.col(), 32);
+    EXPECT_EQ(attr(9, 20), 0x34) << "red on cyan";
+  });
+  console().key(key::enter);                             // blank: the menu again, no results window
+  console().key(key::enter).text("godf").key(key::esc);  // Esc ends the entry as Enter
+  console().then([&] { EXPECT_EQ(page(), std::vector<std::string>{"123"}); });
+  console().key(' ').key(key::esc);
+  LOC_INFO(rt());
+  EXPECT_TRUE(console().exhausted());
+}
+
+TEST_F(Search, AnEmptyCatalogueGivesTheNotice) {
+  catalogue({});
+  console().then(
+      [&] { EXPECT_NE(text(9, 0, 79).find("0 Entries Exist to Search"), std::string::npos); });
+  console().key(' ');
+  LOC_INFO(rt());
+  EXPECT_TRUE(console().exhausted());
+  EXPECT_FALSE(rt().work.is_open());
+}
+
+TEST(Locfunc, TheShareOfRecordsRoundedOnTheBorder) {
+  testing::HeadlessRuntime h;
+  set_palette(h.rt);
+  std::vector<Record> records(8, Record{{"TITLE", "x"}});
+  testing::make_catalogue(h.rt, records);
+  struct Case {
+    double n;
+    const char* shown;
+  };
+  for (const Case& c : {Case{0, "  0 % done"}, Case{1, " 13 % done"}, Case{3, " 38 % done"},
+                        Case{8, "100 % done"}}) {
+    EXPECT_TRUE(LOCFUNC(h.rt, c.n));
+    EXPECT_EQ(h.text(2, 45, 54), c.shown);
+    EXPECT_EQ(h.attr(2, 45), 0x4F);
+  }
+  EXPECT_EQ(h.rt.screen.standard(), 0x71) << "blue on grey left current";
+}
+
+}  // namespace
+}  // namespace reelix
