@@ -1,5 +1,6 @@
 #include "toolkit/linebar.h"
 
+#include "support/screen_picture.h"
 #include "toolkit_fixture.h"
 
 namespace reelix {
@@ -26,33 +27,82 @@ class Linebar : public ToolkitTest, public ::testing::WithParamInterface<Linebar
   Linebar() : ToolkitTest(GetParam().colar) {}
 };
 
+// Rows 0 to 23 are the same for every operation: the frame of dark shades in the frame
+// colour with the banner bar on row 0.
+const char* const kScreenAboveTheBottomLine = R"(
+▓                                 Reelix v3.2                                  ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+▓                                                                              ▓
+)";
+const char* const kColoursAboveTheBottomLine = R"(
+fbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbf
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+)";
+
 TEST_P(Linebar, DrawsFrameBannerAndBottomBar) {
   const LinebarCase& c = GetParam();
   LINEBAR(rt(), c.option);
-
-  EXPECT_EQ(cell(12, 0), (Cell{0xB2, c.frame}));
-  EXPECT_EQ(cell(12, 79), (Cell{0xB2, c.frame}));
-  EXPECT_EQ(cell(12, 40), (Cell{' ', c.frame}));
-  EXPECT_EQ(cell(0, 0), (Cell{0xB2, c.frame}));
-  EXPECT_EQ(cell(0, 79), (Cell{0xB2, c.frame}));
-  for (int col = 1; col <= 78; ++col) ASSERT_EQ(attr(0, col), c.bar) << col;
-  EXPECT_EQ(text(0, 1, 78), std::string(33, ' ') + "Reelix v3.2" + std::string(34, ' '));
+  const testing::ColourLegend legend{{'f', c.frame}, {'b', c.bar}, {'k', c.keys}};
+  EXPECT_TRUE(testing::screen_shows(h.video(), 0, 0, kScreenAboveTheBottomLine,
+                                    kColoursAboveTheBottomLine, legend));
 
   if (!c.bottom_bar) {
-    EXPECT_EQ(cell(24, 0), (Cell{0xB2, c.frame}));
-    for (int col = 1; col <= 78; ++col) ASSERT_EQ(cell(24, col), (Cell{0xC4, c.frame})) << col;
+    std::string frame_line = "▓";
+    for (int i = 0; i < 78; ++i) frame_line += "─";
+    frame_line += "▓";
+    EXPECT_TRUE(testing::screen_shows(h.video(), 24, 0, frame_line, std::string(80, 'f'), legend));
   } else {
+    // "[F1=Help]" from column 2, the hint from 17, the name's "]" at column 77.
     const std::string tag = "[" + c.option + "]";
-    const int tag_col = 78 - static_cast<int>(tag.size());
-    EXPECT_EQ(text(24, 2, 10), "[F1=Help]");
-    EXPECT_EQ(text(24, tag_col, 77), tag);
-    for (int col = 2; col <= 10; ++col) ASSERT_EQ(attr(24, col), c.keys) << col;
-    for (int col = tag_col; col <= 77; ++col) ASSERT_EQ(attr(24, col), c.keys) << col;
-    EXPECT_EQ(cell(24, 1), (Cell{' ', c.bar}));
-    EXPECT_EQ(cell(24, 11), (Cell{' ', c.bar}));
-    EXPECT_EQ(cell(24, 78), (Cell{' ', c.bar}));
-    EXPECT_EQ(text(24, 17, 62), c.hint ? kHint : std::string(46, ' '));
-    for (int col = 17; col <= 62; ++col) ASSERT_EQ(attr(24, col), c.bar) << col;
+    const std::string hint = c.hint ? kHint : std::string(46, ' ');
+    const std::size_t gap = 77 - tag.size() - 62;
+    const std::string row = "▓ [F1=Help]      " + hint + std::string(gap, ' ') + tag + " ▓";
+    const std::string colours =
+        "fbkkkkkkkkk" + std::string(6 + 46 + gap, 'b') + std::string(tag.size(), 'k') + "bf";
+    EXPECT_TRUE(testing::screen_shows(h.video(), 24, 0, row, colours, legend));
     EXPECT_EQ(rt().screen.row(), 0);
     EXPECT_EQ(rt().screen.col(), 0);
   }
