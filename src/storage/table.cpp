@@ -150,6 +150,7 @@ void Table::create(const fs::path& path, const std::vector<FieldSpec>& fields, D
   put_u32(bytes, dbf::at_count, 0);
   put_u16(bytes, dbf::at_header_length, header_length);
   put_u16(bytes, dbf::at_record_length, record_length);
+  bytes[dbf::at_language_driver] = static_cast<char>(dbf::language_cp437);
   bytes += descriptors;
   bytes += dbf::header_end;
   bytes += '\0';
@@ -196,21 +197,63 @@ Table Table::open(const fs::path& path, TodayFn today, File::Mode mode, FaultPla
     at += dbf::descriptor_size;
   }
   if (t.fields_.empty()) damaged(path, "the table has no fields");
-  if (t.record_length_ < offset)
+  // Records read at any other offset or length than the descriptors give would be
+  // read, indexed and written over wrongly.
+  if (t.record_length_ != offset)
     damaged(path, "record length " + std::to_string(t.record_length_) +
-                      " is below 1 + the field widths (" + std::to_string(offset) + ")");
+                      " is not 1 + the field widths (" + std::to_string(offset) + ")");
+  if (t.header_length_ != at + 1 && t.header_length_ != at + 2)
+    damaged(path, "header length " + std::to_string(t.header_length_) + " does not fit " +
+                      std::to_string(t.fields_.size()) + " fields");
 
   const std::uint64_t whole = (size - t.header_length_) / t.record_length_;
   t.count_ = count;
   if (count > whole) {
+    // A crash of ours cannot leave more than one counted record unwritten.
+    if (count - whole > 1)
+      damaged(path,
+              "file holds " + std::to_string(whole) + " of " + std::to_string(count) + " records");
     t.clamped_from_ = count;
     t.count_ = static_cast<std::uint32_t>(whole);
+  } else if (count < whole) {
+    t.adopt_tail(static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(whole, std::numeric_limits<std::uint32_t>::max())));
   }
+  // Text typed here is in code page 437; a header that says nothing gets that mark
+  // the next time it is written.
+  if (t.header_[dbf::at_language_driver] == 0)
+    t.header_[dbf::at_language_driver] = static_cast<char>(dbf::language_cp437);
   const auto& h = t.header_;
   t.last_update_ = Date{year_of(static_cast<unsigned char>(h[dbf::at_year])),
                         static_cast<unsigned char>(h[dbf::at_month]),
                         static_cast<unsigned char>(h[dbf::at_day])};
   return t;
+}
+
+void Table::adopt_tail(std::uint32_t whole) {
+  // Records past the count are another writer's (or a wrong count's): they are taken
+  // in, never overwritten. The one exception is a blank record alone past the count,
+  // which is what a crash of ours between writing a new record and counting it leaves.
+  const std::uint32_t first = count_ + 1;
+  if (whole == first) {
+    const std::string r = file_.read(record_offset(first), record_length_);
+    if (r == std::string(record_length_, ' ')) return;
+  }
+  const auto block = static_cast<std::uint32_t>(std::max<std::size_t>(1, 65536 / record_length_));
+  std::uint32_t adopted = count_;
+  for (std::uint32_t at = first; at <= whole && adopted == at - 1; at += block) {
+    const std::uint32_t n = std::min(block, whole - at + 1);
+    const std::string records = file_.read(record_offset(at), std::size_t{n} * record_length_);
+    // The end byte, or anything else that cannot start a record, ends the records.
+    for (std::uint32_t k = 0; k < n; ++k) {
+      const char flag = records[std::size_t{k} * record_length_];
+      if (flag != dbf::live_mark && flag != dbf::deleted_mark) break;
+      ++adopted;
+    }
+  }
+  if (adopted == count_) return;
+  adopted_from_ = count_;
+  count_ = adopted;
 }
 
 Table& Table::operator=(Table&& other) noexcept {
@@ -232,6 +275,7 @@ Table& Table::operator=(Table&& other) noexcept {
     record_length_ = other.record_length_;
     last_update_ = other.last_update_;
     clamped_from_ = std::exchange(other.clamped_from_, std::nullopt);
+    adopted_from_ = std::exchange(other.adopted_from_, std::nullopt);
     changed_ = std::exchange(other.changed_, false);
     ahead_ = std::exchange(other.ahead_, ReadAhead{});
   }
@@ -409,25 +453,28 @@ void Table::pack() {
   ahead_ = ReadAhead{};
   last_update_ = today;
   clamped_from_.reset();
+  adopted_from_.reset();
   changed_ = true;
 }
 
 void Table::write_header_count() {
   std::string h = header_bytes(count_, last_update_);
   file_.write(dbf::at_year, std::string_view(h).substr(dbf::at_year, 7));
+  file_.write(dbf::at_language_driver, std::string_view(h).substr(dbf::at_language_driver, 1));
 }
 
 void Table::close() {
   if (!is_open()) return;
   try {
-    if (changed_) {
-      last_update_ = today_ ? today_() : host_today();
+    if (changed_ || adopted_from_) {
+      if (changed_) last_update_ = today_ ? today_() : host_today();
       write_header_count();
       const std::uint64_t end = record_offset(count_ + 1);
       file_.write(end, std::string(1, dbf::file_end));
       if (file_.size() > end + 1) file_.truncate(end + 1);
       file_.flush();
       changed_ = false;
+      adopted_from_.reset();
     }
   } catch (...) {
     file_.close();

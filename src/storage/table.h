@@ -1,6 +1,7 @@
 // Table: one dBASE III table file, read and written in place a record at a time (never
 // loaded whole). Opening checks every header field against the file before use; a bad
 // table is RuntimeFault(database, ...). Stores, appends and deletion marks write at once.
+// Whole records past the header's count are taken in, never written over.
 #pragma once
 
 #include <cstddef>
@@ -70,6 +71,9 @@ class Table {
   // The count in the header when it said more records than the file holds (the
   // table shows only the whole records present); nothing when the header was right.
   std::optional<std::uint32_t> clamped_from() const { return clamped_from_; }
+  // The count in the header when whole records stood past it and were taken into the
+  // table (written back at close); nothing when there were none.
+  std::optional<std::uint32_t> adopted_from() const { return adopted_from_; }
 
   // The whole record, deletion flag byte first. recno is 1-based.
   std::string read_record(std::uint32_t recno) const;
@@ -96,6 +100,7 @@ class Table {
   std::uint64_t record_offset(std::uint32_t recno) const;
   void check_recno(std::uint32_t recno) const;
   void write_header_count();
+  void adopt_tail(std::uint32_t whole);
   std::string header_bytes(std::uint32_t count, Date date) const;
 
   // Records read ahead while the table is read in record order (a scan reads a block
@@ -122,6 +127,7 @@ class Table {
   std::size_t record_length_ = 0;
   Date last_update_;
   std::optional<std::uint32_t> clamped_from_;
+  std::optional<std::uint32_t> adopted_from_;
   bool changed_ = false;
 };
 

@@ -20,8 +20,10 @@ namespace reelix::dbf {
 //      4      4   record count             16      1   width
 //      8      2   header length            17      1   decimals
 //     10      2   record length            18     14   0
-//     12     20   0 (others: byte 29 is
-//                 a language driver)
+//     12     17   0
+//     29      1   language driver: the
+//                 code page of the text
+//     30      2   0
 //
 //   record: one deletion-flag byte (' ' live, '*' marked), then the fields in order.
 inline constexpr std::size_t header_size = 32;
@@ -34,6 +36,7 @@ inline constexpr std::size_t at_day = 3;
 inline constexpr std::size_t at_count = 4;
 inline constexpr std::size_t at_header_length = 8;
 inline constexpr std::size_t at_record_length = 10;
+inline constexpr std::size_t at_language_driver = 29;
 
 inline constexpr std::size_t at_name = 0;
 inline constexpr std::size_t name_size = 11;
@@ -46,6 +49,9 @@ inline constexpr std::uint8_t version_family_mask = 0x07;  // low bits 3: dBASE 
 inline constexpr std::uint8_t version_memo_bit = 0x80;
 inline constexpr char header_end = 0x0D;
 inline constexpr char file_end = 0x1A;
+// The dBASE mark for the US MS-DOS code page 437, the code page the program's text is
+// in; 0 says nothing, and readers then guess.
+inline constexpr std::uint8_t language_cp437 = 0x01;
 inline constexpr char live_mark = ' ';
 inline constexpr char deleted_mark = '*';
 

@@ -147,6 +147,23 @@ TEST(Peers, DbviewReadsOurTableWithItsDeletionMarks) {
   EXPECT_EQ(lines, expected);
 }
 
+// Our tables say they are in code page 437, so readers that follow the mark need no
+// hint to show an accented title.
+TEST(Peers, ReadersFollowTheCodePageMarkOfOurTable) {
+  TempDir dir;
+  const auto path = write_sample(dir);
+  const std::string dbfread = run(std::string(REELIX_PEER_PYTHON) +
+                                  " -c 'import sys; from dbfread import DBF; "
+                                  "print(DBF(sys.argv[1]).encoding, next(iter(DBF(sys.argv[1])))"
+                                  "[\"TITLE\"])' " +
+                                  shell_quoted(path.string()));
+  EXPECT_EQ(dbfread, "cp437 Caf\u00e9 Society\n");
+  // GDAL knows a table by its .dbf ending.
+  std::filesystem::copy_file(path, dir / "movie.dbf");
+  const std::string ogrinfo = run("ogrinfo -al -q " + shell_quoted((dir / "movie.dbf").string()));
+  EXPECT_NE(ogrinfo.find("TITLE (String) = Caf\u00e9 Society\n"), std::string::npos) << ogrinfo;
+}
+
 // Opens a table another program wrote, reads it back against `rows`, then uses it as
 // the catalogue: four indexes built, a seek, an append and a pack.
 void expect_catalogue_reads(const std::filesystem::path& path, const std::vector<Row>& rows) {

@@ -39,7 +39,7 @@ std::string two_field_header(char count, char y, char m, char d) {
   h += d;
   h += std::string{count, 0, 0, 0};
   h += std::string{98, 0, 10, 0};
-  h += zeros(20);
+  h += zeros(17) + '\x01' + zeros(2);  // code page 437
   h += std::string("NAME") + zeros(7) + "C" + zeros(4) + '\x05' + zeros(15);
   h += std::string("YEAR") + zeros(7) + "C" + zeros(4) + '\x04' + zeros(15);
   h += std::string{'\x0D', '\0'};
@@ -147,17 +147,9 @@ TEST(Table, OpensWhatOtherWritersWrite) {
   }
   {
     DbfBytes b = two_fields();
-    b.version = 0x43;      // same family, no memo
-    b.record_length = 14;  // longer records than the fields need
-    b.records = {" alpha1999...", "*beta 2001..."};
-    for (std::string& r : b.records) r.resize(14, '.');
-    b.tail = "garbage after the end";
-    cases.push_back({"wide records, trailing bytes", b, 2026});
-  }
-  {
-    DbfBytes b = two_fields();
-    b.header_length = 160;  // reserved room after the terminator
-    cases.push_back({"padded header", b, 2026});
+    b.version = 0x43;  // same family, no memo
+    b.tail = "garbage after the end byte";
+    cases.push_back({"dBASE IV, bytes after the end byte", b, 2026});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -202,7 +194,13 @@ TEST(Table, RefusesDamagedAndForeignTablesWithAClearFault) {
        "field YEAR has type 0x42"},
       {"zero width", with([](DbfBytes& b) { b.fields[0].width = 0; }), "field NAME has width 0"},
       {"short record length", with([](DbfBytes& b) { b.record_length = 9; }),
-       "record length 9 is below 1 + the field widths (10)"},
+       "record length 9 is not 1 + the field widths (10)"},
+      {"long record length", with([](DbfBytes& b) { b.record_length = 353; }),
+       "record length 353 is not 1 + the field widths (10)"},
+      {"header longer than its descriptors", with([](DbfBytes& b) { b.header_length = 160; }),
+       "header length 160 does not fit 2 fields"},
+      {"file shorter than its count", with([](DbfBytes& b) { b.count = 4; }),
+       "file holds 2 of 4 records"},
       {"zero record length", with([](DbfBytes& b) { b.record_length = 0; }), "record length 0"},
       {"header too small", with([](DbfBytes& b) { b.header_length = 64; }),
        "leaves no room for a field"},
@@ -267,17 +265,58 @@ TEST(Table, CountPastTheEndIsClampedToWholeRecords) {
   EXPECT_EQ(again.clamped_from(), std::nullopt);
 }
 
-TEST(Table, RecordsPastTheCountAreAnUncommittedTail) {
+TEST(Table, RecordsPastTheCountAreTakenInExceptOurOwnBlankCrashTail) {
+  struct Case {
+    const char* what;
+    long count;
+    std::vector<std::string> records;
+    std::uint32_t shown;  // the records the table opens with
+  };
+  const Case cases[] = {
+      // A crash between writing an appended blank record and counting it.
+      {"our blank crash tail", 2, {" alpha1999", "*beta 2001", std::string(10, ' ')}, 2},
+      {"one counted short", 2, {" alpha1999", "*beta 2001", " gamma2002"}, 3},
+      {"count patched from 4 to 1", 1, {" alpha1999", "*beta 2001", " gamma2002", " delta2003"}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    DbfBytes b = two_fields();
+    b.records = c.records;
+    b.count = c.count;
+    write_file(dir / "U.DAT", b.build());
+    const std::string before = read_file(dir / "U.DAT");
+    {
+      Table t = Table::open(dir / "U.DAT", fixed_today(kClosed));
+      ASSERT_EQ(t.record_count(), c.shown);
+      for (std::uint32_t r = 1; r <= c.shown; ++r) EXPECT_EQ(t.read_record(r), c.records[r - 1]);
+      EXPECT_EQ(t.append_blank(), c.shown + 1);
+      t.write_field(c.shown + 1, 0, "new");
+      t.close();
+    }
+    // Every record the file held is still there, the new one after them.
+    const std::string after = read_file(dir / "U.DAT");
+    const std::size_t kept = 98 + 10 * std::size_t{c.shown};
+    EXPECT_EQ(after.substr(98, kept - 98), before.substr(98, kept - 98));
+    EXPECT_EQ(after.substr(kept), " new      \x1A");
+    EXPECT_EQ(static_cast<unsigned char>(after[4]), c.shown + 1);
+  }
+}
+
+TEST(Table, TakenInRecordsAreCountedOnCloseWithoutANewDate) {
   TempDir dir;
   DbfBytes b = two_fields();
-  b.count = 1;  // the second record was written but never counted
-  write_file(dir / "U.DAT", b.build());
-  Table t = Table::open(dir / "U.DAT", fixed_today(kClosed));
-  EXPECT_EQ(t.record_count(), 1u);
-  EXPECT_THROW(t.read_record(2), RuntimeFault);
-  EXPECT_EQ(t.append_blank(), 2u);
-  EXPECT_EQ(t.read_record(2), std::string(10, ' '));
-  EXPECT_FALSE(t.deleted(2));
+  b.count = 0;
+  write_file(dir / "A.DAT", b.build());
+  std::string expected = b.build();
+  expected[4] = 2;
+  expected[29] = 1;  // said nothing of its code page
+  {
+    Table t = Table::open(dir / "A.DAT", fixed_today(kClosed));
+    EXPECT_EQ(t.record_count(), 2u);
+    EXPECT_EQ(t.adopted_from(), 0u);
+  }
+  EXPECT_EQ(read_file(dir / "A.DAT"), expected);
 }
 
 TEST(Table, ReadingAndClosingAnUnchangedTableLeavesItsBytes) {
