@@ -19,8 +19,12 @@
 namespace reelix {
 
 struct Runtime {
-  explicit Runtime(Platform& p)
-      : platform(p), screen(p.video), keyboard(p), work([&p] { return p.clock->today(); }) {}
+  // `faults` (tests only) goes to the work area's files.
+  explicit Runtime(Platform& p, FaultPlan* faults = nullptr)
+      : platform(p),
+        screen(p.video),
+        keyboard(p),
+        work([&p] { return p.clock->today(); }, faults) {}
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 

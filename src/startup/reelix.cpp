@@ -57,8 +57,8 @@ void REELIX(Runtime& rt, const std::vector<std::string>& words) {
   }
 }
 
-int run_reelix(Platform& platform, const std::vector<std::string>& words) {
-  Runtime rt(platform);
+int run_reelix(Platform& platform, const std::vector<std::string>& words, FaultPlan* faults) {
+  Runtime rt(platform, faults);
   install_hooks(rt);
   Display& display = *platform.display;
   try {

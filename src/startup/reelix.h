@@ -11,12 +11,15 @@
 namespace reelix {
 
 struct Runtime;
+struct FaultPlan;
 
 // Ends by throwing ProgramEnd, the one way out.
 void REELIX(Runtime& rt, const std::vector<std::string>& words);
 
 // 0 after a normal quit; non-zero after the syntax screen, the handle message, an
-// error exit, a missing terminal or a signal that asked the program to stop.
-int run_reelix(Platform& platform, const std::vector<std::string>& words);
+// error exit, a missing terminal or a signal that asked the program to stop. `faults`
+// (tests only) goes to the catalogue's files.
+int run_reelix(Platform& platform, const std::vector<std::string>& words,
+               FaultPlan* faults = nullptr);
 
 }  // namespace reelix

@@ -133,9 +133,7 @@ TEST(WholeProgram, AFaultWhileMakingTheFilesNamesTheProcedureItAroseIn) {
     rig.console().at(8000).key(key::enter);
     FaultPlan plan;
     plan.fail_rename_at = rename;
-    install_fault_plan(&plan);
-    int status = run_reelix(rig.platform(), {});
-    install_fault_plan(nullptr);
+    int status = run_reelix(rig.platform(), {}, &plan);
     EXPECT_NE(status, 0);
     EXPECT_NE(rig.video().text(8).find("*** SYSTEM ERROR ***"), std::string::npos) << name;
     EXPECT_NE(rig.video().text(9).find(name), std::string::npos) << rig.video().text(9);
