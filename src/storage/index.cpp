@@ -89,6 +89,13 @@ void IndexFile::set_max_recno(std::uint32_t max_recno) {
   impl.max_recno = std::max(impl.max_recno, max_recno);
 }
 
+void IndexFile::renumber_after_removal(std::vector<std::uint32_t> removed) {
+  Impl& impl = usable(impl_);
+  std::sort(removed.begin(), removed.end());
+  removed.erase(std::unique(removed.begin(), removed.end()), removed.end());
+  impl.renumber(removed);
+}
+
 void IndexFile::close() {
   usable(impl_).close();
 }

@@ -65,6 +65,11 @@ class IndexFile {
   void insert(std::string_view key, std::uint32_t recno);
   void erase(std::string_view key, std::uint32_t recno);  // no-op when absent
   void set_max_recno(std::uint32_t max_recno);            // the table grew: raises the check limit
+  // The table lost the records `removed` (their entries already erased) and the rest
+  // moved up: every record number behind a removed one drops by the removed ones
+  // before it. One pass over the pages, rewritten in place under the dirty mark; the
+  // order of the entries does not change, so nothing moves between pages.
+  void renumber_after_removal(std::vector<std::uint32_t> removed);
   void close();  // marks the file clean and closes it; a second close does nothing
 
   // A position in key order, a value that copies independently. A cursor outlives

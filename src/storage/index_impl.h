@@ -49,6 +49,8 @@ struct IndexFile::Impl {
 
   void insert(const std::string& full);
   bool erase(const std::string& full);
+  // `removed` sorted, none of them in the tree any more.
+  void renumber(const std::vector<std::uint32_t>& removed);
   void close();
 
   File file;

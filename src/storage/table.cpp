@@ -414,7 +414,7 @@ std::string Table::header_bytes(std::uint32_t count, Date date) const {
   return h;
 }
 
-void Table::pack() {
+void Table::pack(const RemovedFn& removed) {
   if (!is_open()) throw RuntimeFault(FaultKind::database, "database required");
   const fs::path target = path();
   const Date today = today_ ? today_() : host_today();
@@ -435,7 +435,10 @@ void Table::pack() {
           chunk.clear();
           for (std::uint32_t k = 0; k < n; ++k) {
             std::string_view r = std::string_view(in).substr(k * record_length_, record_length_);
-            if (r[0] == dbf::deleted_mark) continue;
+            if (r[0] == dbf::deleted_mark) {
+              if (removed) removed(first + k, r);
+              continue;
+            }
             chunk += r;
             ++kept;
           }

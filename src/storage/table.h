@@ -90,8 +90,10 @@ class Table {
   // record's number.
   std::uint32_t append_blank();
   // Removes every deletion-marked record into a new file, flushed and renamed over
-  // this one; the table stays open on the new file.
-  void pack();
+  // this one; the table stays open on the new file. `removed` hears of each record
+  // left out (its old number and bytes) before the new file takes the old one's place.
+  using RemovedFn = std::function<void(std::uint32_t recno, std::string_view record)>;
+  void pack(const RemovedFn& removed = {});
 
   // Writes the header (count and, when the table changed, today's date) and closes.
   void close();

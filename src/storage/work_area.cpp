@@ -468,8 +468,8 @@ void WorkArea::pack() {
   Table& t = open_table_or_fault();
   for (const Slot& slot : indexes_) key_of(slot);  // every index can be rebuilt
   // Every index is marked dirty before the table is renumbered, so a crash between
-  // the new table and the last rebuilt index leaves the stale ones to be rebuilt.
-  // An index is marked by its first change: take one entry out and put it back.
+  // the new table and the last index brought up to date leaves the stale ones to be
+  // rebuilt. An index is marked by its first change: take one entry out and put it back.
   for (Slot& slot : indexes_) {
     on_index(slot.path, [&] {
       IndexFile::Cursor c = slot.file.first();
@@ -480,14 +480,40 @@ void WorkArea::pack() {
       slot.file.insert(e.key, e.recno);
     });
   }
-  t.pack();
-  std::size_t rebuilt = 0;
+  // A few removed records are taken out of each index and the numbers behind them
+  // renumbered in place; past a share of the table a rebuild from it is cheaper.
+  const std::size_t most = std::max<std::size_t>(64, t.record_count() / 64);
+  std::vector<std::uint32_t> removed;
+  std::vector<std::vector<std::string>> removed_keys(indexes_.size());
+  bool rebuild_all = false;
+  t.pack([&](std::uint32_t recno, std::string_view record) {
+    if (rebuild_all) return;
+    if (removed.size() == most) {
+      rebuild_all = true;
+      return;
+    }
+    removed.push_back(recno);
+    for (std::size_t i = 0; i < indexes_.size(); ++i)
+      removed_keys[i].push_back(key_for(indexes_[i], record));
+  });
+  std::size_t done = 0;
   try {
-    for (; rebuilt < indexes_.size(); ++rebuilt) rebuild(indexes_[rebuilt]);
+    for (; done < indexes_.size(); ++done) {
+      Slot& slot = indexes_[done];
+      if (rebuild_all) {
+        rebuild(slot);
+        continue;
+      }
+      on_index(slot.path, [&] {
+        for (std::size_t k = 0; k < removed.size(); ++k)
+          slot.file.erase(removed_keys[done][k], removed[k]);
+        slot.file.renumber_after_removal(removed);
+      });
+    }
   } catch (...) {
     // The old indexes no longer match the renumbered table, and closing them would
     // mark them clean: they go, and the next start-up builds them anew.
-    for (std::size_t i = rebuilt; i < indexes_.size(); ++i) {
+    for (std::size_t i = done; i < indexes_.size(); ++i) {
       try {
         File::erase(indexes_[i].path);
       } catch (const RuntimeFault&) {  // NOLINT(bugprone-empty-catch)

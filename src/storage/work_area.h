@@ -73,7 +73,9 @@ class WorkArea {
   std::string read_field(std::size_t i) const;
   bool deleted() const;
   void mark_deleted();
-  void pack();  // then every open index is rebuilt and the table is at the top
+  // Then every open index follows (the entries behind a removed record renumbered in
+  // place, or the index rebuilt when many went) and the table is at the top.
+  void pack();
 
   std::size_t field_count() const;
   Date last_update() const;

@@ -1,6 +1,7 @@
 #include "storage/work_area.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -27,6 +28,12 @@ const Date kToday{2027, 3, 4};
 std::string pad(std::string s, std::size_t w) {
   s.resize(w, ' ');
   return s;
+}
+
+// The file's inode: a rebuilt index is a new file renamed over the old one.
+ino_t fs_inode(const std::filesystem::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 struct Movie {
@@ -285,6 +292,62 @@ TEST_F(Catalogue, PackRenumbersAndRebuildsEveryIndex) {
   wa_.set_order(0);
   EXPECT_EQ(walk(), (std::vector<std::string>{"Echo", "Charlie", "Alpha"}));
   expect_indexes_agree();
+}
+
+// Enough records for trees of several levels, with runs of equal keys across leaves and
+// branches, so that separators carry record numbers that the renumbering must move.
+TEST_F(Catalogue, PackRenumbersIndexesThatSpanManyPages) {
+  constexpr std::uint32_t kRecords = 3000;
+  static std::vector<std::string> texts;
+  if (texts.empty()) {
+    for (std::uint32_t i = 0; i < kRecords; ++i) {
+      texts.push_back("Title " + std::to_string(i % 7));  // seven titles, many times over
+      texts.push_back(std::to_string(i % 5));
+      texts.push_back(std::to_string(1950 + i % 3));
+    }
+  }
+  std::vector<Movie> movies;
+  for (std::uint32_t i = 0; i < kRecords; ++i)
+    movies.push_back({texts[3 * i].c_str(), "Drama", texts[3 * i + 2].c_str(),
+                      texts[3 * i + 1].c_str(), texts[3 * i + 1].c_str()});
+  struct Case {
+    std::vector<std::uint32_t> removed;
+    bool in_place;  // false: so many that the indexes are rebuilt
+  };
+  std::vector<std::uint32_t> every_tenth;
+  for (std::uint32_t r = 1; r <= kRecords; r += 10) every_tenth.push_back(r);
+  const Case cases[] = {{{1}, true},
+                        {{1500}, true},
+                        {{kRecords}, true},
+                        {{7, 8, 9, 2000}, true},
+                        {every_tenth, false}};
+  for (const Case& c : cases) {
+    make(movies);
+    for (std::uint32_t r : c.removed) {
+      wa_.go_to(r);
+      wa_.mark_deleted();
+    }
+    const auto d1 = index_paths(dir_.path())[0];
+    const auto inode_before = fs_inode(d1);
+    wa_.pack();
+    EXPECT_EQ(wa_.record_count(), kRecords - c.removed.size());
+    EXPECT_EQ(fs_inode(d1) == inode_before, c.in_place) << c.removed.size() << " removed";
+    // Title order, equal titles by record number: the walk sees each title's run in
+    // the order the table now holds them.
+    std::uint32_t last = 0;
+    std::string last_title;
+    for (wa_.go_top(); !wa_.eof(); wa_.skip(1)) {
+      if (title() == last_title) {
+        EXPECT_GT(wa_.recno(), last);
+      }
+      last = wa_.recno();
+      last_title = title();
+    }
+    expect_indexes_agree();
+    for (const auto& p : index_paths(dir_.path()))
+      EXPECT_TRUE(IndexFile::sound(p, kRecords)) << p.filename() << ", " << c.removed.size();
+    std::filesystem::remove(dat());
+  }
 }
 
 TEST_F(Catalogue, LocateTestsEachRecordOnceAndContinues) {
