@@ -11,6 +11,7 @@
 #include "storage/catalogue_fixture.h"
 #include "storage/table.h"
 #include "support/pty_terminal.h"
+#include "support/screen_picture.h"
 #include "support/temp_dir.h"
 
 namespace reelix {
@@ -168,8 +169,31 @@ TEST(TerminalProgram, ThePointerMovesTheBarAndOnlyAClickOnAnItemChooses) {
     t.mouse_button(1, false);
     t.wait_stable(300ms);
     ASSERT_TRUE(t.running()) << "a click at " << row << ", " << col << " chose an item";
-    EXPECT_EQ(t.cell(6, 33).pc_bg(), 0) << "the bar stays on the first item";
-    EXPECT_EQ(t.cell(14, 33).pc_bg(), 7);
+    // The items as they were: the bar on the first, each other's hot letter marked.
+    EXPECT_TRUE(testing::screen_shows(t, 6, 29, R"(
+    View an entry
+     Add an entry
+    Edit an entry
+   Delete an entry
+    Search entries
+     List entries
+    Print entries
+  Re-Index database
+     Quit to DOS
+)",
+                                      R"(
+bbbbbbbbbbbbbbbbbbbbbb
+iiiiihiiiiiiiiiiiiiiii
+iiiihiiiiiiiiiiiiiiiii
+iiihiiiiiiiiiiiiiiiiii
+iiiihiiiiiiiiiiiiiiiii
+iiiiihiiiiiiiiiiiiiiii
+iiiihiiiiiiiiiiiiiiiii
+iihiiiiiiiiiiiiiiiiiii
+iiiiihiiiiiiiiiiiiiiii
+)",
+                                      {{'b', 0x0F}, {'i', 0x71}, {'h', 0x74}}))
+        << "after a click at " << row << ", " << col;
   }
   // Onto "Quit to DOS": the bar follows the pointer's row.
   t.mouse_move(14, 35);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/normal_screen_text.h"
+#include "support/pty_terminal.h"
 
 namespace reelix::testing {
 
@@ -41,12 +43,6 @@ std::size_t width_of(const Grid& grid) {
   return width;
 }
 
-std::string glyph(const VideoBuffer& video, int row, int col) {
-  std::string s;
-  append_utf8(s, cp437_to_unicode(video.at(row, col).ch));
-  return s;
-}
-
 std::string letter_of(const ColourLegend& legend, std::uint8_t attr) {
   for (const auto& [letter, a] : legend)
     if (a == attr) return std::string(1, letter);
@@ -63,8 +59,35 @@ std::string cell_or_blank(const Grid& grid, std::size_t r, std::size_t c) {
   return r < grid.size() && c < grid[r].size() ? grid[r][c] : " ";
 }
 
+// Where the cells come from: the program's screen or a terminal's.
+struct Screen {
+  int rows, cols;
+  std::function<std::string(int, int)> glyph;
+  std::function<std::uint8_t(int, int)> attr;
+};
+
+Screen screen_of(const VideoBuffer& video) {
+  return {kRows, kCols,
+          [&video](int row, int col) {
+            std::string s;
+            append_utf8(s, cp437_to_unicode(video.at(row, col).ch));
+            return s;
+          },
+          [&video](int row, int col) { return video.at(row, col).attr; }};
+}
+
+Screen screen_of(const PtyTerminal& t) {
+  return {t.rows(), t.cols(), [&t](int row, int col) { return t.cell(row, col).text; },
+          [&t](int row, int col) {
+            const ScreenCell cell = t.cell(row, col);
+            const int fg = cell.pc_fg() < 0 ? 7 : cell.pc_fg();
+            const int bg = cell.pc_bg() < 0 ? 0 : cell.pc_bg();
+            return static_cast<std::uint8_t>(bg * 16 + fg);
+          }};
+}
+
 struct Comparison {
-  const VideoBuffer& video;
+  Screen screen;
   int top, left;
   Grid text;
   const Grid* colours;
@@ -79,13 +102,13 @@ struct Comparison {
   std::string actual_text(std::size_t r) const {
     std::string s;
     for (std::size_t c = 0; c < width; ++c)
-      s += glyph(video, top + static_cast<int>(r), left + static_cast<int>(c));
+      s += screen.glyph(top + static_cast<int>(r), left + static_cast<int>(c));
     return s;
   }
   std::string actual_colours(std::size_t r) const {
     std::string s;
     for (std::size_t c = 0; c < width; ++c)
-      s += letter_of(*legend, video.at(top + static_cast<int>(r), left + static_cast<int>(c)).attr);
+      s += letter_of(*legend, screen.attr(top + static_cast<int>(r), left + static_cast<int>(c)));
     return s;
   }
 
@@ -95,14 +118,14 @@ struct Comparison {
     for (std::size_t c = 0; c < width; ++c) {
       const int col = left + static_cast<int>(c);
       const std::string want = cell_or_blank(text, r, c);
-      const std::string got = glyph(video, row, col);
+      const std::string got = screen.glyph(row, col);
       if (want != got)
         return "column " + std::to_string(col) + ": '" + want + "' expected, '" + got + "' shown";
       if (!colours) continue;
       const std::string letter = cell_or_blank(*colours, r, c);
       if (letter == " ") continue;
       const auto it = legend->find(letter.front());
-      const std::uint8_t attr = video.at(row, col).attr;
+      const std::uint8_t attr = screen.attr(row, col);
       if (letter.size() != 1 || it == legend->end())
         return "column " + std::to_string(col) + ": colour letter '" + letter +
                "' is not in the legend";
@@ -114,8 +137,8 @@ struct Comparison {
   }
 
   ::testing::AssertionResult run() const {
-    if (top < 0 || left < 0 || top + static_cast<int>(rows) > kRows ||
-        left + static_cast<int>(width) > kCols)
+    if (top < 0 || left < 0 || top + static_cast<int>(rows) > screen.rows ||
+        left + static_cast<int>(width) > screen.cols)
       return ::testing::AssertionFailure()
              << "the picture (" << rows << " rows of " << width << " cells from row " << top
              << ", column " << left << ") does not fit on the screen";
@@ -152,24 +175,45 @@ struct Comparison {
   }
 };
 
+::testing::AssertionResult compare(Screen screen, int top, int left, std::string_view picture,
+                                   std::string_view colours, const ColourLegend* legend) {
+  Grid text = split(picture);
+  Grid colour_grid = legend ? split(colours) : Grid{};
+  const std::size_t rows = std::max(text.size(), colour_grid.size());
+  const std::size_t width = std::max(width_of(text), width_of(colour_grid));
+  return Comparison{std::move(screen),
+                    top,
+                    left,
+                    std::move(text),
+                    legend ? &colour_grid : nullptr,
+                    legend,
+                    rows,
+                    width}
+      .run();
+}
+
 }  // namespace
 
 ::testing::AssertionResult screen_shows(const VideoBuffer& video, int top, int left,
                                         std::string_view picture) {
-  Grid text = split(picture);
-  const std::size_t rows = text.size();
-  const std::size_t width = width_of(text);
-  return Comparison{video, top, left, std::move(text), nullptr, nullptr, rows, width}.run();
+  return compare(screen_of(video), top, left, picture, {}, nullptr);
 }
 
 ::testing::AssertionResult screen_shows(const VideoBuffer& video, int top, int left,
                                         std::string_view picture, std::string_view colours,
                                         const ColourLegend& legend) {
-  Grid text = split(picture);
-  const Grid colour_grid = split(colours);
-  const std::size_t rows = std::max(text.size(), colour_grid.size());
-  const std::size_t width = std::max(width_of(text), width_of(colour_grid));
-  return Comparison{video, top, left, std::move(text), &colour_grid, &legend, rows, width}.run();
+  return compare(screen_of(video), top, left, picture, colours, &legend);
+}
+
+::testing::AssertionResult screen_shows(const PtyTerminal& terminal, int top, int left,
+                                        std::string_view picture) {
+  return compare(screen_of(terminal), top, left, picture, {}, nullptr);
+}
+
+::testing::AssertionResult screen_shows(const PtyTerminal& terminal, int top, int left,
+                                        std::string_view picture, std::string_view colours,
+                                        const ColourLegend& legend) {
+  return compare(screen_of(terminal), top, left, picture, colours, &legend);
 }
 
 }  // namespace reelix::testing

@@ -22,6 +22,8 @@
 
 namespace reelix::testing {
 
+class PtyTerminal;
+
 // Each letter of a colour picture stands for one attribute byte.
 using ColourLegend = std::map<char, std::uint8_t>;
 
@@ -35,6 +37,15 @@ using ColourLegend = std::map<char, std::uint8_t>;
 // (or a line shorter than the picture's) leaves that cell's colour unchecked. A letter
 // missing from the legend fails the comparison.
 ::testing::AssertionResult screen_shows(const VideoBuffer& video, int top, int left,
+                                        std::string_view picture, std::string_view colours,
+                                        const ColourLegend& legend);
+
+// The same for what a real terminal shows (the pty harness). A cell's colour reads as
+// the PC attribute of its colours (background * 16 + foreground), the terminal's
+// default colours as grey on black.
+::testing::AssertionResult screen_shows(const PtyTerminal& terminal, int top, int left,
+                                        std::string_view picture);
+::testing::AssertionResult screen_shows(const PtyTerminal& terminal, int top, int left,
                                         std::string_view picture, std::string_view colours,
                                         const ColourLegend& legend);
 
