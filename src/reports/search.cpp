@@ -11,6 +11,7 @@
 #include "operations/empty_notice.h"
 #include "platform/key_codes.h"
 #include "reports/locate_progress.h"
+#include "reports/results_window.h"
 #include "services/catalogue.h"
 #include "services/hot_key_procs.h"
 #include "services/long_work.h"
@@ -19,8 +20,6 @@
 #include "storage/catalogue_schema.h"
 #include "storage/text.h"
 #include "toolkit/colour.h"
-#include "toolkit/key_wait.h"
-#include "toolkit/linebar.h"
 #include "toolkit/menu.h"
 #include "toolkit/pad.h"
 #include "toolkit/window.h"
@@ -161,22 +160,11 @@ std::string third_column(const std::string& V, std::string_view SRCH_ITEM) {
   return V.substr(PNTR - 1, 30);
 }
 
-constexpr int kFirstRow = 5;
-constexpr int kRowsEnd = 21;  // one past the last row of a page
-
 // One search: the results window, the scan and its pages, up to the last prompt.
 void show_results(Runtime& rt, const SearchField& f, std::string SRCH_ITEM) {
-  LINEBAR(rt, "Search Option");
-  const Palette& p = rt.pub.colours;
-  DWINDOW(rt, 2, 4, 21, 75, 1, p.RED, p.GREY, 2, "");
-  rt.screen.cursor_on(false);
-  use_colour(rt, "&white/&red,&white/&red");
-  rt.screen.say(2, 24, " Searching database             ");
-  use_colour(rt, "&red/&grey,&red/&grey");
-  rt.screen.say(3, 5, "Tape    T i t l e                      Search String Contents        ");
-  rt.screen.say(4, 4, "\xC3" + std::string(70, '\xC4') + "\xB4");
-  use_colour(rt, "&blue/&grey,&blue/&grey");
-  int LC = kFirstRow;
+  draw_results_window(rt, "Search Option",
+                      "Tape    T i t l e                      Search String Contents        ");
+  int LC = kFirstResultRow;
   rt.work.go_top();
 
   std::string LOOKFOR(catalogue::name(f.field));
@@ -215,23 +203,10 @@ void show_results(Runtime& rt, const SearchField& f, std::string SRCH_ITEM) {
       use_colour(rt, "&blue/&grey,&blue/&grey");
     }
     ++LC;
-    if (LC >= kRowsEnd && !rt.work.eof()) {
-      use_colour(rt, "&white/&blue,&white/&blue");
-      rt.screen.say(23, 17, "Press Q to Quit or any other key to view more");
-      PAUSER = WATE(rt, 1) ? 'X' : 'Q';
-      use_colour(rt, "&blue/&grey,&blue/&grey");
-      if (PAUSER == 'Q') break;
-      rt.screen.scroll(kFirstRow, 5, kRowsEnd - 1, 74, 0);
-      LC = kFirstRow;
-    }
+    if (!page_break(rt, LC, !rt.work.eof(), PAUSER)) break;
     found = rt.work.continue_locate();
   }
-  use_colour(rt, "&white/&blue,&white/&blue");
-  rt.screen.say(23, 1, std::string(78, ' '));
-  if (PAUSER != 'Q') {
-    rt.screen.say(23, 24, "Press any key to Return to Menu");
-    WATE(rt, 0);
-  }
+  finish_results(rt, PAUSER);
 }
 
 }  // namespace

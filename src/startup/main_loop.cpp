@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "devices/sound.h"
+#include "reports/listing.h"
 #include "reports/search.h"
 #include "services/catalogue.h"
 #include "services/hot_key_procs.h"
@@ -51,7 +52,7 @@ constexpr std::array<Operation, kQuit - 1> kOperations = {
     nullptr,   // 3 Edit an entry: EDT_INFO
     nullptr,   // 4 Delete an entry: DEL_INFO
     LOC_INFO,  // 5 Search entries
-    nullptr,   // 6 List entries: LST_INFO
+    LST_INFO,  // 6 List entries
     nullptr,   // 7 Print entries: PRT_INFO
     reindex,   // 8 Re-Index database
 };

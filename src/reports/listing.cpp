@@ -1,0 +1,99 @@
+#include "reports/listing.h"
+
+#include <string>
+
+#include "devices/sound.h"
+#include "operations/empty_notice.h"
+#include "reports/locate_progress.h"
+#include "reports/results_window.h"
+#include "reports/sort_order.h"
+#include "services/catalogue.h"
+#include "services/long_work.h"
+#include "services/procedures.h"
+#include "services/runtime.h"
+#include "storage/catalogue_schema.h"
+#include "toolkit/colour.h"
+#include "toolkit/pause.h"
+
+namespace reelix {
+
+namespace {
+
+using catalogue::FieldId;
+
+constexpr std::size_t kYearOrder = 4;
+
+// One listing row: each field in its full width at its column.
+void show_row(Runtime& rt, int LC, std::size_t IDXORD) {
+  struct Column {
+    int col;
+    FieldId field;
+  };
+  const Column columns[] = {
+      {5, FieldId::TAPE_ID},
+      {12, FieldId::TITLE},
+      {43, FieldId::TYPE},
+      {54, FieldId::START_NO},
+      {60, FieldId::END_NO},
+      {66, FieldId::SPEED},
+      {70, IDXORD == kYearOrder ? FieldId::YEAR : FieldId::RATING},
+  };
+  for (const Column& c : columns)
+    rt.screen.say(LC, c.col, rt.work.read_field(catalogue::name(c.field)));
+}
+
+}  // namespace
+
+void LST_INFO(Runtime& rt) {
+  Proc guard(rt.procs, "LST_INFO");
+  rt.screen.cursor_on(false);
+  open_catalogue(rt, true);
+  WHOOSH(rt, "u");
+  if (rt.work.bof() && rt.work.eof()) {
+    EMPTYDBF(rt, "List");
+    rt.work.close();
+    return;
+  }
+  const std::optional<int> XXXOPT = rt.pub.OPTION;
+  const int XXXSNUM = rt.pub.START_NUM;
+  const int DBORD = SORTINDX(rt, 11149);
+  rt.pub.OPTION = XXXOPT;
+  rt.pub.START_NUM = XXXSNUM;
+  if (DBORD == 0) {
+    rt.work.close();
+    return;
+  }
+  rt.work.set_order(static_cast<std::size_t>(DBORD));
+  WHOOSH(rt, "d");
+  WAITASEC(rt, 0.08);
+  WHOOSH(rt, "u");
+  const std::size_t IDXORD = rt.work.current_order();
+  draw_results_window(
+      rt, "List Option",
+      IDXORD == kYearOrder
+          ? "Tape    T i t l e                      Type      Start  End  Sp  Year "
+          : "Tape    T i t l e                      Type      Start  End  Sp Rating");
+  int LC = kFirstResultRow;
+  char PAUSER = 'G';
+  rt.work.go_top();
+  int REC_COUNT = 0;
+  LocateProgress progress(rt);
+  present_now(rt);
+  for (;;) {
+    // Both are evaluated on every pass, the last included, so the border reaches 100.
+    const bool more = !rt.work.eof();
+    const bool shown = progress(REC_COUNT);
+    if (!more || !shown) break;
+    show_row(rt, LC, IDXORD);
+    rt.work.skip(1);
+    ++REC_COUNT;
+    ++LC;
+    if (!page_break(rt, LC, !rt.work.eof(), PAUSER)) break;
+  }
+  finish_results(rt, PAUSER);
+  rt.screen.cursor_on(true);
+  rt.work.set_order(1);
+  rt.work.close();
+}
+
+}  // namespace reelix

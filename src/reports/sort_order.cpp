@@ -1,0 +1,31 @@
+#include "reports/sort_order.h"
+
+#include <string>
+#include <vector>
+
+#include "services/procedures.h"
+#include "services/runtime.h"
+#include "toolkit/colour.h"
+#include "toolkit/menu.h"
+#include "toolkit/pad.h"
+
+namespace reelix {
+
+int SORTINDX(Runtime& rt, int WHERE) {
+  Proc guard(rt.procs, "SORTINDX");
+  std::vector<std::string> CHC;
+  for (const char* item : {"Title", "Tape ID", "Type", "Year"}) CHC.push_back(PADFUNC(item, 12));
+  std::string VAL_KEY = "TIPY";
+  rt.pub.START_NUM = 1;
+  rt.pub.OPTION = 1;
+  rt.screen.cursor_on(false);
+  use_colour(rt, "&white/&blue,&white/&blue");
+  const Palette& p = rt.pub.colours;
+  DBMENU(rt, "Sorted By:", CHC, 4, p.BLUE, p.GREY, p.WHITE, p.PURPLE, 2, WHERE, VAL_KEY,
+         rt.pub.START_NUM, "SORTBY", false, true);
+  use_colour(rt, "&white/&blue,&white/&blue");
+  rt.pub.START_NUM = rt.pub.OPTION.value_or(0);
+  return rt.pub.START_NUM;
+}
+
+}  // namespace reelix

@@ -1,0 +1,187 @@
+// The screen listing: the order menu and what each order lists, the year-or-rating
+// column, pages of 16 rows, Q at a prompt, Esc at the menu and the empty catalogue.
+#include "reports/listing.h"
+
+#include "operations/operations_fixture.h"
+#include "platform/key_codes.h"
+#include "reports/sort_order.h"
+#include "support/screen_picture.h"
+
+namespace reelix {
+namespace {
+
+using testing::OperationsTest;
+using testing::Record;
+using testing::screen_shows;
+
+const std::vector<Record> kTapes = {
+    {{"TITLE", "Star Wars"},
+     {"TAPE_ID", "12"},
+     {"YEAR", "1977"},
+     {"TYPE", "Sci-Fi"},
+     {"RATING", "PG"},
+     {"START_NO", "100"},
+     {"END_NO", "221"},
+     {"SPEED", "SP"}},
+    {{"TITLE", "Casablanca"},
+     {"TAPE_ID", "3"},
+     {"YEAR", "1942"},
+     {"TYPE", "Drama"},
+     {"RATING", "PG-13"}},
+    {{"TITLE", "Alien"}, {"TAPE_ID", "20"}, {"YEAR", "1979"}, {"TYPE", "Sci-Fi"}, {"RATING", "R"}},
+};
+
+class Listing : public OperationsTest {
+ protected:
+  std::vector<std::string> column(int first, int last) {
+    std::vector<std::string> out;
+    for (int row = 5; row <= 20; ++row) {
+      const std::string v = trim(text(row, first, last));
+      if (!v.empty()) out.push_back(v);
+    }
+    return out;
+  }
+};
+
+TEST_F(Listing, EachOrderListsTheWholeCatalogueInIt) {
+  struct Case {
+    char hot;
+    const char* header;
+    std::vector<std::string> ids;
+    std::vector<std::string> last;
+  };
+  const Case cases[] = {
+      {'T',
+       "Tape    T i t l e                      Type      Start  End  Sp Rating",
+       {"20", "3", "12"},
+       {"R", "PG-13", "PG"}},
+      {'I',
+       "Tape    T i t l e                      Type      Start  End  Sp Rating",
+       {"3", "12", "20"},
+       {"PG-13", "PG", "R"}},
+      {'P',
+       "Tape    T i t l e                      Type      Start  End  Sp Rating",
+       {"3", "20", "12"},
+       {"PG-13", "R", "PG"}},
+      {'Y',
+       "Tape    T i t l e                      Type      Start  End  Sp  Year ",
+       {"3", "12", "20"},
+       {"1942", "1977", "1979"}},
+  };
+  catalogue(kTapes);
+  for (const Case& c : cases) {
+    console().key(c.hot).key(key::enter);
+    console().after(2000).then([&] {
+      EXPECT_EQ(text(3, 5, 74), c.header) << c.hot;
+      EXPECT_EQ(column(5, 10), c.ids) << c.hot;
+      EXPECT_EQ(column(70, 74), c.last) << c.hot;
+      EXPECT_EQ(text(2, 45, 54), "100 % done");
+      EXPECT_EQ(text(23, 24, 54), "Press any key to Return to Menu");
+    });
+    console().key(' ');
+    LST_INFO(rt());
+    EXPECT_TRUE(console().exhausted()) << c.hot;
+    EXPECT_FALSE(rt().work.is_open());
+    EXPECT_TRUE(rt().screen.cursor_visible());
+  }
+}
+
+TEST_F(Listing, TheListingInYearOrder) {
+  catalogue(kTapes);
+  rt().pub.OPTION = 6;
+  rt().pub.START_NUM = 6;
+  console().key('Y').key(key::enter);
+  console().after(2000).then([&] {
+    EXPECT_TRUE(screen_shows(h.video(), 2, 4, R"(
+┌─────────────────── Searching database  100 % done ───────────────────┐
+│Tape    T i t l e                      Type      Start  End  Sp  Year │
+├──────────────────────────────────────────────────────────────────────┤
+│3      Casablanca                     Drama                      1942 │
+│12     Star Wars                      Sci-Fi     100   221   SP  1977 │
+│20     Alien                          Sci-Fi                     1979 │
+│                                                                      │
+)"));
+    EXPECT_EQ(attr(5, 5), 0x71) << "rows blue on grey";
+    EXPECT_EQ(attr(3, 5), 0x74) << "the header red on grey";
+    EXPECT_NE(text(24, 0, 79).find("List Option"), std::string::npos);
+  });
+  console().key(' ');
+  LST_INFO(rt());
+  EXPECT_EQ(rt().pub.OPTION, 6) << "OPTION and START_NUM as the caller had them";
+  EXPECT_EQ(rt().pub.START_NUM, 6);
+}
+
+TEST_F(Listing, SixteenRowsAPage) {
+  for (int records : {16, 17}) {
+    std::vector<Record> list;
+    for (int i = 1; i <= records; ++i) list.push_back(testing::numbered(i));
+    catalogue(list);
+    console().key(key::enter);  // "Title", where the menu opens
+    if (records == 17) {
+      console().after(2000).then([&] {
+        EXPECT_EQ(column(5, 10).size(), 16U);
+        EXPECT_EQ(text(23, 17, 61), "Press Q to Quit or any other key to view more");
+        // The share is worked out before each row is shown: 15 of 17 at the 16th.
+        EXPECT_EQ(text(2, 45, 54), " 88 % done");
+      });
+      console().key(key::esc);  // Esc turns the page
+    }
+    console().after(2000).then([&] {
+      EXPECT_EQ(column(5, 10).size(), records == 17 ? 1U : 16U);
+      EXPECT_EQ(text(23, 24, 54), "Press any key to Return to Menu");
+    });
+    console().key(' ');
+    LST_INFO(rt());
+    EXPECT_TRUE(console().exhausted()) << records;
+  }
+}
+
+TEST_F(Listing, QAtAPromptEndsTheListingWithoutTheLastPrompt) {
+  std::vector<Record> list;
+  for (int i = 1; i <= 20; ++i) list.push_back(testing::numbered(i));
+  catalogue(list);
+  console().key(key::enter).key('Q');
+  LST_INFO(rt());
+  EXPECT_TRUE(console().exhausted());
+  EXPECT_EQ(text(23, 1, 78), std::string(78, ' '));
+  EXPECT_FALSE(rt().work.is_open());
+}
+
+TEST_F(Listing, EscAtTheOrderMenuListsNothing) {
+  catalogue(kTapes);
+  console().after(2000).then([&] {
+    EXPECT_TRUE(screen_shows(h.video(), 11, 49, R"(
+╒══════════════╕
+│  Sorted By:  │
+)"));
+  });
+  console().key(key::esc);
+  LST_INFO(rt());
+  EXPECT_TRUE(console().exhausted());
+  EXPECT_EQ(text(3, 5, 21).find("T i t l e"), std::string::npos);
+  EXPECT_FALSE(rt().work.is_open());
+}
+
+TEST_F(Listing, SortindxOpensOnTitleAndGivesTheOrderChosen) {
+  rt().pub.START_NUM = 3;
+  const std::pair<std::vector<int>, int> cases[] = {
+      {{key::enter}, 1}, {{'y', key::enter}, 4}, {{key::down, key::enter}, 2}, {{key::esc}, 0}};
+  for (const auto& [keys, order] : cases) {
+    for (int k : keys) console().key(k);
+    EXPECT_EQ(SORTINDX(rt(), 11249), order);
+    EXPECT_EQ(rt().pub.START_NUM, order);
+  }
+}
+
+TEST_F(Listing, AnEmptyCatalogueGivesTheNotice) {
+  catalogue({});
+  console().after(2000).then(
+      [&] { EXPECT_NE(text(9, 0, 79).find("0 Entries Exist to List"), std::string::npos); });
+  console().key(' ');
+  LST_INFO(rt());
+  EXPECT_TRUE(console().exhausted());
+  EXPECT_FALSE(rt().work.is_open());
+}
+
+}  // namespace
+}  // namespace reelix
