@@ -3,9 +3,11 @@
 // Names and widths come from the catalogue schema; this table adds only the screen.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 
 #include "storage/catalogue_schema.h"
@@ -28,33 +30,41 @@ struct FormField {
   // as wide as the field, any character.
   std::string_view picture;
   FormEntry entry;
-  bool not_blank;  // the read refuses a blank value (VALTTL)
+  std::string_view check;  // the check text a typed input runs when it is left; "" none
 };
 
 inline constexpr std::array<FormField, 15> kFormFields{{
-    {catalogue::FieldId::TITLE, 7, 21, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", FormEntry::typed, true},
-    {catalogue::FieldId::PUBLISHER, 8, 21, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", FormEntry::typed,
-     false},
-    {catalogue::FieldId::YEAR, 7, 59, "9999", FormEntry::typed, false},
-    {catalogue::FieldId::TYPE, 8, 59, "!XXXXXXXXX", FormEntry::type_list, false},
+    {catalogue::FieldId::TITLE, 7, 21, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", FormEntry::typed,
+     "valttl(title)"},
+    {catalogue::FieldId::PUBLISHER, 8, 21, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", FormEntry::typed, ""},
+    {catalogue::FieldId::YEAR, 7, 59, "9999", FormEntry::typed, ""},
+    {catalogue::FieldId::TYPE, 8, 59, "!XXXXXXXXX", FormEntry::type_list, ""},
     {catalogue::FieldId::ACTOR, 10, 21, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
-     FormEntry::typed, false},
+     FormEntry::typed, ""},
     {catalogue::FieldId::ACTRESS, 11, 21, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
-     FormEntry::typed, false},
-    {catalogue::FieldId::TAPE_ID, 13, 20, "XXXXXX", FormEntry::typed, false},
-    {catalogue::FieldId::SPEED, 13, 47, "!!", FormEntry::speed_list, false},
-    {catalogue::FieldId::RATING, 13, 66, "!!!!!", FormEntry::rating_list, false},
-    {catalogue::FieldId::START_NO, 14, 25, "99999", FormEntry::typed, false},
-    {catalogue::FieldId::END_NO, 14, 47, "99999", FormEntry::typed, false},
-    {catalogue::FieldId::MINUTES, 14, 67, "9999", FormEntry::typed, false},
-    {catalogue::FieldId::REMARK1, 16, 21, "", FormEntry::remark, false},
-    {catalogue::FieldId::REMARK2, 17, 21, "", FormEntry::remark, false},
-    {catalogue::FieldId::REMARK3, 18, 21, "", FormEntry::remark, false},
+     FormEntry::typed, ""},
+    {catalogue::FieldId::TAPE_ID, 13, 20, "XXXXXX", FormEntry::typed, ""},
+    {catalogue::FieldId::SPEED, 13, 47, "!!", FormEntry::speed_list, ""},
+    {catalogue::FieldId::RATING, 13, 66, "!!!!!", FormEntry::rating_list, ""},
+    {catalogue::FieldId::START_NO, 14, 25, "99999", FormEntry::typed, ""},
+    {catalogue::FieldId::END_NO, 14, 47, "99999", FormEntry::typed, ""},
+    {catalogue::FieldId::MINUTES, 14, 67, "9999", FormEntry::typed, ""},
+    {catalogue::FieldId::REMARK1, 16, 21, "", FormEntry::remark, ""},
+    {catalogue::FieldId::REMARK2, 17, 21, "", FormEntry::remark, ""},
+    {catalogue::FieldId::REMARK3, 18, 21, "", FormEntry::remark, ""},
 }};
 
 // FIELDNO 1 .. 15.
 constexpr const FormField& form_field(int FIELDNO) {
   return kFormFields[static_cast<std::size_t>(FIELDNO - 1)];
+}
+
+// Where the form shows a catalogue field; every field is on the form.
+constexpr const FormField& form_field_of(catalogue::FieldId id) {
+  const auto* it = std::find_if(kFormFields.begin(), kFormFields.end(),
+                                [id](const FormField& f) { return f.field == id; });
+  if (it == kFormFields.end()) throw std::logic_error("catalogue field not on the form");
+  return *it;
 }
 
 // Every picture is exactly as wide as its field, so a shown value is never cut.

@@ -1,0 +1,189 @@
+#include "entry/pick_lists.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devices/sound.h"
+#include "entry/form_fields.h"
+#include "services/edit_buffer.h"
+#include "services/procedures.h"
+#include "services/runtime.h"
+#include "storage/text.h"
+#include "toolkit/colour.h"
+#include "toolkit/menu.h"
+#include "toolkit/pad.h"
+#include "toolkit/pause.h"
+
+namespace reelix {
+
+namespace {
+
+using catalogue::FieldId;
+
+constexpr std::array<std::string_view, 14> kTypes = {
+    "Adventure", "Adult", "Comedy", "Classic", "Drama",     "Family", "General",
+    "Horror",    "Music", "Sci-Fi", "Sports",  "Self-help", "War",    "Western",
+};
+
+struct Code {
+  std::string_view text;
+  std::string_view code;
+};
+
+constexpr std::array<Code, 5> kSpeeds{{
+    {"SP (Standard)", "SP"},
+    {"LP (Long)", "LP"},
+    {"EP (Extended)", "EP"},
+    {"ELP (Ext Long)", "EL"},
+    {"LASERDISK", "LD"},
+}};
+
+constexpr std::array<Code, 7> kRatings{{
+    {"Not Rated", "N/R"},
+    {"G", "G"},
+    {"PG", "PG"},
+    {"PG-13", "PG-13"},
+    {"R", "R"},
+    {"NC-17", "NC-17"},
+    {"X", "X"},
+}};
+
+constexpr int kOther = 17;  // the types list's last entry
+
+std::string stored(const Runtime& rt, FieldId id) {
+  return rt.work.read_field(catalogue::name(id));
+}
+
+// Equal as the exact comparison has it: after trailing blanks are removed.
+bool exactly(std::string_view a, std::string_view b) {
+  return rtrim(a) == rtrim(b);
+}
+
+// A list open over the form: the screen (and cursor) saved, a blinking marker just
+// left of the field while the menu runs.
+class OpenList {
+ public:
+  OpenList(Runtime& rt, const FormField& field) : rt_(rt), field_(field), saved_(rt.screen.save()) {
+    use_colour(rt_, "&blue&blink/&grey,&blue&blink/&grey");
+    rt_.screen.say(field_.row, field_.col - 1, "_");
+  }
+
+  // DBMENU at the top right with the form's Tab keys: OPTION is the entry chosen.
+  int choose(const std::string& heading, std::vector<std::string>& CHC, std::string& VAL_KEY,
+             int start, const std::string& topic) {
+    const Palette& p = rt_.pub.colours;
+    use_colour(rt_, "&red/&grey,&red/&grey");
+    DBMENU(rt_, heading, CHC, 4, p.BLACK, p.CYAN, p.WHITE, p.BLUE, 2, 10, VAL_KEY, start, topic,
+           true);
+    return rt_.pub.OPTION.value_or(start);
+  }
+
+  void remove_marker() {
+    use_colour(rt_, "&red/&grey,&red/&grey");
+    rt_.screen.say(field_.row, field_.col - 1, " ");
+  }
+
+  // The form comes back with the field's new value on it.
+  void close() {
+    rt_.screen.restore(saved_, true);
+    use_colour(rt_, "&blue/&grey,&blue/&grey");
+    const std::string value = stored(rt_, field_.field);
+    rt_.screen.say(field_.row, field_.col,
+                   EditBuffer::shown(value, field_.picture, catalogue::size(field_.field)));
+    WHOOSH(rt_, "d");
+    rt_.screen.cursor_on(true);
+  }
+
+ private:
+  Runtime& rt_;
+  const FormField& field_;
+  ScreenImage saved_;
+};
+
+char hot_letter(std::string_view label) {
+  const std::string name = trim(label);
+  return name.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+}
+
+// Speeds and ratings: a code per entry, the first entry when the stored code is none.
+template <std::size_t N>
+void code_list(Runtime& rt, const FormField& field, const std::array<Code, N>& codes, int LONGEST,
+               const std::string& heading, std::string VAL_KEY, const std::string& topic) {
+  const FieldId id = field.field;
+  const std::string value = trim(stored(rt, id));
+  int start = 1;
+  std::vector<std::string> CHC;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (exactly(value, codes[i].code)) start = static_cast<int>(i) + 1;
+    CHC.push_back(PADFUNC(codes[i].text, LONGEST));
+  }
+  OpenList list(rt, field);
+  const int OPTION = list.choose(heading, CHC, VAL_KEY, start, topic);
+  list.remove_marker();
+  rt.work.store_field(catalogue::name(id), codes[static_cast<std::size_t>(OPTION - 1)].code);
+  list.close();
+}
+
+}  // namespace
+
+void GETTYPE(Runtime& rt) {
+  Proc guard(rt.procs, "GETTYPE");
+  rt.screen.cursor_on(false);
+  WHOOSH(rt, "u");
+  std::vector<std::string> CHC(kTypes.begin(), kTypes.end());
+  CHC.push_back(trim(rt.pub.USR_DEF1));
+  CHC.push_back(trim(rt.pub.USR_DEF2));
+  CHC.emplace_back("Other");
+  std::string VAL_KEY = "ATCLDFGHMSPEWN";
+  VAL_KEY += hot_letter(rt.pub.USR_DEF1);
+  VAL_KEY += hot_letter(rt.pub.USR_DEF2);
+  VAL_KEY += 'O';
+
+  // The last equal entry wins; a type typed through "Other" matches none of them.
+  const std::string type = stored(rt, FieldId::TYPE);
+  int ST_TYPE = kOther;
+  for (std::size_t i = 0; i < CHC.size(); ++i)
+    if (exactly(type, CHC[i])) ST_TYPE = static_cast<int>(i) + 1;
+  const int LONGEST = 10;
+  for (std::string& entry : CHC) entry = PADFUNC(entry, LONGEST);
+
+  constexpr const FormField& field = form_field_of(FieldId::TYPE);
+  OpenList list(rt, field);
+  const int OPTION = list.choose("Types", CHC, VAL_KEY, ST_TYPE, "TYPES");
+  // F10 may have renamed the two user entries while the list was open.
+  CHC[14] = PADFUNC(trim(rt.pub.USR_DEF1), LONGEST);
+  CHC[15] = PADFUNC(trim(rt.pub.USR_DEF2), LONGEST);
+  list.remove_marker();
+  const std::string name(catalogue::name(FieldId::TYPE));
+  if (OPTION != kOther)
+    rt.work.store_field(
+        name,
+        ltrim(CHC[static_cast<std::size_t>(OPTION - 1)]).substr(0, catalogue::size(FieldId::TYPE)));
+  list.close();
+
+  if (OPTION == kOther) {
+    if (trim(stored(rt, FieldId::TYPE)).empty()) rt.work.store_field(name, "Other");
+    rt.forms.get_field(rt, field.row, field.col, name, std::string(field.picture), "nolen(type)");
+    rt.forms.read(rt);
+  }
+}
+
+void GETSPEED(Runtime& rt) {
+  Proc guard(rt.procs, "GETSPEED");
+  rt.screen.cursor_on(false);
+  WHOOSH(rt, "u");
+  code_list(rt, form_field_of(FieldId::SPEED), kSpeeds, 15, "Speeds", "SLEPD", "SPEEDS");
+}
+
+void GETRATE(Runtime& rt) {
+  Proc guard(rt.procs, "GETRATE");
+  rt.screen.cursor_on(false);
+  WAITASEC(rt, 0.08);
+  WHOOSH(rt, "u");
+  code_list(rt, form_field_of(FieldId::RATING), kRatings, 9, "Ratings", "NGP3R7X", "RATINGS");
+}
+
+}  // namespace reelix

@@ -1,0 +1,21 @@
+// The tape record form over the current record of the catalogue: GGETS draws it with
+// the record's values and reads nothing; GET_INFO leads the user through the fifteen
+// fields, storing each value in the record as its read ends, until the last field is
+// left forwards. There is no cancel: the caller asks afterwards whether all is right.
+#pragma once
+
+namespace reelix {
+
+struct Runtime;
+
+// Leaves the colour "&blue/&grey,&blue/&grey" and nothing pending to be read.
+void GGETS(Runtime& rt);
+
+// Expects the table open and on the record to edit. Afterwards F3 types the record's
+// title, Tab, Shift+Tab and Ctrl+Enter are free again and TABBED holds 1.
+void GET_INFO(Runtime& rt);
+
+// Reads field FIELDNO (1 .. 15) or runs its pick list: 1 to go on, -1 to go back.
+int GETFIELD(Runtime& rt, int FIELDNO);
+
+}  // namespace reelix
