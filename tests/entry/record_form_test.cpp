@@ -1,11 +1,13 @@
 #include "entry/record_form.h"
 
 #include "entry_fixture.h"
+#include "support/screen_picture.h"
 
 namespace reelix {
 namespace {
 
 using testing::EntryTest;
+using testing::screen_shows;
 
 class RecordForm : public EntryTest {};
 
@@ -131,6 +133,69 @@ TEST_F(RecordForm, BackOverAPickListOpensItAgainOnTheStoredType) {
   EXPECT_EQ(trimmed("TITLE"), "T");
   EXPECT_EQ(trimmed("TYPE"), "Classic");
   EXPECT_TRUE(console().exhausted());
+}
+
+class DrawnForm : public EntryTest {
+ protected:
+  DrawnForm()
+      : EntryTest({{"TITLE", "Alien"},
+                   {"PUBLISHER", "Fox"},
+                   {"YEAR", "1979"},
+                   {"TYPE", "horror"},
+                   {"ACTOR", "Tom Skerritt"},
+                   {"ACTRESS", "Sigourney Weaver"},
+                   {"TAPE_ID", "12"},
+                   {"SPEED", "ep"},
+                   {"RATING", "r"},
+                   {"START_NO", "120"},
+                   {"END_NO", "2150"},
+                   {"MINUTES", "117"},
+                   {"REMARK1", "Director's cut"},
+                   {"REMARK3", "x"}}) {}
+};
+
+// The box and labels red on grey, the caption white on red, the fields blue on grey;
+// "!" pictures show the type, speed and rating with capitals.
+TEST_F(DrawnForm, ShowsTheRecordAndLeavesNothingPending) {
+  GGETS(rt());
+  EXPECT_TRUE(screen_shows(h.video(), 5, 7, R"(
+┌─────────────────  Video Cassette Information  ─────────────────┐
+│                                                                │
+│      Title: Alien                           Year: 1979         │
+│  Publisher: Fox                             Type: Horror       │
+│                                                                │
+│   Actor(s): Tom Skerritt                                       │
+│ Actress(s): Sigourney Weaver                                   │
+│                                                                │
+│  Tape  ID: 12             Tape speed: EP         Rating: R     │
+│  Counter Start: 120      Counter End: 2150       Minutes: 117  │
+│                                                                │
+│    Remarks: Director's cut                                     │
+│           :                                                    │
+│           : x                                                  │
+└────────────────────────────────────────────────────────────────┘
+)",
+                           R"(
+rrrrrrrrrrrrrrrrrrccccccccccccccccccccccccccccccrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrffffffffffffffffffffffffffffffrrrrrrrrffffrrrrrrrrrr
+rrrrrrrrrrrrrrffffffffffffffffffffffffffffffrrrrrrrrffffffffffrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrffffffffffffffffffffffffffffffffffffffffffffffffffrr
+rrrrrrrrrrrrrrffffffffffffffffffffffffffffffffffffffffffffffffffrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrffffffrrrrrrrrrrrrrrrrrrrrrffrrrrrrrrrrrrrrrrrfffffrr
+rrrrrrrrrrrrrrrrrrfffffrrrrrrrrrrrrrrrrrfffffrrrrrrrrrrrrrrrffffrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrffffffffffffffffffffffffffffffffffffffffffffffffffrr
+rrrrrrrrrrrrrrffffffffffffffffffffffffffffffffffffffffffffffffffrr
+rrrrrrrrrrrrrrffffffffffffffffffffffffffffffffffffffffffffffffffrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+)",
+                           {{'r', 0x74}, {'c', 0x4F}, {'f', 0x71}}));
+  EXPECT_TRUE(rt().forms.empty());
+  EXPECT_EQ(rt().screen.colour(), "B/W,B/W");
+  EXPECT_EQ(field("TYPE"), padded("TYPE", "horror")) << "drawing changes nothing";
 }
 
 }  // namespace

@@ -10,24 +10,18 @@
 #include "storage/index.h"
 #include "storage/memvar_file.h"
 #include "support/headless_runtime.h"
+#include "support/memvar_bytes.h"
 #include "toolkit/palette.h"
 
 namespace reelix {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::memvar_entry;
 
 ino_t inode(const fs::path& p) {
   struct stat st {};
   return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
-}
-
-std::string memvar_entry(const std::string& name, const std::string& value) {
-  std::string e(32, '\0');
-  e.replace(0, name.size(), name);
-  e[11] = static_cast<char>(0xC3);
-  e[16] = static_cast<char>(value.size() + 1);
-  return e + value + '\0';
 }
 
 struct CatalogueCheck : ::testing::Test {

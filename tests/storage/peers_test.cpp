@@ -3,14 +3,13 @@
 // its deletion marks; tables from python3-dbf and GDAL's ogr2ogr open and read here.
 // A missing peer fails the test: CI installs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "catalogue_fixture.h"
 #include "storage/work_area.h"
+#include "support/peer_command.h"
 #include "support/temp_dir.h"
 
 #ifndef REELIX_PEER_PYTHON
@@ -21,44 +20,13 @@ namespace reelix {
 namespace {
 
 using testing::catalogue_fields;
+using testing::run_peer;
+using testing::shell_quoted;
+using testing::split;
 using testing::TempDir;
 using testing::write_file;
 
 const std::string kPeers = std::string(REELIX_SOURCE_DIR) + "/tests/storage/peers/";
-
-std::string shell_quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-// Runs a shell command; returns its standard output, failing the test on a non-zero
-// exit (a peer that is not installed exits 127, a missing Python module 1).
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-  if (p == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return out;
-  }
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int status = ::pclose(p);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << command << " failed (status " << status << "):\n"
-      << out;
-  return out;
-}
-
-std::vector<std::string> split(const std::string& s, char sep) {
-  std::vector<std::string> parts;
-  std::size_t from = 0;
-  for (std::size_t at; (at = s.find(sep, from)) != std::string::npos; from = at + 1)
-    parts.push_back(s.substr(from, at - from));
-  parts.push_back(s.substr(from));
-  return parts;
-}
 
 std::string rtrim(std::string s) {
   s.erase(s.find_last_not_of(' ') + 1);
@@ -115,8 +83,8 @@ TEST(Peers, DbfreadReadsOurTableFieldByField) {
   TempDir dir;
   const auto path = write_sample(dir);
   const auto lines =
-      split(run(std::string(REELIX_PEER_PYTHON) + " " + shell_quoted(kPeers + "dbfread_dump.py") +
-                " " + shell_quoted(path.string())),
+      split(run_peer(std::string(REELIX_PEER_PYTHON) + " " +
+                     shell_quoted(kPeers + "dbfread_dump.py") + " " + shell_quoted(path.string())),
             '\n');
   std::vector<std::string> expected;
   for (const FieldSpec& f : catalogue_fields())
@@ -136,7 +104,7 @@ TEST(Peers, DbfreadReadsOurTableFieldByField) {
 TEST(Peers, DbviewReadsOurTableWithItsDeletionMarks) {
   TempDir dir;
   const auto path = write_sample(dir);
-  const auto lines = split(run("dbview -b -t -D -d '|' " + shell_quoted(path.string())), '\n');
+  const auto lines = split(run_peer("dbview -b -t -D -d '|' " + shell_quoted(path.string())), '\n');
   std::vector<std::string> expected;
   for (const Row& row : sample_rows()) {
     std::string line = row.deleted ? "*|" : " |";
@@ -152,15 +120,17 @@ TEST(Peers, DbviewReadsOurTableWithItsDeletionMarks) {
 TEST(Peers, ReadersFollowTheCodePageMarkOfOurTable) {
   TempDir dir;
   const auto path = write_sample(dir);
-  const std::string dbfread = run(std::string(REELIX_PEER_PYTHON) +
-                                  " -c 'import sys; from dbfread import DBF; "
-                                  "print(DBF(sys.argv[1]).encoding, next(iter(DBF(sys.argv[1])))"
-                                  "[\"TITLE\"])' " +
-                                  shell_quoted(path.string()));
+  const std::string dbfread =
+      run_peer(std::string(REELIX_PEER_PYTHON) +
+               " -c 'import sys; from dbfread import DBF; "
+               "print(DBF(sys.argv[1]).encoding, next(iter(DBF(sys.argv[1])))"
+               "[\"TITLE\"])' " +
+               shell_quoted(path.string()));
   EXPECT_EQ(dbfread, "cp437 Caf\u00e9 Society\n");
   // GDAL knows a table by its .dbf ending.
   std::filesystem::copy_file(path, dir / "movie.dbf");
-  const std::string ogrinfo = run("ogrinfo -al -q " + shell_quoted((dir / "movie.dbf").string()));
+  const std::string ogrinfo =
+      run_peer("ogrinfo -al -q " + shell_quoted((dir / "movie.dbf").string()));
   EXPECT_NE(ogrinfo.find("TITLE (String) = Caf\u00e9 Society\n"), std::string::npos) << ogrinfo;
 }
 
@@ -208,9 +178,9 @@ TEST(Peers, TablesWrittenByPythonDbfOpenHere) {
   }
   write_file(dir / "records.txt", input);
   const auto path = dir / "movie.dbf";  // python-dbf adds .dbf to any other name
-  run(std::string(REELIX_PEER_PYTHON) + " " + shell_quoted(kPeers + "dbf_write.py") + " " +
-      shell_quoted(path.string()) + " " + shell_quoted(structure) + " < " +
-      shell_quoted((dir / "records.txt").string()));
+  run_peer(std::string(REELIX_PEER_PYTHON) + " " + shell_quoted(kPeers + "dbf_write.py") + " " +
+           shell_quoted(path.string()) + " " + shell_quoted(structure) + " < " +
+           shell_quoted((dir / "records.txt").string()));
   // python-dbf drops leading blanks when it stores a character value.
   std::vector<Row> stored = sample_rows();
   for (Row& row : stored)
@@ -241,8 +211,8 @@ TEST(Peers, TablesWrittenByOgr2ogrOpenHere) {
   }
   write_file(dir / "movie.csv", header + "\n" + body);
   write_file(dir / "movie.csvt", types + "\n");
-  run("ogr2ogr -f 'ESRI Shapefile' " + shell_quoted((dir / "out").string()) + " " +
-      shell_quoted((dir / "movie.csv").string()));
+  run_peer("ogr2ogr -f 'ESRI Shapefile' " + shell_quoted((dir / "out").string()) + " " +
+           shell_quoted((dir / "movie.csv").string()));
   expect_catalogue_reads(dir / "out" / "movie.dbf", rows);
 }
 
