@@ -32,7 +32,7 @@ struct Publics : Scope {
   int DOS_ROW = 0;
   int DOS_COL = 0;
   std::string DOSCOLOR = "w/n";
-  std::string VER = "v3.2";
+  std::string VER = "v" REELIX_VERSION;
   bool HELPON = false;
   std::optional<int> OPTION;  // not set until the first menu returns
   int START_NUM = 1;

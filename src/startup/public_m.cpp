@@ -18,7 +18,7 @@ void PUBLIC_M(Runtime& rt) {
   apply_global_settings(rt);
   rt.screen.set_colour("w/n,w/n");
   for (int n = 2; n <= 10; ++n) rt.keyboard.set_function_key_text(n, "");
-  rt.pub.VER = "v3.2";
+  rt.pub.VER = "v" REELIX_VERSION;
   rt.pub.HELPON = false;
   if (rt.pub.FLICKER) SNOW(rt, false);
   set_palette(rt);
