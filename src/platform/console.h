@@ -16,10 +16,12 @@ struct MouseState {
 };
 
 struct InputEvent {
-  // terminate: SIGHUP or SIGTERM arrived; the program ends cleanly at once.
+  // terminate: a signal whose default action ends the process arrived (SIGHUP,
+  // SIGTERM, SIGINT, SIGQUIT ...), or the terminal went away; the program ends cleanly
+  // at once, with the exit status 128 + the signal's number, as the shell reports it.
   enum class Kind { key, mouse, resize, terminate };
   Kind kind = Kind::key;
-  int key = 0;         // kind key: the key code
+  int key = 0;         // kind key: the key code; kind terminate: the signal's number
   MouseState mouse{};  // kind mouse: the pointer's cell and buttons after the event
 };
 

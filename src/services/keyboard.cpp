@@ -33,7 +33,7 @@ void Keyboard::pump(int timeout_ms) {
 bool Keyboard::apply_mouse_events(bool through_button_change) {
   while (!incoming_.empty()) {
     const InputEvent& e = incoming_.front();
-    if (e.kind == InputEvent::Kind::terminate) throw ProgramEnd{kTerminatedStatus};
+    if (e.kind == InputEvent::Kind::terminate) throw ProgramEnd{terminated_status(e.key)};
     if (e.kind == InputEvent::Kind::resize) {
       incoming_.pop_front();
       continue;
@@ -139,7 +139,7 @@ void Keyboard::pause_ms(std::int64_t ms) {
   for (std::int64_t left = ms; left > 0; left = deadline - clock.now_ms()) {
     pump(static_cast<int>(left));
     for (const InputEvent& e : incoming_)
-      if (e.kind == InputEvent::Kind::terminate) throw ProgramEnd{kTerminatedStatus};
+      if (e.kind == InputEvent::Kind::terminate) throw ProgramEnd{terminated_status(e.key)};
   }
 }
 

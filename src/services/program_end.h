@@ -9,7 +9,10 @@ struct ProgramEnd {
   bool keep_screen = false;  // an error exit: the final screen stays on the terminal
 };
 
-// The process was asked to stop (SIGHUP, SIGTERM): the program ends cleanly at once.
-inline constexpr int kTerminatedStatus = 143;
+// The process was asked to stop by signal `sig` (SIGHUP, SIGTERM ...): the program ends
+// cleanly at once with the status the shell shows for a process that signal ended.
+inline constexpr int terminated_status(int sig) {
+  return 128 + sig;
+}
 
 }  // namespace reelix

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "platform/key_codes.h"
 #include "storage/fault.h"
 #include "support/headless_runtime.h"
@@ -124,13 +126,13 @@ TEST_F(KeyboardInput, HotKeysAndFunctionKeyTexts) {
 }
 
 TEST_F(KeyboardInput, ARequestToEndEndsTheProgramAtTheNextRead) {
-  h.console().key('a').terminate().key('b');
+  h.console().key('a').terminate(SIGINT).key('b');
   EXPECT_EQ(kb.inkey(), 'a');
   try {
     kb.inkey();
     FAIL() << "the read after the request must end the program";
   } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, kTerminatedStatus);
+    EXPECT_EQ(end.status, 130) << "128 + SIGINT, as the shell shows it";
   }
   EXPECT_THROW(kb.pause_ms(100), ProgramEnd);
   EXPECT_THROW(kb.inkey_wait(0), ProgramEnd);

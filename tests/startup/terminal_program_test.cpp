@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -220,6 +221,94 @@ TEST(TerminalProgram, SigtermInTheMenuEndsCleanlyWithTheShellScreenBack) {
   EXPECT_TRUE(t.cooked_mode());
   // The table was closed: its header carries a whole, committed count.
   EXPECT_EQ(std::filesystem::file_size(dir / "MOVIE.DAT"), 515u);
+}
+
+// The first child of process `pid` (the program the shell runs), or -1.
+pid_t child_of(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  pid_t child = -1;
+  in >> child;
+  return child;
+}
+
+std::string read_text(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct FatalSignal {
+  int sig;
+  bool ends_cleanly;  // closes the tables and exits 128 + sig; else a crash restores
+};
+
+void PrintTo(const FatalSignal& f, std::ostream* os) {
+  *os << sigabbrev_np(f.sig);
+}
+
+class TerminalProgramSignal : public ::testing::TestWithParam<FatalSignal> {};
+
+// Any signal that ends the process leaves the terminal as the shell had it: the same
+// line modes (stty -g), the cursor shown, the alternate screen and mouse reports off.
+TEST_P(TerminalProgramSignal, LeavesTheTerminalAsTheShellHadIt) {
+  testing::TempDir dir;
+  PtyOptions o;
+  o.working_dir = dir.path();
+  o.env["REELIX_SOUND"] = "off";
+  o.args = {"-c", std::string("stty -g >before; echo SHELL LINE BEFORE; ") + kProgram +
+                      "; echo \"STATUS $?\"; stty -g >after"};
+  PtyTerminal t("/bin/sh", o);
+  ASSERT_TRUE(menu_shown(t)) << t.screen_text();
+  ASSERT_TRUE(t.wait_stable(200ms));
+  ASSERT_NE(t.mouse_mode(), VTERM_PROP_MOUSE_NONE);
+  pid_t program = child_of(t.pid());
+  ASSERT_GT(program, 0);
+  ::kill(program, GetParam().sig);
+  ASSERT_TRUE(t.wait_exit(20s).has_value()) << t.screen_text();
+  EXPECT_FALSE(t.alt_screen());
+  EXPECT_TRUE(t.cursor_visible());
+  EXPECT_EQ(t.mouse_mode(), VTERM_PROP_MOUSE_NONE);
+  // Keypad-transmit mode (xterm's smkx \e[?1h, rmkx \e[?1l) is off again.
+  EXPECT_GT(t.output().rfind("\x1b[?1l"), t.output().rfind("\x1b[?1h"));
+  ASSERT_FALSE(read_text(dir / "before").empty());
+  EXPECT_EQ(read_text(dir / "after"), read_text(dir / "before"));
+  if (GetParam().ends_cleanly) {
+    EXPECT_TRUE(t.contains("SHELL LINE BEFORE")) << t.screen_text();
+    EXPECT_TRUE(t.contains("STATUS " + std::to_string(128 + GetParam().sig))) << t.screen_text();
+    EXPECT_EQ(std::filesystem::file_size(dir / "MOVIE.DAT"), 515u) << "the table was closed";
+  } else {
+    EXPECT_FALSE(t.contains("STATUS 0")) << t.screen_text();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalProgramSignal,
+                         ::testing::Values(FatalSignal{SIGHUP, true}, FatalSignal{SIGINT, true},
+                                           FatalSignal{SIGQUIT, true}, FatalSignal{SIGTERM, true},
+                                           FatalSignal{SIGPIPE, true}, FatalSignal{SIGUSR1, true},
+                                           FatalSignal{SIGALRM, true}, FatalSignal{SIGSEGV, false},
+                                           FatalSignal{SIGABRT, false}, FatalSignal{SIGBUS, false}),
+                         [](const ::testing::TestParamInfo<FatalSignal>& param) {
+                           return std::string(sigabbrev_np(param.param.sig));
+                         });
+
+// A terminal that goes away while SIGHUP is blocked: the input reports the hang-up
+// for ever, and the program ends as if SIGHUP had come instead of polling it.
+TEST(TerminalProgram, AClosedTerminalEndsTheProgramEvenWithSighupBlocked) {
+  testing::TempDir dir;
+  PtyOptions o;
+  o.working_dir = dir.path();
+  o.env["REELIX_SOUND"] = "off";
+  o.blocked_signals = {SIGHUP};
+  PtyTerminal t(kProgram, o);
+  ASSERT_TRUE(menu_shown(t)) << t.screen_text();
+  ASSERT_TRUE(t.wait_stable(200ms));
+  double before = t.cpu_seconds();
+  t.hang_up();
+  auto status = t.wait_exit(10s);
+  ASSERT_TRUE(status.has_value()) << "still running after the terminal closed";
+  EXPECT_TRUE(status->exited) << "ended by signal " << status->signal;
+  EXPECT_EQ(status->code, 129);
+  EXPECT_LT(status->cpu_seconds - before, 2.0);
+  EXPECT_EQ(std::filesystem::file_size(dir / "MOVIE.DAT"), 515u) << "the table was closed";
 }
 
 }  // namespace

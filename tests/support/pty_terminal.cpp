@@ -145,10 +145,12 @@ PtyTerminal::PtyTerminal(const std::filesystem::path& program, PtyOptions option
   if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
   if (pid_ == 0) {
     // The test runner may ignore or block signals; the program must get them afresh.
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGPIPE}) signal(sig, SIG_DFL);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int sig : options.blocked_signals) sigaddset(&blocked, sig);
+    sigprocmask(SIG_SETMASK, &blocked, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGPIPE, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM})
+      signal(sig, SIG_DFL);
     if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
@@ -231,6 +233,13 @@ void PtyTerminal::resize(int cols, int rows) {
 
 void PtyTerminal::kill(int sig) {
   if (running()) ::kill(pid_, sig);
+}
+
+void PtyTerminal::hang_up() {
+  pump();
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+  eof_ = true;
 }
 
 bool PtyTerminal::read_available() {

@@ -41,6 +41,9 @@ struct PtyOptions {
   // An empty value removes the variable.
   std::map<std::string, std::string> env;
   std::filesystem::path working_dir;  // empty: this process's current folder
+  // Signals the program starts with blocked (every other signal is unblocked and at
+  // its default action).
+  std::vector<int> blocked_signals;
 };
 
 // One screen cell as the emulator holds it.
@@ -89,6 +92,9 @@ class PtyTerminal {
   // New window size: the emulator resizes and the program gets SIGWINCH.
   void resize(int cols, int rows);
   void kill(int sig);
+  // Closes the terminal's side of the pty, as when the window is closed; the screen
+  // stays as it was and nothing more is read.
+  void hang_up();
 
   // --- waiting (each pumps the program's output; false on time-out) -------------
   bool wait_for_text(std::string_view text, std::chrono::milliseconds timeout = 10s);

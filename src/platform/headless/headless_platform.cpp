@@ -70,9 +70,10 @@ ScriptedConsole& ScriptedConsole::key(int code) {
   return *this;
 }
 
-ScriptedConsole& ScriptedConsole::terminate() {
+ScriptedConsole& ScriptedConsole::terminate(int sig) {
   InputEvent e;
   e.kind = InputEvent::Kind::terminate;
+  e.key = sig;
   script_.push_back({stamp_, e, {}});
   return *this;
 }

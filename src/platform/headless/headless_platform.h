@@ -4,6 +4,7 @@
 // handles so tests can script input and read back what happened.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -71,8 +72,8 @@ class ScriptedConsole : public Console {
   ScriptedConsole& keys(std::initializer_list<int> codes);
   ScriptedConsole& text(std::string_view typed);  // each byte one key
   ScriptedConsole& mouse(int row, int col, bool left = false, bool right = false);
-  // From here on every read reports a request to end, as after SIGTERM.
-  ScriptedConsole& terminate();
+  // From here on every read reports a request to end, as after the signal `sig`.
+  ScriptedConsole& terminate(int sig = SIGTERM);
   // Runs `check` when the program next waits for input at or after this point of the
   // script (a poll that does not wait passes it by), so a test can look at the screen
   // as the user would see it there.

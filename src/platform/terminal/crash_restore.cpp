@@ -11,7 +11,7 @@ namespace reelix::crash_restore {
 
 namespace {
 
-constexpr std::array<int, 5> kFatal = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::array<int, 7> kFatal = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
 // A signal handler can reach nothing but process-wide data, and may not allocate:
 // the bytes to send and the modes to restore are prepared here beforehand.
@@ -39,6 +39,7 @@ void on_fatal(int sig) {
 }
 
 void append(const char* s) {
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;  // absent or cancelled
   std::size_t n = std::strlen(s);
   if (g_saved.length + n > g_saved.bytes.size()) return;
   std::memcpy(g_saved.bytes.data() + g_saved.length, s, n);
@@ -51,11 +52,12 @@ void save_terminal_modes(int fd) {
   g_saved.fd = tcgetattr(fd, &g_saved.modes) == 0 ? fd : -1;
 }
 
-void arm(const char* leave_alternate) {
+void arm(const char* keypad_off, const char* cursor_normal, const char* leave_alternate) {
   g_saved.length = 0;
   append("\x1b[?1003l\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h");
-  if (leave_alternate != nullptr && leave_alternate != reinterpret_cast<const char*>(-1))
-    append(leave_alternate);
+  append(keypad_off);
+  append(cursor_normal);
+  append(leave_alternate);
   append("\r\n");
   struct sigaction sa {};
   sa.sa_handler = on_fatal;

@@ -56,7 +56,7 @@ CursesSession::CursesSession() {
     throw PlatformError("Reelix cannot use TERM=\"" + std::string(term) +
                         "\": it cannot place the cursor");
   }
-  crash_restore::arm(tigetstr("rmcup"));
+  crash_restore::arm(tigetstr("rmkx"), tigetstr("cnorm"), tigetstr("rmcup"));
   try {
     set_up();
   } catch (...) {
@@ -89,7 +89,8 @@ void CursesSession::end() {
   if (screen_ == nullptr) return;
   crash_restore::disarm();
   if (mouse_) {
-    send_raw(kMotionOff);
+    // Ending must not fail: the terminal may be gone already (closed window).
+    send_raw(kMotionOff, false);
     mousemask(0, nullptr);
   }
   curs_set(1);
@@ -103,12 +104,13 @@ int CursesSession::input_fd() const {
   return STDIN_FILENO;
 }
 
-void CursesSession::send_raw(std::string_view bytes) {
+void CursesSession::send_raw(std::string_view bytes, bool must_arrive) {
   // ncurses writes its own buffer straight to the descriptor after each refresh; so
   // does this, between two refreshes, so the order on the wire is kept.
   while (!bytes.empty()) {
     ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 && !must_arrive) return;
     if (n <= 0) throw PlatformError("Reelix cannot write to the terminal");
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -148,7 +150,7 @@ void CursesSession::set_up_mouse() {
     // After ncurses' own mode switch (sent and flushed by this refresh), which
     // would otherwise override it.
     refresh();
-    send_raw(kMotionOn);
+    send_raw(kMotionOn, true);
   }
 }
 

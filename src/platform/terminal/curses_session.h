@@ -40,7 +40,8 @@ class CursesSession {
   void set_up_colours();
   void set_up_mouse();
   void look_up_extended_keys();
-  static void send_raw(std::string_view bytes);
+  // Throws PlatformError when the bytes cannot be written and `must_arrive`.
+  static void send_raw(std::string_view bytes, bool must_arrive);
 
   SCREEN* screen_ = nullptr;
   ColourDepth depth_ = ColourDepth::none;

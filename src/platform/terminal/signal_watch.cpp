@@ -13,7 +13,7 @@ namespace {
 
 // Written only by the handlers and read by the watch: the one place where state must
 // be process-wide, since a signal handler has no other way to reach it.
-volatile std::sig_atomic_t g_end_requested = 0;
+volatile std::sig_atomic_t g_end_signal = 0;
 volatile std::sig_atomic_t g_resize_pending = 0;
 volatile std::sig_atomic_t g_wake_fd = -1;
 
@@ -28,8 +28,8 @@ void wake() {
   errno = saved;
 }
 
-void on_end_signal(int /*sig*/) {
-  g_end_requested = 1;
+void on_end_signal(int sig) {
+  if (g_end_signal == 0) g_end_signal = sig;
   wake();
 }
 
@@ -56,22 +56,17 @@ SignalWatch::SignalWatch() {
     throw std::system_error(errno, std::generic_category(), "pipe2");
   read_fd_ = fds[0];
   write_fd_ = fds[1];
-  g_end_requested = 0;
+  g_end_signal = 0;
   g_resize_pending = 0;
   g_wake_fd = write_fd_;
-  install(SIGHUP, on_end_signal, &old_hup_);
-  install(SIGTERM, on_end_signal, &old_term_);
-  // Ctrl+C is a key in raw mode; a SIGINT sent from outside ends the program as
-  // cleanly as SIGTERM instead of through ncurses' own handler.
-  install(SIGINT, on_end_signal, &old_int_);
-  install(SIGWINCH, on_resize_signal, &old_winch_);
+  // Ctrl+C and Ctrl+\ are keys in raw mode; the same signals sent from outside end the
+  // program as cleanly as SIGTERM, with the terminal given back and the tables closed.
+  for (std::size_t i = 0; i < kWatched.size(); ++i)
+    install(kWatched[i], kWatched[i] == SIGWINCH ? on_resize_signal : on_end_signal, &old_[i]);
 }
 
 SignalWatch::~SignalWatch() {
-  sigaction(SIGHUP, &old_hup_, nullptr);
-  sigaction(SIGTERM, &old_term_, nullptr);
-  sigaction(SIGINT, &old_int_, nullptr);
-  sigaction(SIGWINCH, &old_winch_, nullptr);
+  for (std::size_t i = 0; i < kWatched.size(); ++i) sigaction(kWatched[i], &old_[i], nullptr);
   g_wake_fd = -1;
   ::close(read_fd_);
   ::close(write_fd_);
@@ -83,8 +78,8 @@ void SignalWatch::drain() const {
   }
 }
 
-bool SignalWatch::end_requested() const {
-  return g_end_requested != 0;
+int SignalWatch::end_signal() const {
+  return g_end_signal;
 }
 
 bool SignalWatch::take_resize() {

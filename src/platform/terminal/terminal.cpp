@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -35,6 +36,12 @@ bool colour_guess() {
 InputEvent event_of(InputEvent::Kind kind) {
   InputEvent e;
   e.kind = kind;
+  return e;
+}
+
+InputEvent terminate_event(int sig) {
+  InputEvent e = event_of(InputEvent::Kind::terminate);
+  e.key = sig;
   return e;
 }
 
@@ -97,13 +104,17 @@ std::optional<InputEvent> Terminal::next_event(int timeout_ms) {
     return e;
   }
   for (;;) {
-    if (signals_.end_requested()) return event_of(InputEvent::Kind::terminate);
+    if (int sig = signals_.end_signal()) return terminate_event(sig);
     if (signals_.take_resize() && take_new_size()) return event_of(InputEvent::Kind::resize);
     if (session_) {
       InputEvent event;
       Read r = read_input(event);
+      if (r != Read::nothing) empty_reads_ = 0;
       if (r == Read::event) return event;
       if (r == Read::nothing_useful) continue;  // more input may be buffered
+      // The terminal went away (the window closed, the line hung up): nothing more can
+      // be typed, and polling it would only report it again at once.
+      if (terminal_gone()) return terminate_event(SIGHUP);
     }
     int wait_ms = -1;
     if (timeout_ms >= 0) {
@@ -122,11 +133,19 @@ std::optional<InputEvent> Terminal::next_event(int timeout_ms) {
     if (n < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category(), "poll");
     if (n <= 0) continue;
     if ((fds[0].revents & POLLIN) != 0) signals_.drain();
-    // The terminal went away (the window closed): nothing more can be typed.
-    if (count == 2 && (fds[1].revents & POLLIN) == 0 &&
-        (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
-      return event_of(InputEvent::Kind::terminate);
+    if (count == 2) {
+      if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) hung_up_ = true;
+      // Readable, yet the read that follows finds nothing: end of file.
+      if ((fds[1].revents & POLLIN) != 0) ++empty_reads_;
+    }
   }
+}
+
+bool Terminal::terminal_gone() const {
+  // A key may arrive a byte at a time (a UTF-8 character, an escape sequence), each
+  // byte a read that yields nothing yet; only a run of them means end of file.
+  constexpr int kEmptyReadsAtEnd = 8;
+  return hung_up_ || empty_reads_ > kEmptyReadsAtEnd;
 }
 
 Terminal::Read Terminal::read_input(InputEvent& event) {

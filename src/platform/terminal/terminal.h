@@ -38,6 +38,8 @@ class Terminal {
  private:
   enum class Read { event, nothing_useful, nothing };
   Read read_input(InputEvent& event);
+  // The terminal hung up, or its input keeps reporting end of file.
+  bool terminal_gone() const;
   // Takes the terminal's size from the kernel; true when it changed since last seen.
   bool take_new_size();
   static void write_out(const std::string& bytes);
@@ -50,6 +52,8 @@ class Terminal {
   std::deque<InputEvent> pending_;  // the release of a folded click, still to come
   ColourDepth depth_seen_ = ColourDepth::none;
   bool started_once_ = false;
+  bool hung_up_ = false;
+  int empty_reads_ = 0;  // polls that said readable, each followed by a read of nothing
   int rows_ = 0;
   int cols_ = 0;
 };
