@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace reelix {
 
@@ -20,6 +22,12 @@ struct FaultPlan {
   std::uint64_t fail_write_at = 0;  // 1-based; 0 = never
   std::uint64_t fail_flush_at = 0;
   std::uint64_t fail_rename_at = 0;
+  std::uint64_t tear_write_at = 0;  // this write puts down half its bytes, then fails
+  // Bytes the files may still grow by; the write that would pass it puts down what
+  // fits, then fails. Nothing: no limit.
+  std::optional<std::uint64_t> space_left;
+  // When set, every counted call is noted: "write MOVIE.D1X@0", "flush MOVIE.DAT" ...
+  std::vector<std::string>* journal = nullptr;
   std::uint64_t writes = 0;
   std::uint64_t flushes = 0;
   std::uint64_t renames = 0;
@@ -30,7 +38,8 @@ class File {
   enum class Mode { read_only, read_write, create };  // create truncates or makes a new file
 
   File() = default;
-  // Throws RuntimeFault(open, "open error", model, path, DOS error number).
+  // Throws RuntimeFault(open, "open error", model, path, DOS error number); anything but
+  // a regular file (a folder, a FIFO, a device) is refused without waiting on it.
   File(const std::filesystem::path& path, Mode mode, std::string_view model = "USE",
        FaultPlan* faults = nullptr);
   ~File();
@@ -57,17 +66,33 @@ class File {
   static void rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
                           FaultPlan* faults = nullptr);
   // Writes a new `target` whole: `fill` writes a temporary file beside it (the target's
-  // name + `suffix`), which is flushed and renamed over the target. On any failure the
-  // temporary file is removed and the target is left as it was.
+  // name + `suffix` + "-" and six characters no other copy shares), which is flushed
+  // and renamed over the target. On any failure the temporary file is removed and the
+  // target is left as it was; faults name the target, never the temporary.
   static void replace(const std::filesystem::path& target, std::string_view suffix,
                       std::string_view model, const std::function<void(File&)>& fill,
                       FaultPlan* faults = nullptr);
+  // True for the temporaries replace() makes for `target`, and for the fixed names
+  // (".new", ".pak") earlier versions used.
+  static bool is_temporary_of(const std::filesystem::path& candidate,
+                              const std::filesystem::path& target);
+  // Removes the regular files beside `target` that are its temporaries, left by a
+  // copy of the program that was killed; returns how many went.
+  static std::size_t remove_stale_temporaries(const std::filesystem::path& target);
+  // True when a directory entry of that name exists, a link leading nowhere too.
   static bool exists(const std::filesystem::path& path);
   static bool erase(const std::filesystem::path& path);
 
  private:
+  File(int fd, std::filesystem::path path, std::string shown, FaultPlan* faults);
+  static File temporary_beside(const std::filesystem::path& target, std::string_view suffix,
+                               std::string_view model, FaultPlan* faults);
+  void adopt_regular(std::string_view model);
+  void put(std::uint64_t offset, std::string_view bytes);
+
   int fd_ = -1;
   std::filesystem::path path_;
+  std::string shown_;  // the name faults give: the file's own, or its target's
   FaultPlan* faults_ = nullptr;
 };
 

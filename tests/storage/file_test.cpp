@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
 #include "storage/fault.h"
 #include "support/temp_dir.h"
 
@@ -42,7 +45,14 @@ TEST(File, OpenFaultCarriesModelNameAndDosNumber) {
       {dir / "MISSING.DAT", File::Mode::read_write, 2, FaultCause::not_found},
       {dir / "NODIR" / "X.DAT", File::Mode::create, 2, FaultCause::not_found},
       {dir / "SUB", File::Mode::read_only, 5, FaultCause::unsupported},
+      // Opened without waiting for a writer, then refused for not being a file.
+      {dir / "FIFO.D1X", File::Mode::read_write, 5, FaultCause::unsupported},
+      {dir / "FIFO.D1X", File::Mode::read_only, 5, FaultCause::unsupported},
+      {"/dev/null", File::Mode::read_write, 5, FaultCause::unsupported},
+      {dir / "LOST.DAT", File::Mode::read_write, 2, FaultCause::not_found},
   };
+  ASSERT_EQ(::mkfifo((dir / "FIFO.D1X").c_str(), 0644), 0);
+  std::filesystem::create_symlink(dir / "UNMOUNTED" / "MOVIE.DAT", dir / "LOST.DAT");
   for (const Case& c : cases) {
     try {
       File f(c.path, c.mode, "SET INDEX");
@@ -68,7 +78,9 @@ TEST(File, ReadOnlyFileRefusesWritesWithADatabaseFault) {
     ADD_FAILURE() << "write on a read-only file succeeded";
   } catch (const RuntimeFault& e) {
     EXPECT_EQ(e.kind, FaultKind::database);
-    EXPECT_NE(e.info.find("write failed on R.DAT"), std::string::npos) << e.info;
+    EXPECT_EQ(e.info, "read-only file");
+    EXPECT_EQ(e.model, "write");
+    EXPECT_EQ(e.file, "R.DAT");
   }
 }
 
@@ -90,7 +102,8 @@ TEST(File, FaultPlanFailsTheNthCallOfEachKindAcrossTheFilesItIsHandedTo) {
   } catch (const RuntimeFault& e) {
     EXPECT_EQ(e.kind, FaultKind::database);
     EXPECT_EQ(e.cause, FaultCause::io);
-    EXPECT_EQ(e.info, "write failed on A.DAT: disk full");
+    EXPECT_EQ(e.info, "disk full");
+    EXPECT_EQ(e.file, "A.DAT");
   }
   EXPECT_EQ(read_file(dir / "A.DAT"), "1");  // nothing of the failed write landed
   a.write(1, "4");                           // only the n-th call fails
@@ -104,6 +117,73 @@ TEST(File, FaultPlanFailsTheNthCallOfEachKindAcrossTheFilesItIsHandedTo) {
   EXPECT_EQ(plan.renames, 1u);
 }
 
+TEST(File, TornWritesAndAFillingDiskPutDownPartOfTheBytes) {
+  TempDir dir;
+  FaultPlan plan;
+  plan.tear_write_at = 2;
+  File f(dir / "T.DAT", File::Mode::create, "USE", &plan);
+  f.write(0, "12345678");
+  EXPECT_THROW(f.write(8, "abcdefgh"), RuntimeFault);
+  EXPECT_EQ(read_file(dir / "T.DAT"), "12345678abcd");
+  plan.space_left = 6;
+  f.write(0, "ABCDEFGHIJKL");  // in place: takes no room
+  f.write(12, "xyz");
+  try {
+    f.write(15, "0123456789");
+    ADD_FAILURE() << "the disk did not fill";
+  } catch (const RuntimeFault& e) {
+    EXPECT_EQ(e.info, "disk full");
+  }
+  EXPECT_EQ(read_file(dir / "T.DAT"), "ABCDEFGHIJKLxyz012");
+  EXPECT_EQ(plan.space_left, 0u);
+}
+
+TEST(File, ReplaceWritesThroughATemporaryNoOtherCopySharesAndNamesTheTarget) {
+  TempDir dir;
+  std::vector<std::string> seen;
+  File::replace(dir / "MOVIE.D1X", ".new", "INDEX ON", [&](File& out) {
+    seen.push_back(out.path().filename().string());
+    out.write(0, "first");
+  });
+  File::replace(dir / "MOVIE.D1X", ".new", "INDEX ON", [&](File& out) {
+    seen.push_back(out.path().filename().string());
+    out.write(0, "second");
+  });
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0], seen[1]);
+  for (const std::string& name : seen) {
+    EXPECT_EQ(name.substr(0, 14), "MOVIE.D1X.new-") << name;
+    EXPECT_TRUE(File::is_temporary_of(dir / name, dir / "MOVIE.D1X")) << name;
+  }
+  EXPECT_EQ(read_file(dir / "MOVIE.D1X"), "second");
+  FaultPlan plan;
+  plan.fail_write_at = 1;
+  try {
+    File::replace(
+        dir / "MOVIE.D1X", ".new", "INDEX ON", [](File& out) { out.write(0, "third"); }, &plan);
+    ADD_FAILURE() << "the write did not fail";
+  } catch (const RuntimeFault& e) {
+    EXPECT_EQ(e.info, "disk full");
+    EXPECT_EQ(e.file, "MOVIE.D1X") << "never the temporary's name";
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(File, StaleTemporariesOfATargetAreRemovedAndNothingElse) {
+  TempDir dir;
+  const char* const ours[] = {"MOVIE.D4X.new", "MOVIE.D4X.new-a1B2c3", "MOVIE.D4X.pak-zzzzzz"};
+  const char* const others[] = {"MOVIE.D4X",           "MOVIE.D4X.new-toolong",
+                                "MOVIE.D4X.old",       "MOVIE.D3X.new-abcdef",
+                                "MOVIE.D4X.new-ab.cd", "XMOVIE.D4X.new"};
+  for (const char* name : ours) write_file(dir / name, "x");
+  for (const char* name : others) write_file(dir / name, "x");
+  std::filesystem::create_directory(dir / "MOVIE.D4X.pak");  // not a file: left alone
+  EXPECT_EQ(File::remove_stale_temporaries(dir / "MOVIE.D4X"), 3u);
+  for (const char* name : ours) EXPECT_FALSE(File::exists(dir / name)) << name;
+  EXPECT_TRUE(File::exists(dir / "MOVIE.D4X.pak"));
+  for (const char* name : others) EXPECT_TRUE(File::exists(dir / name)) << name;
+}
+
 TEST(File, RenameOverReplacesTheTargetAndEraseReportsAbsence) {
   TempDir dir;
   write_file(dir / "NEW", "new");
@@ -115,6 +195,9 @@ TEST(File, RenameOverReplacesTheTargetAndEraseReportsAbsence) {
   EXPECT_TRUE(File::erase(dir / "OLD"));
   EXPECT_FALSE(File::erase(dir / "OLD"));
   EXPECT_FALSE(File::exists(dir / "OLD"));
+  // A link that leads nowhere is still a name in the folder.
+  std::filesystem::create_symlink(dir / "GONE", dir / "LINK");
+  EXPECT_TRUE(File::exists(dir / "LINK"));
 }
 
 TEST(File, MovedFileKeepsItsDescriptor) {

@@ -36,7 +36,8 @@ TEST(MemvarFile, WritesTheTwoLabelsInEightySevenBytes) {
   EXPECT_EQ(bytes[11], '\xC3');
   EXPECT_EQ(bytes[16], 11);
   EXPECT_EQ(bytes[17], 0);
-  EXPECT_FALSE(std::filesystem::exists(dir / "REELIX.SYS.new"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+      << "no temporary is left";
 
   auto labels = user_labels(read_memvar_file(dir / "REELIX.SYS"));
   ASSERT_TRUE(labels.has_value());

@@ -345,7 +345,8 @@ TEST(Table, PackKeepsLiveRecordsInOrderAndStaysOpen) {
   EXPECT_EQ(t.read_record(1), " two  1002");
   EXPECT_EQ(t.read_record(2), " four 1004");
   EXPECT_EQ(t.last_update(), kClosed);
-  EXPECT_FALSE(std::filesystem::exists(dir / "P.DAT.pak"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+      << "no temporary is left";
   t.write_field(2, 0, "FOUR");
   EXPECT_EQ(t.append_blank(), 3u);
   t.close();
