@@ -2,11 +2,16 @@
 
 #include <string>
 
+#include "devices/sound.h"
+#include "entry/record_form.h"
+#include "operations/title_lookup.h"
 #include "services/long_work.h"
 #include "services/runtime.h"
 #include "storage/text.h"
 #include "toolkit/choice_bar.h"
 #include "toolkit/colour.h"
+#include "toolkit/linebar.h"
+#include "toolkit/pause.h"
 #include "toolkit/window.h"
 
 namespace reelix {
@@ -14,6 +19,19 @@ namespace reelix {
 namespace {
 constexpr const char* kBlinking = "&black&blink/&grey,&black&blink/&grey";
 }  // namespace
+
+bool show_looked_up(Runtime& rt, const std::string& FUNC, const std::string& OPTCHOSN) {
+  if (!GET_TITL(rt, std::string(30, ' '), FUNC)) return false;
+  rt.screen.cursor_on(false);
+  LINEBAR(rt, OPTCHOSN);
+  WHOOSH(rt, "d");
+  WAITASEC(rt, 0.08);
+  WHOOSH(rt, "u");
+  open_form_window(rt);
+  rt.screen.cursor_on(false);
+  GGETS(rt);
+  return true;
+}
 
 void clear_question_line(Runtime& rt) {
   use_colour(rt, "&white/&blue,&white/&blue");

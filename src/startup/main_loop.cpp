@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "devices/sound.h"
+#include "operations/add_entry.h"
+#include "operations/delete_entry.h"
+#include "operations/edit_entry.h"
+#include "operations/view_entry.h"
 #include "reports/listing.h"
 #include "reports/search.h"
 #include "services/catalogue.h"
@@ -47,10 +51,10 @@ void reindex(Runtime& rt) {
 // and its choice comes straight back to the menu.
 using Operation = void (*)(Runtime&);
 constexpr std::array<Operation, kQuit - 1> kOperations = {
-    nullptr,   // 1 View an entry: DSP_INFO
-    nullptr,   // 2 Add an entry: ADD_INFO
-    nullptr,   // 3 Edit an entry: EDT_INFO
-    nullptr,   // 4 Delete an entry: DEL_INFO
+    DSP_INFO,  // 1 View an entry
+    ADD_INFO,  // 2 Add an entry
+    EDT_INFO,  // 3 Edit an entry
+    DEL_INFO,  // 4 Delete an entry
     LOC_INFO,  // 5 Search entries
     LST_INFO,  // 6 List entries
     nullptr,   // 7 Print entries: PRT_INFO

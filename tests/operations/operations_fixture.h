@@ -3,9 +3,12 @@
 // operations leave: the table's titles in title order, and the tones played.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "entry/record_entry.h"
+#include "platform/key_codes.h"
 #include "services/settings.h"
 #include "storage/text.h"
 #include "support/headless_catalogue.h"
@@ -16,7 +19,30 @@ namespace reelix::testing {
 class OperationsTest : public ToolkitTest {
  protected:
   // The form settings the program runs with: confirm on, Esc ignored in reads.
-  OperationsTest() { apply_global_settings(rt()); }
+  // The record form's checks and label hook, as the start-up installs them.
+  OperationsTest() {
+    apply_global_settings(rt());
+    install_record_entry(rt());
+  }
+
+  // Runs `check` when the operation next waits for a key once every key before it is
+  // read; it and the keys after it come ten virtual seconds later, so the pauses and
+  // tones on the way (which wait too) never reach it.
+  ScriptedConsole& look(std::function<void()> check) {
+    return console().after(10'000).then(std::move(check));
+  }
+  // Keys for a question come later than everything before them: the choice bar throws
+  // away keys typed before it asks.
+  ScriptedConsole& answer() { return console().after(10'000); }
+  // The whole form, ended by Enter in each field: `title` typed into the first (over
+  // what it held), "Drama" picked from the types by its letter, the speed and rating
+  // lists left on the entries they open on.
+  ScriptedConsole& form(const std::string& title = "") {
+    if (!title.empty()) console().text(title).key(key::ctrl('Y'));
+    console().keys({key::enter, key::enter, key::enter, 'd'});
+    for (int field = 4; field <= 15; ++field) console().key(key::enter);
+    return console();
+  }
 
   void catalogue(const std::vector<Record>& records) {
     make_catalogue(rt(), records);

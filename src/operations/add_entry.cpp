@@ -1,0 +1,43 @@
+#include "operations/add_entry.h"
+
+#include "entry/record_form.h"
+#include "operations/entry_screen.h"
+#include "services/catalogue.h"
+#include "services/hot_key_procs.h"
+#include "services/procedures.h"
+#include "services/runtime.h"
+#include "toolkit/choice_bar.h"
+#include "toolkit/colour.h"
+#include "toolkit/linebar.h"
+
+namespace reelix {
+
+void ADD_INFO(Runtime& rt) {
+  Proc guard(rt.procs, "ADD_INFO");
+  open_catalogue(rt, true);
+  bool TAPE_INFO = true;
+  LINEBAR(rt, "Add Option");
+  rt.work.append_blank();
+  rt.screen.cursor_on(true);
+  while (TAPE_INFO) {
+    GET_INFO(rt);
+    use_colour(rt, "&blue/&grey,&blue/&grey");
+    RESETKEY(rt);
+    clear_question_line(rt);
+    rt.keyboard.flush();
+    if (ask_all_correct(rt) == 2) continue;  // the same record, with what it holds
+    remove_if_untitled(rt);
+    rt.screen.say(22, 33, "Add another ? ");
+    const int DBORD = LOTUS(rt, false, "  No ", " Yes ", expand_colour(rt, "&white/&blue"),
+                            expand_colour(rt, "&blue/&grey"), 22, 48, 54, 1, "YESNO");
+    clear_question_line(rt);
+    if (DBORD == 2)
+      rt.work.append_blank();
+    else
+      TAPE_INFO = false;
+  }
+  rt.work.close();
+  rt.keyboard.flush();
+}
+
+}  // namespace reelix

@@ -1,0 +1,28 @@
+#include "operations/delete_entry.h"
+
+#include "operations/entry_screen.h"
+#include "services/procedures.h"
+#include "services/runtime.h"
+#include "toolkit/choice_bar.h"
+#include "toolkit/colour.h"
+
+namespace reelix {
+
+void DEL_INFO(Runtime& rt) {
+  Proc guard(rt.procs, "DEL_INFO");
+  if (!show_looked_up(rt, "Delete", "Delete Option")) return;
+  clear_question_line(rt);
+  rt.screen.say(22, 19, "Do you wish to delete this entry ? ");
+  const int DBORD = LOTUS(rt, true, "  No ", " Yes ", expand_colour(rt, "&white/&blue"),
+                          expand_colour(rt, "&blue/&grey"), 22, 55, 62, 1, "DELREC");
+  if (DBORD == 2) {
+    rt.screen.cursor_on(false);
+    show_deleted_mark(rt);
+    // The question stays on its line while the table is packed.
+    remove_record(rt);
+  }
+  rt.screen.cursor_on(true);
+  rt.work.close();
+}
+
+}  // namespace reelix

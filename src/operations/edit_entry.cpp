@@ -1,0 +1,35 @@
+#include "operations/edit_entry.h"
+
+#include <string>
+
+#include "entry/record_form.h"
+#include "operations/entry_screen.h"
+#include "operations/title_lookup.h"
+#include "services/hot_key_procs.h"
+#include "services/procedures.h"
+#include "services/runtime.h"
+#include "toolkit/colour.h"
+#include "toolkit/linebar.h"
+
+namespace reelix {
+
+void EDT_INFO(Runtime& rt) {
+  Proc guard(rt.procs, "EDT_INFO");
+  if (!GET_TITL(rt, std::string(30, ' '), "Edit")) return;
+  rt.screen.cursor_on(true);
+  bool TAPE_INFO = true;
+  LINEBAR(rt, "Edit Option");
+  while (TAPE_INFO) {
+    use_colour(rt, "&red/&grey,&red/&grey");
+    GET_INFO(rt);
+    use_colour(rt, "&blue/&grey,&blue/&grey");
+    RESETKEY(rt);
+    rt.keyboard.flush();
+    clear_question_line(rt);
+    TAPE_INFO = ask_all_correct(rt) != 1;
+  }
+  remove_if_untitled(rt);
+  rt.work.close();
+}
+
+}  // namespace reelix

@@ -1,0 +1,21 @@
+#include "operations/view_entry.h"
+
+#include "operations/entry_screen.h"
+#include "services/procedures.h"
+#include "services/runtime.h"
+#include "toolkit/colour.h"
+#include "toolkit/key_wait.h"
+
+namespace reelix {
+
+void DSP_INFO(Runtime& rt) {
+  Proc guard(rt.procs, "DSP_INFO");
+  if (!show_looked_up(rt, "View", "View Option")) return;
+  use_colour(rt, "&white/&blue,&white/&blue");
+  rt.screen.say(22, 24, "Press any key to Return to Menu");
+  WATE(rt, 0);
+  rt.work.close();
+  rt.screen.cursor_on(true);
+}
+
+}  // namespace reelix
