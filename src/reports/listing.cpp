@@ -2,18 +2,14 @@
 
 #include <string>
 
-#include "devices/sound.h"
-#include "operations/empty_notice.h"
 #include "reports/locate_progress.h"
 #include "reports/results_window.h"
 #include "reports/sort_order.h"
-#include "services/catalogue.h"
 #include "services/long_work.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
 #include "storage/catalogue_schema.h"
 #include "toolkit/colour.h"
-#include "toolkit/pause.h"
 
 namespace reelix {
 
@@ -46,27 +42,7 @@ void show_row(Runtime& rt, int LC, std::size_t IDXORD) {
 
 void LST_INFO(Runtime& rt) {
   Proc guard(rt.procs, "LST_INFO");
-  rt.screen.cursor_on(false);
-  open_catalogue(rt, true);
-  WHOOSH(rt, "u");
-  if (rt.work.bof() && rt.work.eof()) {
-    EMPTYDBF(rt, "List");
-    rt.work.close();
-    return;
-  }
-  const std::optional<int> XXXOPT = rt.pub.OPTION;
-  const int XXXSNUM = rt.pub.START_NUM;
-  const int DBORD = SORTINDX(rt, 11149);
-  rt.pub.OPTION = XXXOPT;
-  rt.pub.START_NUM = XXXSNUM;
-  if (DBORD == 0) {
-    rt.work.close();
-    return;
-  }
-  rt.work.set_order(static_cast<std::size_t>(DBORD));
-  WHOOSH(rt, "d");
-  WAITASEC(rt, 0.08);
-  WHOOSH(rt, "u");
+  if (!open_in_chosen_order(rt, 11149, "List")) return;
   const std::size_t IDXORD = rt.work.current_order();
   draw_results_window(
       rt, "List Option",

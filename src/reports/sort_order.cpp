@@ -3,11 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "devices/sound.h"
+#include "operations/empty_notice.h"
+#include "services/catalogue.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
 #include "toolkit/colour.h"
 #include "toolkit/menu.h"
 #include "toolkit/pad.h"
+#include "toolkit/pause.h"
 
 namespace reelix {
 
@@ -26,6 +30,31 @@ int SORTINDX(Runtime& rt, int WHERE) {
   use_colour(rt, "&white/&blue,&white/&blue");
   rt.pub.START_NUM = rt.pub.OPTION.value_or(0);
   return rt.pub.START_NUM;
+}
+
+bool open_in_chosen_order(Runtime& rt, int WHERE, const char* FUNC) {
+  rt.screen.cursor_on(false);
+  open_catalogue(rt, true);
+  WHOOSH(rt, "u");
+  if (rt.work.bof() && rt.work.eof()) {
+    EMPTYDBF(rt, FUNC);
+    rt.work.close();
+    return false;
+  }
+  const std::optional<int> XXXOPT = rt.pub.OPTION;
+  const int XXXSNUM = rt.pub.START_NUM;
+  const int DBORD = SORTINDX(rt, WHERE);
+  rt.pub.OPTION = XXXOPT;
+  rt.pub.START_NUM = XXXSNUM;
+  if (DBORD == 0) {
+    rt.work.close();
+    return false;
+  }
+  rt.work.set_order(static_cast<std::size_t>(DBORD));
+  WHOOSH(rt, "d");
+  WAITASEC(rt, 0.08);
+  WHOOSH(rt, "u");
+  return true;
 }
 
 }  // namespace reelix

@@ -11,4 +11,10 @@ struct Runtime;
 // one). The chosen index order 1 to 4, or 0 after Esc or the right button.
 int SORTINDX(Runtime& rt, int WHERE);
 
+// How both listings begin: the catalogue opened with its indexes, the notice when it
+// is empty, the order menu (OPTION and START_NUM kept for the caller) and the order
+// chosen made the controlling one. False, with the table closed, when there is nothing
+// to list or the menu was left; FUNC is the notice's word ("List", "Print").
+bool open_in_chosen_order(Runtime& rt, int WHERE, const char* FUNC);
+
 }  // namespace reelix

@@ -11,6 +11,7 @@
 #include "operations/edit_entry.h"
 #include "operations/view_entry.h"
 #include "reports/listing.h"
+#include "reports/printed_listing.h"
 #include "reports/search.h"
 #include "services/catalogue.h"
 #include "services/hot_key_procs.h"
@@ -57,7 +58,7 @@ constexpr std::array<Operation, kQuit - 1> kOperations = {
     DEL_INFO,  // 4 Delete an entry
     LOC_INFO,  // 5 Search entries
     LST_INFO,  // 6 List entries
-    nullptr,   // 7 Print entries: PRT_INFO
+    PRT_INFO,  // 7 Print entries
     reindex,   // 8 Re-Index database
 };
 
