@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,9 +45,9 @@ class EntryTest : public ::testing::Test {
 
   // Short two-tone warnings (BEEP 2: 1000 Hz, then 750 Hz) played so far.
   int warnings() {
-    int n = 0;
-    for (const Tone& t : h.rig.speaker().tones()) n += t.hz == 750 ? 1 : 0;
-    return n;
+    const auto& tones = h.rig.speaker().tones();
+    return static_cast<int>(
+        std::count_if(tones.begin(), tones.end(), [](const Tone& t) { return t.hz == 750; }));
   }
   ScriptedConsole& enters(int n) {
     for (int i = 0; i < n; ++i) console().key(key::enter);

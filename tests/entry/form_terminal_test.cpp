@@ -83,7 +83,10 @@ TEST_F(FormTerminal, EveryFieldWithTabShiftTabAndTheThreeLists) {
   ASSERT_TRUE(t->wait_until([&] { return t->output().size() > before; }));
   ASSERT_TRUE(t->wait_stable());
   const std::size_t bytes = t->output().size() - before;
-  std::cout << "bytes sent for Down in the speeds list: " << bytes << "\n";
+  std::string shown;
+  for (char c : t->output().substr(before))
+    shown += c == '\x1b' ? std::string("\\e") : std::string(1, c);
+  std::cout << "bytes sent for Down in the speeds list: " << bytes << ": " << shown << "\n";
   RecordProperty("down_in_list_bytes", static_cast<int>(bytes));
   EXPECT_LT(bytes, 400u) << "more than the two rows of the bar";
 

@@ -137,6 +137,26 @@ INSTANTIATE_TEST_SUITE_P(Keys, Leaving,
                                            Leave{"Enter", key::enter, 0}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// F1 in each list asks for the list's own topic; in the label editor, for the name
+// being read; in the form, for the field being read.
+class ListHelp : public EntryTest {};
+
+TEST_F(ListHelp, TopicsOfTheListsAndTheirInputs) {
+  std::vector<std::string> topics;
+  rt().hooks.help = [&topics](Runtime&, const std::string&, int, const std::string& topic) {
+    topics.push_back(topic);
+  };
+  console().keys({key::f1, key::f(10), key::f1, key::enter, key::f1, key::enter});
+  console().keys({key::enter, key::f1, key::enter});  // "Other": the typed type
+  GETTYPE(rt());
+  console().keys({key::f1, key::enter});
+  GETSPEED(rt());
+  console().keys({key::f1, key::enter});
+  GETRATE(rt());
+  EXPECT_EQ(topics, (std::vector<std::string>{"TYPES", "USR_DEF1", "USR_DEF2", "TYPE", "SPEEDS",
+                                              "RATINGS"}));
+}
+
 class OtherType : public EntryTest {
  protected:
   OtherType() : EntryTest({{"TYPE", "Drama"}}) {}
