@@ -50,7 +50,7 @@ void MODTYPE(Runtime& rt, int GROW, int GCOL, const std::string& FCOL, const std
   // A name typed with leading blanks moves to the left.
   one = PAD(trim(one), kLabelWidth);
   two = PAD(trim(two), kLabelWidth);
-  write_user_labels(dos_path(rt, "REELIX.SYS", "SAVE"), one, two);
+  write_user_labels(dos_path(rt, "REELIX.SYS", "SAVE"), one, two, rt.work.fault_plan());
 
   redraw_entry(rt, GROW, GCOL, PADFUNC(trim(one), LENPAD, ADD_TWO), text, hot);
   redraw_entry(rt, GROW + 1, GCOL, PADFUNC(trim(two), LENPAD, ADD_TWO), text, hot);

@@ -84,7 +84,8 @@ std::optional<MemVars> read_memvar_file(const std::filesystem::path& path) {
 }
 
 void write_memvar_file(const std::filesystem::path& path,
-                       const std::vector<std::pair<std::string, std::string>>& entries) {
+                       const std::vector<std::pair<std::string, std::string>>& entries,
+                       FaultPlan* faults) {
   std::string bytes;
   for (const auto& [name, value] : entries) {
     if (name.empty() || name.size() > memvar::max_name_length ||
@@ -105,7 +106,8 @@ void write_memvar_file(const std::filesystem::path& path,
   }
   bytes += memvar::file_end;
 
-  File::replace(path, ".new", "SAVE", [&bytes](File& out) { out.write(0, bytes); });
+  File::replace(
+      path, ".new", "SAVE", [&bytes](File& out) { out.write(0, bytes); }, faults);
 }
 
 std::optional<std::pair<std::string, std::string>> user_labels(const std::optional<MemVars>& vars) {
@@ -123,9 +125,9 @@ std::optional<std::pair<std::string, std::string>> user_labels(const std::option
 }
 
 void write_user_labels(const std::filesystem::path& path, std::string_view usr_def1,
-                       std::string_view usr_def2) {
-  write_memvar_file(path,
-                    {{"USR_DEF1", std::string(usr_def1)}, {"USR_DEF2", std::string(usr_def2)}});
+                       std::string_view usr_def2, FaultPlan* faults) {
+  write_memvar_file(
+      path, {{"USR_DEF1", std::string(usr_def1)}, {"USR_DEF2", std::string(usr_def2)}}, faults);
 }
 
 }  // namespace reelix

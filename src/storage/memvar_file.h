@@ -15,6 +15,8 @@
 
 namespace reelix {
 
+struct FaultPlan;
+
 namespace memvar {
 // One entry:
 //   offset  size  content
@@ -52,9 +54,10 @@ std::optional<MemVars> parse_memvar_bytes(std::string_view bytes);
 
 // Character entries in the order given, then the end byte; through a temporary file
 // renamed over `path`. Throws RuntimeFault for a name that is not 1 to 10 characters
-// or a failed write.
+// or a failed write. `faults` (tests only) goes to the files written.
 void write_memvar_file(const std::filesystem::path& path,
-                       const std::vector<std::pair<std::string, std::string>>& entries);
+                       const std::vector<std::pair<std::string, std::string>>& entries,
+                       FaultPlan* faults = nullptr);
 
 inline constexpr std::size_t label_length = 10;
 
@@ -63,6 +66,6 @@ inline constexpr std::size_t label_length = 10;
 std::optional<std::pair<std::string, std::string>> user_labels(const std::optional<MemVars>& vars);
 // Writes USR_DEF1 then USR_DEF2: 87 bytes for two 10-character labels.
 void write_user_labels(const std::filesystem::path& path, std::string_view usr_def1,
-                       std::string_view usr_def2);
+                       std::string_view usr_def2, FaultPlan* faults = nullptr);
 
 }  // namespace reelix

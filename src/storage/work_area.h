@@ -32,6 +32,8 @@ class WorkArea {
   WorkArea& operator=(const WorkArea&) = delete;
 
   void set_today(TodayFn today);  // for the tables opened from now on
+  // The plan given at construction, for the other catalogue files written (tests only).
+  FaultPlan* fault_plan() const { return faults_; }
 
   // Closes whatever was open; then on record 1 (both edge flags when empty).
   void open_table(const std::filesystem::path& path);

@@ -81,7 +81,7 @@ TEST_F(Labels, ABlankNameIsRefused) {
 
 TEST_F(Labels, AFailedSaveIsAFaultAndKeepsTheOldFile) {
   write_user_labels(sys(), "User Def 1", "User Def 2");
-  std::filesystem::create_directory(h.dir / "REELIX.SYS.new");
+  h.faults.fail_rename_at = h.faults.renames + 1;
   rt().pub.USR_DEF1 = "Old name  ";
   console().key(key::enter).key(key::enter);
   EXPECT_THROW(MODTYPE(rt(), 19, 63, rt().pub.colours.BLACK, rt().pub.colours.CYAN,

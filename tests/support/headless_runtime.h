@@ -1,6 +1,7 @@
 // A fresh headless run for one test: a temporary folder as drive C:, the headless
 // platform over it, and a Runtime. Tests script keys through console() and read the
-// screen through video().
+// screen through video(); a test makes the n-th write, flush or rename of the
+// catalogue's files fail through `faults`.
 #pragma once
 
 #include "platform/headless/headless_platform.h"
@@ -12,7 +13,8 @@ namespace reelix::testing {
 struct HeadlessRuntime {
   TempDir dir;
   HeadlessRig rig{dir.path()};
-  Runtime rt{rig.platform()};
+  FaultPlan faults;  // fails nothing unless a test sets a trigger
+  Runtime rt{rig.platform(), &faults};
 
   ScriptedConsole& console() { return rig.console(); }
   VideoBuffer& video() { return rig.video(); }
