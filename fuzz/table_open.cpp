@@ -106,12 +106,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     opened = true;
     if (t.record_length() < 2 || t.field_count() == 0) broken_promise();
     read_all(t);
+    const bool adopted = t.adopted_from().has_value();
     t.close();
     if ((flags & 1U) == 0) {
-      // Reading alone must leave the file as it was.
+      // Reading alone must leave the file as it was, but for the count and code-page
+      // bytes of a header that records past its count were taken into.
       std::ifstream in(path, std::ios::binary);
       std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (after != file) broken_promise();
+      std::string expected = file;
+      if (adopted && after.size() == expected.size())
+        for (const std::size_t at : {4, 5, 6, 7, 29}) expected[at] = after[at];
+      if (after != expected) broken_promise();
     }
     reelix::WorkArea wa(today);
     wa.open_table(path);

@@ -469,16 +469,21 @@ void Table::write_header_count() {
 void Table::close() {
   if (!is_open()) return;
   try {
-    if (changed_ || adopted_from_) {
-      if (changed_) last_update_ = today_ ? today_() : host_today();
+    if (changed_) {
+      last_update_ = today_ ? today_() : host_today();
       write_header_count();
       const std::uint64_t end = record_offset(count_ + 1);
       file_.write(end, std::string(1, dbf::file_end));
       if (file_.size() > end + 1) file_.truncate(end + 1);
       file_.flush();
-      changed_ = false;
-      adopted_from_.reset();
+    } else if (adopted_from_) {
+      // Records taken in are counted, but a table that was only read keeps every
+      // other byte: what follows the last whole record is not ours to cut.
+      write_header_count();
+      file_.flush();
     }
+    changed_ = false;
+    adopted_from_.reset();
   } catch (...) {
     file_.close();
     throw;

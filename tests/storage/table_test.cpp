@@ -319,6 +319,24 @@ TEST(Table, TakenInRecordsAreCountedOnCloseWithoutANewDate) {
   EXPECT_EQ(read_file(dir / "A.DAT"), expected);
 }
 
+TEST(Table, ReadingATableWithRecordsTakenInCutsNothingAfterThem) {
+  TempDir dir;
+  DbfBytes b = two_fields();
+  b.count = 1;
+  b.end_byte = false;
+  b.tail = "\x1A not a record";  // another program's bytes after the last whole record
+  const std::string original = b.build();
+  write_file(dir / "K.DAT", original);
+  {
+    Table t = Table::open(dir / "K.DAT", fixed_today(kClosed));
+    EXPECT_EQ(t.record_count(), 2u);
+  }
+  std::string expected = original;
+  expected[4] = 2;
+  expected[29] = 1;
+  EXPECT_EQ(read_file(dir / "K.DAT"), expected);
+}
+
 TEST(Table, ReadingAndClosingAnUnchangedTableLeavesItsBytes) {
   TempDir dir;
   DbfBytes b = two_fields();
