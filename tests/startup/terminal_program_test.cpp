@@ -1,6 +1,7 @@
 // The built program on a real terminal: a pty read back through libvterm. Start to the
 // main menu with its colours, help over it with a shadow, the mouse, quitting back to
-// the shell's screen, and the error box that outlives the program.
+// the shell's screen, the error box that outlives the program, and the record
+// operations with the pop-up title list and what it sends to the terminal.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -8,9 +9,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 
 #include "storage/catalogue_fixture.h"
 #include "storage/table.h"
+#include "stored_catalogue.h"
 #include "support/pty_terminal.h"
 #include "support/screen_picture.h"
 #include "support/temp_dir.h"
@@ -309,6 +313,148 @@ TEST(TerminalProgram, AClosedTerminalEndsTheProgramEvenWithSighupBlocked) {
   EXPECT_EQ(status->code, 129);
   EXPECT_LT(status->cpu_seconds - before, 2.0);
   EXPECT_EQ(std::filesystem::file_size(dir / "MOVIE.DAT"), 515u) << "the table was closed";
+}
+
+// The main menu is back when no operation's frame is on the screen.
+bool menu_back(PtyTerminal& t) {
+  return t.wait_until([&] { return t.contains("Quit to DOS") && !t.contains(" Option]"); }, 20s);
+}
+
+// Every field of the form by Enter: the title typed over what it held (Ctrl+Y clears
+// the rest), `type` answering the types list.
+std::string form(const std::string& title, const std::string& type) {
+  std::string keys = title + "\x19\r\r\r" + type;
+  for (int field = 4; field <= 15; ++field) keys += "\r";
+  return keys;
+}
+
+// Answers the choice bar once its question is on the screen: it throws away keys
+// typed before it asks.
+void answer(PtyTerminal& t, const char* question, const std::string& keys) {
+  ASSERT_TRUE(t.wait_for_text(question, 20s)) << t.screen_text();
+  t.send(keys);
+  ASSERT_TRUE(t.wait_until([&] { return !t.contains(question); }, 20s)) << t.screen_text();
+}
+
+TEST(TerminalProgram, AddFindEditDeleteAndView) {
+  testing::TempDir dir;
+  PtyTerminal t = start(dir.path());
+  ASSERT_TRUE(t.wait_for_text("Quit to DOS", 30s)) << t.screen_text();
+
+  t.send("a\r");
+  ASSERT_TRUE(t.wait_for_text("Video Cassette Information", 20s)) << t.screen_text();
+  t.send(form("Star Wars", "o\rSpace\x19\r"));
+  answer(t, "All information correct", "\r");
+  answer(t, "Add another", "y\r");
+  t.send(form("Alien", "h\r"));
+  answer(t, "All information correct", "\r");
+  answer(t, "Add another", "y\r");
+  t.send(form("Casablanca", "d\r"));
+  answer(t, "All information correct", "\r");
+  answer(t, "Add another", "\r");
+  ASSERT_TRUE(menu_back(t)) << t.screen_text();
+  EXPECT_TRUE(t.contains("Tot. entries: 3")) << t.screen_text();
+
+  t.send("e\r");
+  ASSERT_TRUE(t.wait_for_text("Title : ", 20s)) << t.screen_text();
+  t.press(VTERM_KEY_FUNCTION(10));
+  ASSERT_TRUE(t.wait_for_text("TapeID", 10s)) << t.screen_text();
+  t.send("al");
+  ASSERT_TRUE(t.wait_until([&] { return t.row_text(21).find("al ") != std::string::npos; }))
+      << t.screen_text();
+  EXPECT_NE(t.row_text(15).find("Alien"), std::string::npos) << t.screen_text();
+  EXPECT_EQ(t.cell(15, 20).pc_bg(), 3) << "the bar on it, on cyan";
+  t.send("\r");
+  ASSERT_TRUE(t.wait_until([&] { return !t.contains("TapeID"); })) << t.screen_text();
+  EXPECT_NE(t.row_text(9).find("Title : Alien"), std::string::npos) << t.screen_text();
+  t.send("\r");
+  ASSERT_TRUE(t.wait_for_text("Video Cassette Information", 20s)) << t.screen_text();
+  t.send(form("Aliens", "\r"));
+  answer(t, "All information correct", "\r");
+  ASSERT_TRUE(menu_back(t)) << t.screen_text();
+
+  t.send("d\r");
+  ASSERT_TRUE(t.wait_for_text("Title : ", 20s)) << t.screen_text();
+  t.send("casablanca\r");
+  ASSERT_TRUE(t.wait_for_text("Do you wish to delete this entry", 20s)) << t.screen_text();
+  t.press(VTERM_KEY_RIGHT);
+  t.send("\r");
+  ASSERT_TRUE(menu_back(t)) << t.screen_text();
+  EXPECT_TRUE(t.contains("Tot. entries: 2")) << t.screen_text();
+
+  for (const char* title : {"aliens", "STAR WARS"}) {
+    t.send("v\r");
+    ASSERT_TRUE(t.wait_for_text("Title : ", 20s)) << t.screen_text();
+    t.send(std::string(title) + "\r");
+    ASSERT_TRUE(t.wait_for_text("Press any key to Return to Menu", 20s)) << t.screen_text();
+    t.send(" ");
+    ASSERT_TRUE(menu_back(t)) << t.screen_text();
+  }
+
+  t.send("q\r");
+  auto status = t.wait_exit(20s);
+  ASSERT_TRUE(status.has_value()) << t.screen_text();
+  EXPECT_EQ(status->code, 0);
+  EXPECT_EQ(testing::stored_titles_and_types(dir.path()),
+            (std::vector<std::pair<std::string, std::string>>{{"Star Wars", "Space"},
+                                                              {"Aliens", "Horror"}}));
+  testing::expect_indexes_sound(dir.path());
+}
+
+TEST(TerminalProgram, APopUpListMoveAndScrollSendOnlyWhatChanged) {
+  testing::TempDir dir;
+  {
+    WorkArea wa;
+    WorkArea::create_table(dir / "MOVIE.DAT", testing::catalogue_fields(), Date{2026, 1, 1});
+    testing::open_catalogue(wa, dir.path());
+    for (int n = 1; n <= 12; ++n) {
+      wa.append_blank();
+      wa.store_field("TITLE", "Title " + std::to_string(100 + n));
+      wa.store_field("TAPE_ID", std::to_string(n));
+    }
+    wa.close();
+  }
+  PtyTerminal t = start(dir.path());
+  ASSERT_TRUE(t.wait_for_text("Quit to DOS", 30s)) << t.screen_text();
+  t.send("v\r");
+  ASSERT_TRUE(t.wait_for_text("Title : ", 20s)) << t.screen_text();
+  t.press(VTERM_KEY_FUNCTION(10));
+  ASSERT_TRUE(t.wait_for_text("TapeID", 10s)) << t.screen_text();
+  ASSERT_TRUE(t.wait_stable(200ms));
+
+  // Sends Down and returns the bytes the terminal got for it.
+  auto down = [&](const std::function<bool()>& shown) {
+    const std::size_t before = t.output().size();
+    t.press(VTERM_KEY_DOWN);
+    EXPECT_TRUE(t.wait_until(shown)) << t.screen_text();
+    EXPECT_TRUE(t.wait_stable(200ms));
+    return t.output().size() - before;
+  };
+  auto bar_on = [&](int row) { return t.cell(row, 20).pc_bg() == 3; };
+  const std::size_t move = down([&] { return bar_on(16); });
+  down([&] { return bar_on(17); });
+  down([&] { return bar_on(18); });
+  down([&] { return bar_on(19); });
+  const std::size_t scroll =
+      down([&] { return t.row_text(19).find("Title 106") != std::string::npos; });
+  EXPECT_NE(t.row_text(15).find("Title 102"), std::string::npos) << t.screen_text();
+  // A move redraws two rows of 60 cells, a scroll the five list rows and the search
+  // field; a cell costs a few bytes at most, never a redraw of the window (11 x 63).
+  EXPECT_LT(move, 2u * 60 * 6);
+  EXPECT_LT(scroll, 6u * 60 * 6);
+  std::cout << "pop-up list, bytes to the terminal: one-line move " << move << ", one-line scroll "
+            << scroll << "\n";
+  ::testing::Test::RecordProperty("move_bytes", static_cast<int>(move));
+  ::testing::Test::RecordProperty("scroll_bytes", static_cast<int>(scroll));
+
+  t.press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(t.wait_until([&] { return !t.contains("TapeID"); })) << t.screen_text();
+  t.send("\r");  // an empty title gives up
+  ASSERT_TRUE(menu_back(t)) << t.screen_text();
+  t.send("q\r");
+  auto status = t.wait_exit(20s);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->code, 0);
 }
 
 }  // namespace
