@@ -99,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, BlankTitle,
                                            BlankTitleKey{key::ctrl_enter, true}));
 
 // The four cursor keys do nothing in the typed fields before the remarks; in a remark
-// line PgDn ends the read, and the form goes on to the next line.
+// line, and in the fields before it reached backwards from there, PgDn ends the read
+// and the form goes on to the next field.
 TEST_F(RecordForm, CursorKeysAreHeldUntilTheRemarks) {
   console().text("T").key(key::enter);
   console().text("ab").keys({key::pgdn, key::pgup, key::up, key::down}).text("c");
@@ -109,7 +110,12 @@ TEST_F(RecordForm, CursorKeysAreHeldUntilTheRemarks) {
   expect_cursor_at(17, 21);  // REMARK2
   console().key(key::up);    // a read of one input: Up does nothing
   expect_cursor_at(17, 21);
-  enters(2);
+  // Back to the minutes from the remarks, the keys are still free: PgDn goes on.
+  console().key(key::shift_tab).key(key::shift_tab);
+  expect_cursor_at(14, 67);
+  console().key(key::pgdn);
+  expect_cursor_at(16, 21);
+  enters(3);
   GET_INFO(rt());
   EXPECT_EQ(trimmed("PUBLISHER"), "abc");
   EXPECT_EQ(trimmed("REMARK1"), "one");
