@@ -22,6 +22,7 @@
 #include "storage/file.h"
 #include "storage/index.h"
 #include "storage/work_area.h"
+#include "support/killed_child.h"
 #include "support/temp_dir.h"
 
 namespace reelix {
@@ -295,11 +296,7 @@ TEST(CrashSafety, KilledAtRandomMomentsKeepsEveryConfirmedChange) {
     const int wait_us =
         round % 4 == 0 ? static_cast<int>(rng() % 2000) : static_cast<int>(rng() % 40000);
     std::this_thread::sleep_for(std::chrono::microseconds(wait_us));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the child stopped by itself with status " << status;
+    ASSERT_TRUE(testing::killed(pid));
 
     std::optional<Op> inflight;
     Message m{};
