@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <numeric>
+#include <sstream>
 #include <stdexcept>
 
 #include "storage/work_area.h"
@@ -203,6 +205,26 @@ std::vector<std::string> generated_record(std::uint32_t i) {
   v.push_back(fit("", 50));
   v.push_back(fit("", 50));
   return v;
+}
+
+const CatalogueFiles& PristineCatalogues::pristine(std::uint32_t n) {
+  auto& slot = pristine_[n];
+  if (!slot) slot = std::make_unique<CatalogueFiles>(root_ / std::to_string(n), n);
+  return *slot;
+}
+
+std::vector<std::uint32_t> bench_sizes() {
+  const char* env = std::getenv("REELIX_BENCH_SIZES");
+  std::stringstream in(env != nullptr ? env : "10000,100000,1000000");
+  std::vector<std::uint32_t> out;
+  for (std::string item; std::getline(in, item, ',');)
+    out.push_back(static_cast<std::uint32_t>(std::stoul(item)));
+  return out;
+}
+
+fs::path bench_folder() {
+  const char* dir = std::getenv("REELIX_BENCH_DIR");
+  return dir != nullptr ? fs::path(dir) : fs::temp_directory_path() / "reelix-bench";
 }
 
 std::string generated_title(std::uint32_t i) {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,12 @@ extern const std::vector<const char*> kSqliteIndexes;
 std::vector<std::string> generated_record(std::uint32_t i);
 std::string generated_title(std::uint32_t i);  // as stored, blank-padded to 30
 
+// The catalogue sizes to run (REELIX_BENCH_SIZES, default 10000,100000,1000000) and
+// the folder the generated catalogues stay in between runs (REELIX_BENCH_DIR, default
+// <temp>/reelix-bench).
+std::vector<std::uint32_t> bench_sizes();
+std::filesystem::path bench_folder();
+
 // A catalogue of n records in `folder`: MOVIE.DAT, MOVIE.D1X .. D4X and movie.sqlite.
 // Made on first use and reused while its marker file says it is complete.
 class CatalogueFiles {
@@ -50,6 +58,18 @@ class CatalogueFiles {
 
   std::filesystem::path folder_;
   std::uint32_t n_;
+};
+
+// The generated catalogues under one folder, each made (or found) on first use.
+class PristineCatalogues {
+ public:
+  explicit PristineCatalogues(std::filesystem::path root) : root_(std::move(root)) {}
+  const CatalogueFiles& pristine(std::uint32_t n);
+  const std::filesystem::path& root() const { return root_; }
+
+ private:
+  std::filesystem::path root_;
+  std::map<std::uint32_t, std::unique_ptr<CatalogueFiles>> pristine_;
 };
 
 // SQLite opened as the peer runs: WAL, synchronous=OFF (we write through without

@@ -31,6 +31,8 @@ def main(path):
 
     print()
     peers = sorted({side for t in times.values() for side in t if side != "reelix"})
+    if len(peers) > 1:
+        return print_per_peer(times, order, peers)
     peer_name = "/".join(peers) or "peer"
     print(f"{'operation':<16} {'records':>9} {'reelix':>11} {peer_name:>11} {'ratio':>7}")
     over = 0
@@ -46,6 +48,24 @@ def main(path):
             over += r > 1.0
         print(f"{op:<16} {size:>9} {ours:>11} {peer:>11} {ratio}")
     print(f"\n{over} ratio(s) over 1.0")
+
+
+def print_per_peer(times, order, peers):
+    """One time and one ratio per peer: a run measured against more than one side."""
+    head = f"{'operation':<16} {'records':>9} {'reelix':>11}"
+    for peer in peers:
+        head += f" {peer:>11} {'ratio':>7}"
+    print(head)
+    for op, size in order:
+        t = times[(op, size)]
+        line = f"{op:<16} {size:>9} {shown(t['reelix']) if 'reelix' in t else '-':>11}"
+        for peer in peers:
+            if peer in t:
+                ratio = f"{t['reelix'] / t[peer]:7.2f}" if "reelix" in t else "-"
+                line += f" {shown(t[peer]):>11} {ratio:>7}"
+            else:
+                line += f" {'-':>11} {'':>7}"
+        print(line)
 
 
 if __name__ == "__main__":

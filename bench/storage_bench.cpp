@@ -12,7 +12,6 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,27 +35,19 @@ std::string upper(std::string s) {
 
 // The generated catalogues, made on first use, and a scratch copy of each for the
 // benchmarks that change files.
-class Catalogues {
+class Catalogues : public PristineCatalogues {
  public:
-  explicit Catalogues(fs::path root) : root_(std::move(root)) {}
-
-  const CatalogueFiles& pristine(std::uint32_t n) {
-    auto& slot = pristine_[n];
-    if (!slot) slot = std::make_unique<CatalogueFiles>(root_ / std::to_string(n), n);
-    return *slot;
-  }
+  using PristineCatalogues::PristineCatalogues;
   // A copy made once per run and shared by the benchmarks that change it.
   const CatalogueFiles& scratch(std::uint32_t n) {
     auto& slot = scratch_[n];
     if (!slot)
       slot = std::make_unique<CatalogueFiles>(
-          pristine(n).copy_to(root_ / ("scratch-" + std::to_string(n))));
+          pristine(n).copy_to(root() / ("scratch-" + std::to_string(n))));
     return *slot;
   }
 
  private:
-  fs::path root_;
-  std::map<std::uint32_t, std::unique_ptr<CatalogueFiles>> pristine_;
   std::map<std::uint32_t, std::unique_ptr<CatalogueFiles>> scratch_;
 };
 
@@ -314,15 +305,6 @@ void index_insert(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   index.close();
 }
 
-std::vector<std::uint32_t> sizes() {
-  const char* env = std::getenv("REELIX_BENCH_SIZES");
-  std::stringstream in(env != nullptr ? env : "10000,100000,1000000");
-  std::vector<std::uint32_t> out;
-  for (std::string item; std::getline(in, item, ',');)
-    out.push_back(static_cast<std::uint32_t>(std::stoul(item)));
-  return out;
-}
-
 using BenchFn = void (*)(benchmark::State&, Catalogues&, std::uint32_t);
 
 }  // namespace
@@ -331,9 +313,7 @@ using BenchFn = void (*)(benchmark::State&, Catalogues&, std::uint32_t);
 int main(int argc, char** argv) {
   using namespace reelix::bench;
   benchmark::Initialize(&argc, argv);
-  const char* dir = std::getenv("REELIX_BENCH_DIR");
-  Catalogues catalogues(dir != nullptr ? fs::path(dir)
-                                       : fs::temp_directory_path() / "reelix-bench");
+  Catalogues catalogues(bench_folder());
 
   struct Pair {
     const char* name;
@@ -354,7 +334,7 @@ int main(int argc, char** argv) {
       {"IndexWalk", index_walk, nullptr, benchmark::kMillisecond},
       {"IndexInsert", index_insert, nullptr, benchmark::kMicrosecond},
   };
-  for (std::uint32_t n : sizes()) {
+  for (std::uint32_t n : bench_sizes()) {
     for (const Pair& p : pairs) {
       for (auto [side, fn] : {std::pair{"reelix", p.reelix}, std::pair{"sqlite", p.sqlite}}) {
         if (fn == nullptr) continue;

@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,19 +61,10 @@ std::string title_at(std::uint32_t i, std::uint32_t n) {
   return generated_title(static_cast<std::uint32_t>((i * 2654435761ULL) % n));
 }
 
-class Catalogues {
+class Catalogues : public PristineCatalogues {
  public:
-  explicit Catalogues(fs::path root) : root_(std::move(root)) {}
-  const CatalogueFiles& pristine(std::uint32_t n) {
-    auto& slot = pristine_[n];
-    if (!slot) slot = std::make_unique<CatalogueFiles>(root_ / std::to_string(n), n);
-    return *slot;
-  }
-  fs::path scratch(std::uint32_t n) const { return root_ / ("ops-scratch-" + std::to_string(n)); }
-
- private:
-  fs::path root_;
-  std::map<std::uint32_t, std::unique_ptr<CatalogueFiles>> pristine_;
+  using PristineCatalogues::PristineCatalogues;
+  fs::path scratch(std::uint32_t n) const { return root() / ("ops-scratch-" + std::to_string(n)); }
 };
 
 void open_list(benchmark::State& state, Catalogues& c, std::uint32_t n) {
@@ -179,15 +169,6 @@ void copy_table(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   }
 }
 
-std::vector<std::uint32_t> sizes() {
-  const char* env = std::getenv("REELIX_BENCH_SIZES");
-  std::stringstream in(env != nullptr ? env : "10000,100000,1000000");
-  std::vector<std::uint32_t> out;
-  for (std::string item; std::getline(in, item, ',');)
-    out.push_back(static_cast<std::uint32_t>(std::stoul(item)));
-  return out;
-}
-
 using BenchFn = void (*)(benchmark::State&, Catalogues&, std::uint32_t);
 
 }  // namespace
@@ -196,9 +177,7 @@ using BenchFn = void (*)(benchmark::State&, Catalogues&, std::uint32_t);
 int main(int argc, char** argv) {
   using namespace reelix::bench;
   benchmark::Initialize(&argc, argv);
-  const char* dir = std::getenv("REELIX_BENCH_DIR");
-  Catalogues catalogues(dir != nullptr ? fs::path(dir)
-                                       : fs::temp_directory_path() / "reelix-bench");
+  Catalogues catalogues(bench_folder());
   struct Entry {
     const char* name;
     const char* side;
@@ -214,7 +193,7 @@ int main(int argc, char** argv) {
       {"DeleteOne", "reelix", delete_one, benchmark::kMillisecond, false},
       {"DeleteOne", "floor", copy_table, benchmark::kMillisecond, false},
   };
-  for (std::uint32_t n : sizes()) {
+  for (std::uint32_t n : bench_sizes()) {
     for (const Entry& e : entries) {
       const std::string name = std::string(e.name) + "/" + e.side + "/" + std::to_string(n);
       auto* b = benchmark::RegisterBenchmark(
