@@ -5,6 +5,7 @@
 #include "platform/key_codes.h"
 #include "storage/text.h"
 #include "support/headless_catalogue.h"
+#include "support/screen_picture.h"
 #include "toolkit/title_list.h"
 #include "toolkit_fixture.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 using testing::numbered;
 using testing::Record;
+using testing::screen_shows;
 using testing::ToolkitTest;
 
 constexpr std::uint8_t kWindow = 0x5F;     // "&white/&purple"
@@ -115,7 +117,43 @@ TEST_F(PopupList, OpensOnTheFirstTitleAtOrAfterTheTypedOne) {
   fill_screen('.', 0x07);
   catalogue(kSeven);
   std::vector<std::string> seen;
-  console().then([&] { seen = picture(); }).key(key::esc);
+  console()
+      .then([&] {
+        seen = picture();
+        // The window in its colours: white on purple, the header and hint yellow on
+        // purple, the bar and the search field black on cyan, the scroll bar grey on
+        // black with dark grey arrows on cyan.
+        EXPECT_TRUE(screen_shows(
+            h.video(), 12, 9,
+            R"(
+█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀█
+█  TapeID    T  i  t  l  e                  Type        Year ↑█
+█────────────────────────────────────────────────────────────▓█
+█  12      Star Wars                       Sci-Fi       1977 ▓█
+█  77      Stardust                        Fantasy      2007 ▓█
+█  40      Zorro                           Western      1975 ▓█
+█                                                            ▓█
+█                                                            ▓█
+█────────────────────────────────────────────────────────────▓█
+█                                ↑,↓,PgUp/Dn or Input Title  ↓█
+█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█
+)",
+            R"(
+WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW
+WYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYWAW
+WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWBW
+WHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHBW
+WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWBW
+WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWBW
+WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWBW
+WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWBW
+WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWBW
+WWSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSYYYYYYYYYYYYYYYYYYYYYYYYYYYWWAW
+WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW
+)",
+            {{'W', 0x5F}, {'Y', 0x5E}, {'H', 0x30}, {'S', 0x30}, {'B', 0x07}, {'A', 0x38}}));
+      })
+      .key(key::esc);
   EXPECT_EQ(open("STAR                          "), 0u);
   const std::vector<std::string> want = {
       kBlank80,
