@@ -478,8 +478,11 @@ void Table::close() {
       file_.flush();
     } else if (adopted_from_) {
       // Records taken in are counted, but a table that was only read keeps every
-      // other byte: what follows the last whole record is not ours to cut.
-      write_header_count();
+      // other byte: what follows the last whole record is not ours to cut, and the
+      // date stays as its writer put it (a two-digit year would not come back alike).
+      const std::string h = header_bytes(count_, last_update_);
+      file_.write(dbf::at_count, std::string_view(h).substr(dbf::at_count, 4));
+      file_.write(dbf::at_language_driver, std::string_view(h).substr(dbf::at_language_driver, 1));
       file_.flush();
     }
     changed_ = false;

@@ -325,6 +325,7 @@ TEST(Table, ReadingATableWithRecordsTakenInCutsNothingAfterThem) {
   b.count = 1;
   b.end_byte = false;
   b.tail = "\x1A not a record";  // another program's bytes after the last whole record
+  b.year = 12;                   // a two-digit year, as some writers put it
   const std::string original = b.build();
   write_file(dir / "K.DAT", original);
   {
