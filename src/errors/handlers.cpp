@@ -2,6 +2,7 @@
 
 #include "devices/sound.h"
 #include "errors/error_box.h"
+#include "services/catalogue.h"
 #include "services/program_end.h"
 #include "services/runtime.h"
 
@@ -71,6 +72,9 @@ void handle_fault(Runtime& rt, const RuntimeFault& f, const std::string& procedu
     case FaultKind::open:
       OPEN_ERROR(rt, procedure, 0, f.info, f.model, f.operand, f.dos_error);
     case FaultKind::database:
+      // A fault about a file says which, under the name the user knows.
+      if (!f.file.empty())
+        box(rt, "Database Error", f.info, "Error in File " + dos_file_name(rt, f.file), procedure);
       DB_ERROR(rt, procedure, 0, f.info);
     case FaultKind::expression:
       EXPR_ERROR(rt, procedure, 0, f.info, f.model, f.operand);

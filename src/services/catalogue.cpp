@@ -1,5 +1,6 @@
 #include "services/catalogue.h"
 
+#include <cctype>
 #include <cerrno>
 
 #include "services/runtime.h"
@@ -36,6 +37,17 @@ std::string data_name(const Runtime& rt, std::string_view name) {
   return rt.pub.DRIVE + std::string(name);
 }
 
+std::string dos_file_name(const Runtime& rt, std::string_view file) {
+  if (file.find(':') != std::string_view::npos) return std::string(file);
+  std::string upper(file);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (int order = 0; order <= 4; ++order) {
+    const std::string name = order == 0 ? "MOVIE.DAT" : "MOVIE.D" + std::to_string(order) + "X";
+    if (upper == name) return data_name(rt, name);
+  }
+  return std::string(file);
+}
+
 std::string index_name(const Runtime& rt, int order) {
   return data_name(rt, "MOVIE.D" + std::to_string(order) + "X");
 }
@@ -55,6 +67,24 @@ int number_in(const std::string& line, std::size_t from, std::size_t n) {
 
 }  // namespace
 
+namespace {
+
+// Works on a catalogue file; a fault about it names the file as the user knows it
+// (an open fault in its operand too), never a host path or a temporary.
+template <typename Work>
+void on_named(Runtime& rt, const std::string& dos_name, const char* model, Work work) {
+  auto path = dos_path(rt, dos_name, model);
+  try {
+    work(path);
+  } catch (RuntimeFault& fault) {
+    if (fault.kind == FaultKind::open) fault.operand = dos_name;
+    if (fault.kind == FaultKind::open || !fault.file.empty()) fault.file = dos_name;
+    throw;
+  }
+}
+
+}  // namespace
+
 bool CREATEDBF(Runtime& rt, const std::string& NAM, const std::vector<std::string>& STRU) {
   Proc proc(rt.procs, "CREATEDBF");
   // The fields go straight into the new table; no structure table is written to the
@@ -69,7 +99,8 @@ bool CREATEDBF(Runtime& rt, const std::string& NAM, const std::vector<std::strin
     f.decimals = number_in(line, 15, 2);
     fields.push_back(f);
   }
-  rt.work.create_table(dos_path(rt, NAM, "CREATE"), fields);
+  on_named(rt, NAM, "CREATE",
+           [&](const std::filesystem::path& p) { rt.work.create_table(p, fields); });
   return true;
 }
 
@@ -77,33 +108,17 @@ void INDX(Runtime& rt) {
   Proc proc(rt.procs, "INDX");
   const auto& keys = catalogue_keys();
   for (std::size_t i = 0; i < keys.size(); ++i)
-    rt.work.build_index(keys[i].text,
-                        dos_path(rt, index_name(rt, static_cast<int>(i) + 1), "INDEX ON"));
+    on_named(rt, index_name(rt, static_cast<int>(i) + 1), "INDEX ON",
+             [&](const std::filesystem::path& p) { rt.work.build_index(keys[i].text, p); });
 }
-
-namespace {
-
-// Opens a catalogue file; an open fault names the file as the user knows it.
-template <typename Open>
-void open_named(Runtime& rt, const std::string& dos_name, const char* model, Open open) {
-  auto path = dos_path(rt, dos_name, model);
-  try {
-    open(path);
-  } catch (RuntimeFault& fault) {
-    if (fault.kind == FaultKind::open) fault.operand = dos_name;
-    throw;
-  }
-}
-
-}  // namespace
 
 void open_catalogue(Runtime& rt, bool with_indexes) {
-  open_named(rt, data_name(rt, "MOVIE.DAT"), "USE",
-             [&rt](const std::filesystem::path& p) { rt.work.open_table(p); });
+  on_named(rt, data_name(rt, "MOVIE.DAT"), "USE",
+           [&rt](const std::filesystem::path& p) { rt.work.open_table(p); });
   if (!with_indexes) return;
   for (int order = 1; order <= 4; ++order)
-    open_named(rt, index_name(rt, order), "SET INDEX",
-               [&rt](const std::filesystem::path& p) { rt.work.add_index(p); });
+    on_named(rt, index_name(rt, order), "SET INDEX",
+             [&rt](const std::filesystem::path& p) { rt.work.add_index(p); });
   rt.work.go_top();
   rt.work.set_order(1);
 }

@@ -22,6 +22,9 @@ std::filesystem::path dos_path(Runtime& rt, std::string_view dos_name, std::stri
 // DRIVE + name: MOVIE.DAT, MOVIE.D1X ... MOVIE.D4X.
 std::string data_name(const Runtime& rt, std::string_view name);
 std::string index_name(const Runtime& rt, int order);  // 1 .. 4
+// The DOS name of a catalogue file a fault names ("MOVIE.D1X" -> "C:MOVIE.D1X");
+// other names and names with a drive are returned as given.
+std::string dos_file_name(const Runtime& rt, std::string_view file);
 
 // Creates the empty table NAM with the fields of the structure lines STRU. True.
 bool CREATEDBF(Runtime& rt, const std::string& NAM, const std::vector<std::string>& STRU);

@@ -14,6 +14,7 @@
 #include "services/publics.h"
 #include "services/screen.h"
 #include "services/settings.h"
+#include "storage/folder_lock.h"
 #include "storage/work_area.h"
 
 namespace reelix {
@@ -39,7 +40,8 @@ struct Runtime {
   Expressions expr;
   Hooks hooks;
   DeviceState devices;
-  WorkArea work;  // work area 1, the only one the program uses
+  WorkArea work;              // work area 1, the only one the program uses
+  FolderLock catalogue_lock;  // held from the start-up check to the end of the run
 };
 
 }  // namespace reelix

@@ -20,16 +20,30 @@ void message(Runtime& rt, std::string_view blink_spec, std::string_view text) {
   present_now(rt);
 }
 
-// Every index file is there, closed cleanly and sound for the table's records.
+// Every index file is there, closed cleanly, sound, and was last closed with the
+// table as it stands (another program may have changed it since). Reads the indexes
+// and the table's header only.
 bool indexes_usable(Runtime& rt) {
+  // A first close writes the count of records taken in past the header's old count,
+  // so the stamp below is of the table as it will be used.
   open_catalogue(rt, false);
-  const std::uint32_t records = rt.work.record_count();
+  rt.work.close();
+  open_catalogue(rt, false);
+  const TableStamp table = rt.work.table_stamp();
   rt.work.close();
   for (int order = 1; order <= 4; ++order) {
     auto path = dos_path(rt, index_name(rt, order), "SET INDEX");
-    if (!WorkArea::file_exists(path) || !IndexFile::sound(path, records)) return false;
+    if (!WorkArea::file_exists(path) || !IndexFile::sound(path, table.count, &table)) return false;
   }
   return true;
+}
+
+// Only this copy uses the folder from here on, so any temporaries in it are left
+// from a run that was killed.
+void remove_stale_temporaries(Runtime& rt) {
+  WorkArea::remove_stale_temporaries(dos_path(rt, data_name(rt, "MOVIE.DAT"), "USE"));
+  for (int order = 1; order <= 4; ++order)
+    WorkArea::remove_stale_temporaries(dos_path(rt, index_name(rt, order), "SET INDEX"));
 }
 
 void rebuild_indexes(Runtime& rt) {
@@ -42,6 +56,10 @@ void rebuild_indexes(Runtime& rt) {
 
 void check_catalogue_files(Runtime& rt) {
   const std::string table = data_name(rt, "MOVIE.DAT");
+  // Before anything is read or written: a second copy ends here, touching nothing.
+  if (!rt.catalogue_lock.held())
+    rt.catalogue_lock = FolderLock::take(dos_path(rt, table, "USE").parent_path(), table);
+  remove_stale_temporaries(rt);
   bool created = false;
   if (!WorkArea::file_exists(dos_path(rt, table, "USE"))) {
     message(rt, "&white&blink/&blue ,&white&blink/&blue", " Creating Data file ");

@@ -1,7 +1,9 @@
-// The start-up check of the catalogue files: creates a missing table, rebuilds the
-// four indexes when one is missing, damaged or left dirty, or when the title index
-// does not hold the expected key, and creates or repairs REELIX.SYS. Its messages
-// appear at row 1, column 30 of the opening screen.
+// The start-up check of the catalogue files: takes the catalogue's lock (a second
+// copy ends with "catalogue in use"), removes temporaries a killed run left, creates
+// a missing table, rebuilds the four indexes when one is missing, damaged, left dirty
+// or not closed with the table as it is (another program changed it), or when the
+// title index does not hold the expected key, and creates or repairs REELIX.SYS. Its
+// messages appear at row 1, column 30 of the opening screen.
 #pragma once
 
 namespace reelix {

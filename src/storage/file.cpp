@@ -167,6 +167,14 @@ std::uint64_t File::size() const {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
+FileStatus File::status() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) fail("size", shown_, fd_ < 0 ? EBADF : errno);
+  return FileStatus{static_cast<std::uint64_t>(st.st_size),
+                    static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                    static_cast<std::uint64_t>(st.st_ino)};
+}
+
 std::string File::read(std::uint64_t offset, std::size_t n) const {
   std::string out(n, '\0');
   out.resize(read_into(offset, out.data(), n));

@@ -33,6 +33,12 @@ struct FaultPlan {
   std::uint64_t renames = 0;
 };
 
+struct FileStatus {
+  std::uint64_t size = 0;
+  std::int64_t mtime_ns = 0;
+  std::uint64_t inode = 0;
+};
+
 class File {
  public:
   enum class Mode { read_only, read_write, create };  // create truncates or makes a new file
@@ -52,6 +58,7 @@ class File {
   const std::filesystem::path& path() const { return path_; }
   FaultPlan* faults() const { return faults_; }
   std::uint64_t size() const;
+  FileStatus status() const;
 
   // Reads up to n bytes at offset; returns fewer only at the end of the file.
   std::string read(std::uint64_t offset, std::size_t n) const;

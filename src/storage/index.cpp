@@ -27,7 +27,7 @@ IndexFile& IndexFile::operator=(IndexFile&& other) noexcept {
   if (this != &other) {
     if (impl_) {
       try {
-        impl_->close();
+        impl_->close(std::nullopt);
       } catch (...) {  // NOLINT(bugprone-empty-catch): a failed close leaves the file dirty
       }
     }
@@ -39,7 +39,7 @@ IndexFile& IndexFile::operator=(IndexFile&& other) noexcept {
 IndexFile::~IndexFile() {
   if (!impl_) return;
   try {
-    impl_->close();
+    impl_->close(std::nullopt);
   } catch (...) {  // NOLINT(bugprone-empty-catch): a failed close leaves the file dirty
   }
 }
@@ -97,7 +97,19 @@ void IndexFile::renumber_after_removal(std::vector<std::uint32_t> removed) {
 }
 
 void IndexFile::close() {
-  usable(impl_).close();
+  usable(impl_).close(std::nullopt);
+}
+
+void IndexFile::close(const TableStamp& table) {
+  usable(impl_).close(table);
+}
+
+void IndexFile::abandon() {
+  usable(impl_).abandon();
+}
+
+TableStamp IndexFile::table() const {
+  return usable(impl_).header.table;
 }
 
 IndexFile::Cursor IndexFile::first() const {

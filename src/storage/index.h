@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "storage/table_stamp.h"
+
 namespace reelix {
 
 struct IndexEntry {
@@ -46,8 +48,10 @@ class IndexFile {
                         FaultPlan* faults = nullptr);
 
   // A full check of the whole tree, as the start-up check runs it: false instead of a
-  // throw when anything is wrong (dirty, unreadable, out of order, bad counts).
-  static bool sound(const std::filesystem::path& path, std::uint32_t max_recno);
+  // throw when anything is wrong (dirty, unreadable, out of order, bad counts), or,
+  // given a table, when the index was not last closed with the table as it is now.
+  static bool sound(const std::filesystem::path& path, std::uint32_t max_recno,
+                    const TableStamp* table = nullptr);
 
   IndexFile(IndexFile&&) noexcept;
   IndexFile& operator=(IndexFile&&) noexcept;
@@ -71,6 +75,14 @@ class IndexFile {
   // order of the entries does not change, so nothing moves between pages.
   void renumber_after_removal(std::vector<std::uint32_t> removed);
   void close();  // marks the file clean and closes it; a second close does nothing
+  // As close(), and records the table the index now describes (written also when the
+  // index itself did not change). Close the table first, so that its last write is on
+  // disk before any index says it matches.
+  void close(const TableStamp& table);
+  // Closes without marking the file clean or recording a table: the table could not
+  // be closed, so a changed index stays dirty and is rebuilt at the next start-up.
+  void abandon();
+  TableStamp table() const;  // as recorded in the file
 
   // A position in key order, a value that copies independently. A cursor outlives
   // insert and erase: its next() and prev() then move from the (key, recno) it holds,

@@ -92,7 +92,8 @@ class TreeCheck {
 
 }  // namespace
 
-bool IndexFile::sound(const std::filesystem::path& path, std::uint32_t max_recno) {
+bool IndexFile::sound(const std::filesystem::path& path, std::uint32_t max_recno,
+                      const TableStamp* table) {
   try {
     File file(path, File::Mode::read_only, "SET INDEX");
     std::uint64_t file_size = file.size();
@@ -102,6 +103,7 @@ bool IndexFile::sound(const std::filesystem::path& path, std::uint32_t max_recno
       return false;
     IndexHeader header = decode_header(header_page, file_size);
     if (!header.clean) return false;
+    if (table != nullptr && header.table != *table) return false;
     TreeCheck(file, header, max_recno).run();
     return true;
   } catch (const std::exception&) {

@@ -102,6 +102,10 @@ void encode_header(const IndexHeader& h, IndexPage& page) {
   put32(page.at(off::free_count), h.free_count);
   put64(page.at(off::entry_count), h.entry_count);
   std::memcpy(page.at(off::key_text), h.key_text.data(), h.key_text.size());
+  put32(page.at(off::table_count), h.table.count);
+  put64(page.at(off::table_size), h.table.size);
+  put64(page.at(off::table_mtime), static_cast<std::uint64_t>(h.table.mtime_ns));
+  put64(page.at(off::table_inode), h.table.inode);
   seal_page(page);
 }
 
@@ -136,6 +140,10 @@ IndexHeader decode_header(const IndexPage& page, std::uint64_t file_size) {
   IndexLayout layout(h.key_length);
   if (h.entry_count > std::uint64_t{h.page_count - 1} * layout.leaf_capacity) index_corrupted();
   h.key_text.assign(page.at(off::key_text), text_length);
+  h.table.count = get32(page.at(off::table_count));
+  h.table.size = get64(page.at(off::table_size));
+  h.table.mtime_ns = static_cast<std::int64_t>(get64(page.at(off::table_mtime)));
+  h.table.inode = get64(page.at(off::table_inode));
   return h;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "storage/table_stamp.h"
+
 namespace reelix {
 
 // Header page (page 0). Numbers are little-endian.
@@ -32,7 +34,17 @@ namespace reelix {
 // | 40-47   | entry count                                                       |
 // | 48-63   | zero                                                              |
 // | 64-318  | key expression text as given, zero-filled                         |
-// | 319-    | zero                                                              |
+// | 319     | zero                                                              |
+// | 320-323 | the table as of the last clean close: its record count            |
+// | 324-327 | zero                                                              |
+// | 328-335 | ... the table file's size in bytes (0: no table recorded)         |
+// | 336-343 | ... its modification time, nanoseconds since 1970 (signed)        |
+// | 344-351 | ... its inode number                                              |
+// | 352-    | zero                                                              |
+//
+// The table is recorded after the table's own last write and flush, so a clean
+// index whose record differs from the table as it stands was not closed with it:
+// another program changed the table, or a crash came between the two.
 //
 // Tree pages. Every entry carries a full key: the key (key length bytes) followed by
 // the record number as a 4-byte big-endian number, so that comparing full keys byte by
@@ -72,6 +84,10 @@ inline constexpr std::size_t free_head = 32;
 inline constexpr std::size_t free_count = 36;
 inline constexpr std::size_t entry_count = 40;
 inline constexpr std::size_t key_text = 64;
+inline constexpr std::size_t table_count = 320;
+inline constexpr std::size_t table_size = 328;
+inline constexpr std::size_t table_mtime = 336;
+inline constexpr std::size_t table_inode = 344;
 
 inline constexpr std::size_t kind = 4;
 inline constexpr std::size_t level = 5;
@@ -214,6 +230,7 @@ struct IndexHeader {
   std::uint32_t free_head = 0;
   std::uint32_t free_count = 0;
   std::uint64_t entry_count = 0;
+  TableStamp table;  // the table at the last clean close
 };
 
 void encode_header(const IndexHeader& header, IndexPage& page);  // seals the page

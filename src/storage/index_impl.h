@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,7 +52,8 @@ struct IndexFile::Impl {
   bool erase(const std::string& full);
   // `removed` sorted, none of them in the tree any more.
   void renumber(const std::vector<std::uint32_t>& removed);
-  void close();
+  void close(const std::optional<TableStamp>& table);
+  void abandon();
 
   File file;
   IndexHeader header;

@@ -653,19 +653,29 @@ void IndexFile::Impl::rebalance_branch(std::vector<PathStep>& path) {
   }
 }
 
-void IndexFile::Impl::close() {
+void IndexFile::Impl::close(const std::optional<TableStamp>& table) {
   if (closed) return;
   closed = true;
   *epoch = kIndexClosed;
-  if (dirty && !broken) {
+  const bool restamp = table && *table != header.table && !broken;
+  if ((dirty && !broken) || restamp) {
     // Pages first, then the clean mark, so a clean mark never covers unwritten pages.
-    file.flush();
+    if (dirty) file.flush();
     header.clean = true;
+    if (table) header.table = *table;
     IndexPage h;
     encode_header(header, h);
     file.write(0, std::string_view(h.bytes.data(), kIndexPageSize));
     file.flush();
   }
+  cache.clear();
+  file.close();
+}
+
+void IndexFile::Impl::abandon() {
+  if (closed) return;
+  closed = true;
+  *epoch = kIndexClosed;
   cache.clear();
   file.close();
 }

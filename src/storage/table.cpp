@@ -17,9 +17,10 @@ namespace fs = std::filesystem;
 
 // The first words stay within the error box's 20 characters; the rest says why.
 [[noreturn]] void damaged(const fs::path& path, const std::string& why) {
-  throw RuntimeFault(FaultKind::database, "table file damaged: " + why, "USE",
-                     path.filename().string())
-      .because(FaultCause::damaged);
+  RuntimeFault fault(FaultKind::database, "table file damaged: " + why, "USE",
+                     path.filename().string());
+  fault.file = path.filename().string();
+  throw fault.because(FaultCause::damaged);
 }
 
 [[noreturn]] void not_created(const fs::path& path, const std::string& why) {
@@ -28,9 +29,10 @@ namespace fs = std::filesystem;
 }
 
 [[noreturn]] void refused(const fs::path& path, const std::string& why) {
-  throw RuntimeFault(FaultKind::database, "table not supported: " + why, "USE",
-                     path.filename().string())
-      .because(FaultCause::unsupported);
+  RuntimeFault fault(FaultKind::database, "table not supported: " + why, "USE",
+                     path.filename().string());
+  fault.file = path.filename().string();
+  throw fault.because(FaultCause::unsupported);
 }
 
 std::uint32_t get_u32(std::string_view b, std::size_t at) {
@@ -166,6 +168,7 @@ Table Table::open(const fs::path& path, TodayFn today, File::Mode mode, FaultPla
       File(path, mode == File::Mode::read_only ? File::Mode::read_only : File::Mode::read_write,
            "USE", faults);
   t.today_ = std::move(today);
+  t.read_only_ = mode == File::Mode::read_only;
   const std::uint64_t size = t.file_.size();
   std::string head = t.file_.read(0, dbf::header_size);
   if (head.size() < dbf::header_size)
@@ -277,6 +280,7 @@ Table& Table::operator=(Table&& other) noexcept {
     clamped_from_ = std::exchange(other.clamped_from_, std::nullopt);
     adopted_from_ = std::exchange(other.adopted_from_, std::nullopt);
     changed_ = std::exchange(other.changed_, false);
+    read_only_ = other.read_only_;
     ahead_ = std::exchange(other.ahead_, ReadAhead{});
   }
   return *this;
@@ -466,10 +470,19 @@ void Table::write_header_count() {
   file_.write(dbf::at_language_driver, std::string_view(h).substr(dbf::at_language_driver, 1));
 }
 
-void Table::close() {
-  if (!is_open()) return;
+TableStamp Table::stamp() const {
+  if (!is_open()) return {};
+  const FileStatus st = file_.status();
+  return TableStamp{count_, st.size, st.mtime_ns, st.inode};
+}
+
+TableStamp Table::close() {
+  if (!is_open()) return {};
+  TableStamp closed;
   try {
-    if (changed_) {
+    if (read_only_) {
+      // Never written: a table opened to be read only.
+    } else if (changed_) {
       last_update_ = today_ ? today_() : host_today();
       write_header_count();
       const std::uint64_t end = record_offset(count_ + 1);
@@ -487,12 +500,14 @@ void Table::close() {
     }
     changed_ = false;
     adopted_from_.reset();
+    closed = stamp();
   } catch (...) {
     file_.close();
     throw;
   }
   file_.close();
   ahead_ = ReadAhead{};
+  return closed;
 }
 
 }  // namespace reelix

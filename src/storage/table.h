@@ -15,6 +15,7 @@
 
 #include "platform/clock.h"
 #include "storage/file.h"
+#include "storage/table_stamp.h"
 
 namespace reelix {
 
@@ -95,8 +96,12 @@ class Table {
   using RemovedFn = std::function<void(std::uint32_t recno, std::string_view record)>;
   void pack(const RemovedFn& removed = {});
 
-  // Writes the header (count and, when the table changed, today's date) and closes.
-  void close();
+  // The count and the file as they stand now.
+  TableStamp stamp() const;
+  // Writes the header (count and, when the table changed, today's date), flushes and
+  // closes; returns the stamp of the table as closed. A table opened read_only is
+  // never written.
+  TableStamp close();
 
  private:
   std::uint64_t record_offset(std::uint32_t recno) const;
@@ -131,6 +136,7 @@ class Table {
   std::optional<std::uint32_t> clamped_from_;
   std::optional<std::uint32_t> adopted_from_;
   bool changed_ = false;
+  bool read_only_ = false;
 };
 
 }  // namespace reelix

@@ -15,9 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 
 [[noreturn]] void corrupted(const fs::path& path) {
-  throw RuntimeFault(FaultKind::database, "index file corrupted", "SET INDEX",
-                     path.filename().string())
-      .because(FaultCause::damaged);
+  RuntimeFault fault(FaultKind::database, "index file corrupted", "SET INDEX",
+                     path.filename().string());
+  fault.file = path.filename().string();
+  throw fault.because(FaultCause::damaged);
 }
 
 // Index faults reach the caller as a corrupted index naming the file, except the
@@ -583,20 +584,29 @@ void WorkArea::create_table(const fs::path& path, const std::vector<FieldSpec>& 
 }
 
 void WorkArea::close() {
+  // The table first: its last write is flushed before any index is marked clean and
+  // records the table, so a power cut in between leaves indexes that are rebuilt, not
+  // clean ones holding a key the table never got.
   std::exception_ptr first;
+  std::optional<TableStamp> closed;
+  try {
+    closed = table_.close();
+  } catch (...) {
+    first = std::current_exception();
+  }
   for (Slot& slot : indexes_) {
     try {
-      on_index(slot.path, [&] { slot.file.close(); });
+      on_index(slot.path, [&] {
+        if (closed)
+          slot.file.close(*closed);
+        else
+          slot.file.abandon();
+      });
     } catch (...) {
       if (!first) first = std::current_exception();
     }
   }
   indexes_.clear();
-  try {
-    table_.close();
-  } catch (...) {
-    if (!first) first = std::current_exception();
-  }
   table_ = Table();
   order_ = 0;
   recno_ = 0;
@@ -608,8 +618,16 @@ void WorkArea::close() {
   if (first) std::rethrow_exception(first);
 }
 
+TableStamp WorkArea::table_stamp() const {
+  return open_table_or_fault().stamp();
+}
+
 bool WorkArea::file_exists(const fs::path& path) {
   return File::exists(path);
+}
+
+std::size_t WorkArea::remove_stale_temporaries(const fs::path& path) {
+  return File::remove_stale_temporaries(path);
 }
 
 bool WorkArea::erase_file(const fs::path& path) {

@@ -86,11 +86,18 @@ class WorkArea {
   static void create_table(const std::filesystem::path& path, const std::vector<FieldSpec>& fields,
                            Date today);
   void create_table(const std::filesystem::path& path, const std::vector<FieldSpec>& fields);
-  void close();  // writes the header; indexes closed clean
+  // Writes and flushes the table's header, then closes the indexes clean, each
+  // recording the table as closed.
+  void close();
+  TableStamp table_stamp() const;  // of the open table, as it stands now
   void close_all() { close(); }
 
+  // True when a directory entry of that name exists, a link that leads nowhere too.
   static bool file_exists(const std::filesystem::path& path);
   static bool erase_file(const std::filesystem::path& path);
+  // Removes what a killed run left of its temporary copies of `path` (an index being
+  // rebuilt, a table being packed); returns how many files went.
+  static std::size_t remove_stale_temporaries(const std::filesystem::path& path);
   // 0 = the current drive, 1 = A; nothing when the drive is not there.
   static std::optional<std::uint64_t> free_disk_space(const Drives& drives, int drive_number);
 

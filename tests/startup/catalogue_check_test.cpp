@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "services/catalogue.h"
 #include "services/runtime.h"
+#include "storage/fault.h"
 #include "storage/index.h"
 #include "storage/memvar_file.h"
+#include "storage/table.h"
 #include "support/headless_runtime.h"
 #include "support/memvar_bytes.h"
 #include "toolkit/palette.h"
@@ -34,6 +38,22 @@ struct CatalogueCheck : ::testing::Test {
     check_catalogue_files(h.rt);
     h.rt.screen.set_colour("W/N");
     h.rt.screen.clear();
+  }
+  // A hand-made index says it was closed with the table as it is, as ours do.
+  void stamp(const fs::path& index) {
+    IndexFile ix = IndexFile::open(index, 0);
+    ix.close(Table::open(file("MOVIE.DAT"), {}, File::Mode::read_only).stamp());
+  }
+  // The titles in title order, as the program shows them.
+  std::vector<std::string> titles() {
+    open_catalogue(h.rt, true);
+    std::vector<std::string> out;
+    for (h.rt.work.go_top(); !h.rt.work.eof(); h.rt.work.skip(1)) {
+      std::string t = h.rt.work.read_field("TITLE");
+      out.push_back(t.substr(0, t.find_last_not_of(' ') + 1));
+    }
+    h.rt.work.close();
+    return out;
   }
   std::array<ino_t, 4> index_inodes() {
     return {inode(file("MOVIE.D1X")), inode(file("MOVIE.D2X")), inode(file("MOVIE.D3X")),
@@ -102,6 +122,7 @@ TEST_F(CatalogueCheck, TheTitleKeyTextDecidesExactly) {
   first_run();
   // Written in capitals: a different text, so all four are rebuilt, silently.
   IndexFile::build(file("MOVIE.D1X"), "UPPE(TITLE)", 30, {});
+  stamp(file("MOVIE.D1X"));
   auto before = index_inodes();
   check_catalogue_files(h.rt);
   EXPECT_EQ(message(), std::string(20, ' '));
@@ -113,9 +134,75 @@ TEST_F(CatalogueCheck, TheTitleKeyTextDecidesExactly) {
 
   // More text after "uppe(title)" passes.
   IndexFile::build(file("MOVIE.D1X"), "uppe(title)+year", 30, {});
+  stamp(file("MOVIE.D1X"));
   before = index_inodes();
   check_catalogue_files(h.rt);
   EXPECT_EQ(index_inodes(), before);
+}
+
+TEST_F(CatalogueCheck, ATableChangedByAnotherProgramGetsItsIndexesRebuilt) {
+  first_run();
+  open_catalogue(h.rt, true);
+  h.rt.work.append_blank();
+  h.rt.work.store_field("TITLE", "Brazil");
+  h.rt.work.close();
+  check_catalogue_files(h.rt);
+  EXPECT_EQ(message(), std::string(20, ' ')) << "our own change needs no rebuild";
+  {
+    // Another program appends a record while we are not running.
+    Table t = Table::open(file("MOVIE.DAT"));
+    t.write_field(t.append_blank(), 0, "Alien");
+    t.close();
+  }
+  check_catalogue_files(h.rt);
+  EXPECT_EQ(message(), "Creating Index files");
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Alien", "Brazil"}));
+}
+
+TEST_F(CatalogueCheck, LeftoverTemporariesGoAndNothingElse) {
+  first_run();
+  const char* const ours[] = {"MOVIE.D4X.new", "MOVIE.D1X.new-Ab12Cd", "MOVIE.DAT.pak-xYz789"};
+  for (const char* name : ours) testing::write_file(file(name), "left by a kill");
+  testing::write_file(file("MOVIE.TXT.new"), "someone else's");
+  check_catalogue_files(h.rt);
+  for (const char* name : ours) EXPECT_FALSE(fs::exists(file(name))) << name;
+  EXPECT_TRUE(fs::exists(file("MOVIE.TXT.new")));
+}
+
+TEST_F(CatalogueCheck, ASecondCopyFindsTheCatalogueInUseAndTouchesNothing) {
+  first_run();
+  testing::write_file(file("MOVIE.D2X.new"), "the first copy's, in use");
+  testing::HeadlessRuntime second;
+  second.rig.platform().drives.map('C', h.dir.path());
+  try {
+    check_catalogue_files(second.rt);
+    ADD_FAILURE() << "the second copy went on";
+  } catch (const RuntimeFault& e) {
+    EXPECT_EQ(e.info, "catalogue in use");
+    EXPECT_EQ(e.cause, FaultCause::in_use);
+  }
+  EXPECT_TRUE(fs::exists(file("MOVIE.D2X.new")));
+}
+
+TEST_F(CatalogueCheck, ALinkToAMissingCatalogueIsAnOpenErrorNotANewTable) {
+  fs::create_symlink(h.dir / "unmounted" / "MOVIE.DAT", file("MOVIE.DAT"));
+  try {
+    check_catalogue_files(h.rt);
+    ADD_FAILURE() << "the start went on";
+  } catch (const RuntimeFault& e) {
+    EXPECT_EQ(e.kind, FaultKind::open);
+    EXPECT_EQ(e.operand, "C:MOVIE.DAT");
+  }
+  EXPECT_TRUE(fs::is_symlink(file("MOVIE.DAT")));
+}
+
+TEST_F(CatalogueCheck, AnIndexThatIsNotAFileIsRebuiltWithoutWaitingOnIt) {
+  first_run();
+  fs::remove(file("MOVIE.D1X"));
+  ASSERT_EQ(::mkfifo(file("MOVIE.D1X").c_str(), 0644), 0);
+  check_catalogue_files(h.rt);
+  EXPECT_EQ(message(), "Creating Index files");
+  EXPECT_TRUE(fs::is_regular_file(file("MOVIE.D1X")));
 }
 
 TEST_F(CatalogueCheck, ATableMadeAnewGetsNewIndexesToo) {

@@ -166,9 +166,10 @@ void check_and_settle(const std::filesystem::path& dir, Model& model,
   const auto paths = index_paths(dir);
   WorkArea wa;
   ASSERT_NO_THROW(wa.open_table(dat)) << "the table does not open";
-  const std::uint32_t count = wa.record_count();
+  // As the start-up check does: the indexes must have been closed with the table.
+  const TableStamp table = wa.table_stamp();
   for (std::size_t i = 0; i < paths.size(); ++i) {
-    if (IndexFile::sound(paths[i], count)) continue;
+    if (IndexFile::sound(paths[i], table.count, &table)) continue;
     ++stats.rebuilt_indexes;
     wa.build_index(catalogue_keys()[i].text, paths[i]);
   }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalogue_fixture.h"
@@ -510,6 +512,78 @@ TEST_F(Catalogue, IndexOfAnUnknownExpressionReadsButRefusesChanges) {
     EXPECT_EQ(e.kind, FaultKind::expression);
   }
   EXPECT_EQ(wa_.record_count(), 1u);  // nothing was written
+}
+
+// How many of the four indexes are sound and were closed with the table as it is now,
+// as the start-up check asks.
+int indexes_matching(const std::filesystem::path& dir) {
+  const TableStamp now = Table::open(dir / "MOVIE.DAT", {}, File::Mode::read_only).stamp();
+  int n = 0;
+  for (const auto& p : index_paths(dir)) n += IndexFile::sound(p, now.count, &now) ? 1 : 0;
+  return n;
+}
+
+TEST_F(Catalogue, IndexesNoticeATableChangedBehindTheirBack) {
+  make({{"Alien", "SF", "1979"}, {"Brazil", "SF", "1985"}});
+  wa_.close();
+  EXPECT_EQ(indexes_matching(dir_.path()), 4);
+  // A change of our own that moves one index only leaves all four matching.
+  open_catalogue(wa_, dir_.path());
+  wa_.store_field("TYPE", "Drama");
+  wa_.close();
+  EXPECT_EQ(indexes_matching(dir_.path()), 4);
+
+  // Another program appends a record, as python3-dbf does.
+  {
+    Table t = Table::open(dat());
+    t.write_field(t.append_blank(), 0, "Zardoz");
+    t.close();
+  }
+  EXPECT_EQ(indexes_matching(dir_.path()), 0);
+
+  // Another program retitles a record in place: same size, same count. The file
+  // system's clock may run in ticks of some milliseconds; other programs come later.
+  open_catalogue(wa_, dir_.path());
+  wa_.close();
+  ASSERT_EQ(indexes_matching(dir_.path()), 4);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  {
+    File f(dat(), File::Mode::read_write);
+    f.write(514 + 1, "Aliens");
+  }
+  EXPECT_EQ(indexes_matching(dir_.path()), 0);
+}
+
+TEST_F(Catalogue, TheTableIsOnDiskBeforeAnyIndexIsMarkedClean) {
+  make({{"Alien", "SF", "1979"}});
+  wa_.close();
+  std::vector<std::string> journal;
+  FaultPlan plan;
+  plan.journal = &journal;
+  WorkArea wa([] { return kToday; }, &plan);
+  wa.open_table(dat());
+  for (const auto& p : index_paths(dir_.path())) wa.add_index(p);
+  wa.store_field("TITLE", "Aliens");
+  const std::size_t closing = journal.size();
+  wa.close();
+  std::size_t table_flush = 0;
+  std::size_t first_clean_mark = journal.size();
+  for (std::size_t i = closing; i < journal.size(); ++i) {
+    if (journal[i] == "flush MOVIE.DAT") table_flush = i;
+    if (journal[i].starts_with("write MOVIE.D") && journal[i].ends_with("X@0"))
+      first_clean_mark = std::min(first_clean_mark, i);
+  }
+  ASSERT_NE(table_flush, 0u) << "the table was not flushed at close";
+  EXPECT_LT(table_flush, first_clean_mark);
+
+  // When the table cannot be flushed, no index says it matches it.
+  WorkArea again([] { return kToday; }, &plan);
+  again.open_table(dat());
+  for (const auto& p : index_paths(dir_.path())) again.add_index(p);
+  again.store_field("TITLE", "Alien 3");
+  plan.fail_flush_at = plan.flushes + 1;
+  EXPECT_THROW(again.close(), RuntimeFault);
+  EXPECT_EQ(indexes_matching(dir_.path()), 0);
 }
 
 TEST(WorkAreaFiles, ExistsEraseAndFreeSpace) {
