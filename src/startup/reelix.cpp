@@ -48,6 +48,9 @@ void REELIX(Runtime& rt, const std::vector<std::string>& words) {
   }
 
   rt.platform.display->start_full_screen();
+  // Until now the colour test could only guess from the terminal's name; the full
+  // screen knows what its description says (vt100: no colours, the monochrome palette).
+  rt.pub.COLAR = rt.pub.COLAR && rt.platform.display->colour();
   try {
     PUBLIC_M(rt);
     rt.pub.START_NUM = 1;

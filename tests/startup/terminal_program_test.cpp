@@ -28,11 +28,25 @@ using namespace std::chrono_literals;
 
 constexpr const char* kProgram = REELIX_BINARY_DIR "/reelix";
 
-// The shell's line is on the normal screen before the program starts.
-PtyTerminal start(const std::filesystem::path& dir) {
+// The shell's line is on the normal screen before the program starts; with `then`,
+// the shell runs that command after the program (as the next prompt would come).
+PtyTerminal start(const std::filesystem::path& dir, int cols = 80, int rows = 25,
+                  const std::string& term = "xterm-256color", const std::string& then = "") {
   PtyOptions o;
+  o.env["TERM"] = term;
+  if (term == "linux") {
+    // ncurses keeps an allocation for the life of the process on this terminal type;
+    // the sanitizer's fast unwinder cannot trace it to ncurses' library, where the
+    // program's leak suppressions would match it.
+    o.env["ASAN_OPTIONS"] = "fast_unwind_on_malloc=0";
+    o.env["LSAN_OPTIONS"] = "print_suppressions=0";
+  }
+  o.cols = cols;
+  o.rows = rows;
   o.working_dir = dir;
-  o.args = {"-c", std::string("echo SHELL LINE BEFORE; exec ") + kProgram};
+  o.args = {"-c",
+            "echo SHELL LINE BEFORE; " + (then.empty() ? "exec " + std::string(kProgram)
+                                                       : std::string(kProgram) + "; " + then)};
   o.env["REELIX_SOUND"] = "off";
   return PtyTerminal("/bin/sh", o);
 }
@@ -158,6 +172,49 @@ TEST(TerminalProgram, TheOpenErrorBoxStaysOnTheScreenAfterTheProgramEnds) {
   EXPECT_TRUE(t.cooked_mode());
 }
 
+// The kept screen leaves its bottom row to the prompt, as the box's cursor on row 23
+// asks, so on a 25-row terminal its top row stays in view and the box keeps its rows;
+// a terminal without an alternate screen is cleared first, so the box stands alone.
+TEST(TerminalProgram, TheErrorBoxKeepsItsTopRowWithThePromptBelow) {
+  for (const char* term : {"xterm-256color", "vt100"}) {
+    SCOPED_TRACE(term);
+    testing::TempDir dir;
+    std::filesystem::create_directory(dir / "MOVIE.DAT");
+    PtyTerminal t = start(dir.path(), 80, 25, term, "printf PROMPT");
+    ASSERT_TRUE(t.wait_exit(30s).has_value()) << t.screen_text();
+    // The opening screen's top frame row, then the box in its own rows.
+    EXPECT_EQ(t.row_text(0).substr(0, 9), "\u250c\u2500\u2500") << t.screen_text();
+    EXPECT_NE(t.row_text(8).find("*** SYSTEM ERROR ***"), std::string::npos);
+    EXPECT_NE(t.row_text(14).find("System Aborted ..."), std::string::npos);
+    EXPECT_EQ(t.row_text(24), "PROMPT");
+  }
+}
+
+// Terminals without an alternate screen: what the shell had cannot come back, so
+// quitting leaves a clean screen with the prompt at the top left. Their colours come
+// from their description: none on a vt100, which gets the monochrome palette.
+TEST(TerminalProgram, WithoutAnAlternateScreenQuittingLeavesACleanScreen) {
+  const std::pair<const char*, const char*> cases[] = {{"vt100", "Color: Off"},
+                                                       {"linux", "Color: On"}};
+  for (const auto& [term, colour] : cases) {
+    SCOPED_TRACE(term);
+    testing::TempDir dir;
+    PtyTerminal t = start(dir.path(), 80, 25, term, "echo PROMPT");
+    ASSERT_TRUE(menu_shown(t)) << t.screen_text();
+    ASSERT_TRUE(t.wait_stable(300ms));
+    EXPECT_NE(t.row_text(19).find(colour), std::string::npos) << t.row_text(19);
+    t.press(VTERM_KEY_ESCAPE);
+    t.press(VTERM_KEY_ENTER);
+    auto status = t.wait_exit(10s);
+    ASSERT_TRUE(status.has_value()) << t.screen_text();
+    EXPECT_EQ(status->code, 0);
+    EXPECT_EQ(t.row_text(0), "PROMPT") << t.screen_text();
+    for (int row = 1; row < t.rows(); ++row) EXPECT_EQ(t.row_text(row), "") << "row " << row;
+    EXPECT_TRUE(t.cursor_visible());
+    EXPECT_TRUE(t.cooked_mode());
+  }
+}
+
 // The terminal does not hold the pointer to the menu: a click on the status box, above
 // or below the window only focuses the window and chooses nothing (the last item, Quit
 // to DOS, is the nearest one to the status box); over the items the bar follows the
@@ -225,6 +282,59 @@ TEST(TerminalProgram, SigtermInTheMenuEndsCleanlyWithTheShellScreenBack) {
   EXPECT_TRUE(t.cooked_mode());
   // The table was closed: its header carries a whole, committed count.
   EXPECT_EQ(std::filesystem::file_size(dir / "MOVIE.DAT"), 515u);
+}
+
+// The first scroll region set (ESC [ top ; bottom r) or scroll (reverse index ESC M,
+// ESC [ n S/T/L/M) in `out`, or "".
+std::string first_scroll_sequence(const std::string& out) {
+  for (std::size_t at = out.find('\x1b'); at != std::string::npos; at = out.find('\x1b', at + 1)) {
+    if (out.compare(at, 2, "\x1bM") == 0) return "\x1bM";
+    if (out.compare(at, 2, "\x1b[") != 0) continue;
+    std::size_t end = out.find_first_not_of("0123456789;", at + 2);
+    if (end != std::string::npos && std::string_view("rSTLM").find(out[end]) != std::string::npos)
+      return out.substr(at, end + 1 - at);
+  }
+  return "";
+}
+
+// Started in a pane too small, then enlarged: the terminal's scroll region follows the
+// new size, so nothing of the program's screen spills onto the shell's when it quits.
+TEST(TerminalProgram, QuittingAfterAStartInATooSmallPaneGivesTheShellScreenBack) {
+  testing::TempDir dir;
+  // As inside tmux, whose terminal type sets the scroll region when it starts.
+  PtyTerminal t = start(dir.path(), 79, 24, "screen");
+  ASSERT_TRUE(t.wait_for_text("Reelix needs a terminal of at least 80 x 25", 10s))
+      << t.screen_text();
+  const std::size_t before_resize = t.output().size();
+  t.resize(80, 25);
+  ASSERT_TRUE(menu_shown(t)) << t.screen_text();
+  ASSERT_TRUE(t.wait_stable(300ms));
+  t.press(VTERM_KEY_DOWN);
+  t.press(VTERM_KEY_DOWN);
+  t.press(VTERM_KEY_ESCAPE);
+  t.press(VTERM_KEY_ENTER);
+  auto status = t.wait_exit(10s);
+  ASSERT_TRUE(status.has_value()) << t.screen_text();
+  EXPECT_EQ(status->code, 0);
+  EXPECT_FALSE(t.alt_screen());
+  EXPECT_EQ(t.row_text(0), "SHELL LINE BEFORE") << t.screen_text();
+  for (int row = 1; row < t.rows(); ++row) EXPECT_EQ(t.row_text(row), "") << "row " << row;
+  EXPECT_TRUE(t.scrollback().empty());
+  // Terminals such as tmux keep the scroll region through a resize, so the program
+  // sets it for the new size before it scrolls anything.
+  std::string first = first_scroll_sequence(t.output().substr(before_resize));
+  EXPECT_TRUE(first.empty() || first == "\x1b[1;25r") << "ESC" << first.substr(1);
+  // tmux reflows what the alternate screen still holds onto the shell's screen when
+  // the size changed since it was entered: it is cleared (ESC [H ESC [J for this
+  // terminal type) after the menu's last drawing and before it is left.
+  const std::string& out = t.output();
+  std::size_t left = out.rfind("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  std::size_t cleared = out.rfind("\x1b[H\x1b[J", left);
+  ASSERT_NE(cleared, std::string::npos);
+  std::size_t menu = out.rfind("to DOS", left);  // the last item, its hot letter apart
+  ASSERT_NE(menu, std::string::npos);
+  EXPECT_GT(cleared, menu);
 }
 
 // The first child of process `pid` (the program the shell runs), or -1.

@@ -57,6 +57,7 @@ CursesSession::CursesSession() {
                         "\": it cannot place the cursor");
   }
   crash_restore::arm(tigetstr("rmkx"), tigetstr("cnorm"), tigetstr("rmcup"));
+  alternate_screen_ = has_string_cap("smcup");
   try {
     set_up();
   } catch (...) {
@@ -93,8 +94,16 @@ void CursesSession::end() {
     send_raw(kMotionOff, false);
     mousemask(0, nullptr);
   }
+  // The program's screen goes before the terminal is given back: a terminal without
+  // an alternate screen would keep it under the prompt, and tmux reflows what an
+  // alternate screen still holds onto the shell's screen and its history when the
+  // pane's size changed since the program started.
+  send_cap(tigetstr("clear"));
   curs_set(1);
   endwin();
+  // endwin leaves the cursor on the bottom line; the prompt belongs at the top of the
+  // cleared screen (or above a kept final screen), since nothing comes back there.
+  if (!alternate_screen_ && has_string_cap("cup")) send_cap(tiparm(tigetstr("cup"), 0, 0));
   delscreen(screen_);
   screen_ = nullptr;
   mouse_ = false;
@@ -111,6 +120,7 @@ void CursesSession::send_raw(std::string_view bytes, bool must_arrive) {
     ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0 && !must_arrive) return;
+    if (n <= 0 && !must_arrive) return;
     if (n <= 0) throw PlatformError("Reelix cannot write to the terminal");
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -118,7 +128,20 @@ void CursesSession::send_raw(std::string_view bytes, bool must_arrive) {
 
 void CursesSession::resize(int rows, int cols) {
   resize_term(rows, cols);
+  // ncurses set the scroll region for the old size when it started and takes it to
+  // span the whole screen from then on; some terminals (tmux) keep it through a resize,
+  // so a later full-screen scroll would move only the old rows. The full repaint below
+  // places the cursor afresh after the region has moved it.
+  send_cap(tiparm(tigetstr("csr"), 0, rows - 1));
   clearok(curscr, TRUE);
+}
+
+void CursesSession::send_cap(const char* cap) {
+  if (cap == nullptr || cap == reinterpret_cast<const char*>(-1)) return;
+  // putp applies the padding a description may ask for ($<5>) and writes through
+  // stdout, which goes out now, between two of ncurses' own flushed updates.
+  putp(cap);
+  std::fflush(stdout);
 }
 
 void CursesSession::set_up_colours() {

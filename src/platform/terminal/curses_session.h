@@ -1,7 +1,8 @@
 // CursesSession: the RAII guard that owns the terminal in full-screen mode: ncursesw
 // on the alternate screen, raw (Ctrl+C is a key), keypad and short ESCDELAY, mouse
 // reporting with motion, the PC colour pairs. Ending it, by end() or the destructor on
-// any way out, turns the mouse off, shows the cursor and leaves the alternate screen.
+// any way out, clears the screen, turns the mouse off, shows the cursor and leaves the
+// alternate screen; a terminal without one is left cleared with the cursor at the top.
 #pragma once
 
 #include <curses.h>
@@ -42,10 +43,13 @@ class CursesSession {
   void look_up_extended_keys();
   // Throws PlatformError when the bytes cannot be written and `must_arrive`.
   static void send_raw(std::string_view bytes, bool must_arrive);
+  // A terminfo string, with its padding; nothing for a null or absent one.
+  static void send_cap(const char* cap);
 
   SCREEN* screen_ = nullptr;
   ColourDepth depth_ = ColourDepth::none;
   bool mouse_ = false;
+  bool alternate_screen_ = false;  // the terminal has one (smcup)
   KeyDecoder keys_;
 };
 

@@ -67,9 +67,9 @@ std::string console_bytes(std::string_view cp437, bool utf8) {
   return out;
 }
 
-std::string kept_screen_bytes(const CellImage& cells, ColourDepth depth, bool utf8) {
+std::string kept_screen_bytes(const CellImage& cells, ColourDepth depth, bool utf8, int rows) {
   std::string out;
-  for (int row = 0; row < kRows; ++row) {
+  for (int row = 0; row < rows && row < kRows; ++row) {
     bool first = true;
     std::uint8_t attr = 0;
     for (int col = 0; col < kCols; ++col) {

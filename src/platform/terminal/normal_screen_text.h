@@ -17,8 +17,9 @@ void append_utf8(std::string& out, char32_t ch);
 // in UTF-8 or, when the terminal's locale is not UTF-8, as its ASCII stand-in.
 std::string console_bytes(std::string_view cp437, bool utf8);
 
-// All 25 rows, each ending with the colours reset and CR LF, so the cursor ends on
-// the line below the screen.
-std::string kept_screen_bytes(const CellImage& cells, ColourDepth depth, bool utf8);
+// The first `rows` rows (1 .. 25), each ending with the colours reset and CR LF, so the
+// cursor ends on the line below them.
+std::string kept_screen_bytes(const CellImage& cells, ColourDepth depth, bool utf8,
+                              int rows = kRows);
 
 }  // namespace reelix

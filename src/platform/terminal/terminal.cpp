@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -23,7 +24,8 @@ bool locale_is_utf8() {
   return set != nullptr && std::strcmp(set, "UTF-8") == 0;
 }
 
-// Before the full-screen interface has asked the terminal itself.
+// Before the full-screen interface has asked the terminal itself; the start of the
+// full screen gives the answer of the terminal's description.
 bool colour_guess() {
   const char* no_colour = std::getenv("NO_COLOR");
   if (no_colour != nullptr && *no_colour != '\0') return false;
@@ -70,7 +72,11 @@ void Terminal::end_full_screen(const VideoBuffer* keep) {
     ColourDepth depth = started_once_    ? depth_seen_
                         : colour_guess() ? ColourDepth::sixteen
                                          : ColourDepth::none;
-    write_out(kept_screen_bytes(keep->cells(), depth, utf8_));
+    // The prompt comes on the line below: on a terminal of 25 rows or fewer the bottom
+    // row gives way to it (the error box leaves the cursor on row 23 for that), so
+    // that the top of the screen does not scroll away.
+    int rows = rows_ > kRows ? kRows : std::max(1, rows_ - 1);
+    write_out(kept_screen_bytes(keep->cells(), depth, utf8_, rows));
   }
 }
 

@@ -59,12 +59,11 @@ TEST(TerminalExit, EndWithKeepLeavesTheFinalScreenAboveThePrompt) {
   EXPECT_EQ(f.text, "F");
   EXPECT_EQ(f.pc_fg(), 15);
   EXPECT_EQ(f.pc_bg(), 4);
-  // Its row 24 (the yellow '#' at column 79) comes 14 rows later, and the console
-  // line written after the end goes below the screen.
+  // Its row 23 comes 13 rows later; its row 24 gives way to the line written after
+  // the end, so that on this 25-row terminal the screen's top row stays in view.
   ASSERT_LT(final_row + 14, t.rows());
-  EXPECT_EQ(t.cell(final_row + 14, 79).text, "#");
-  EXPECT_EQ(t.cell(final_row + 14, 79).pc_fg(), 14);
-  EXPECT_EQ(row_with(t, "probe: ended"), final_row + 15);
+  EXPECT_EQ(row_with(t, "RESIZES 0"), final_row + 13);
+  EXPECT_EQ(row_with(t, "probe: ended"), final_row + 14);
   // The screen's sample cells (row 1) are still there: on the screen or, when the
   // terminal has no more rows, scrolled into its history.
   bool samples_kept = row_with(t, "PROBE READY") >= 0;
