@@ -184,14 +184,17 @@ int main(int argc, char** argv) {
     BenchFn fn;
     benchmark::TimeUnit unit;
     bool manual;
+    int iterations;  // 0: as many as Google Benchmark wants
   };
   const Entry entries[] = {
-      {"OpenList", "reelix", open_list, benchmark::kMicrosecond, false},
-      {"ListLine", "reelix", move_line, benchmark::kMicrosecond, true},
-      {"ListPage", "reelix", move_page, benchmark::kMicrosecond, true},
-      {"LookupTitle", "reelix", lookup, benchmark::kMicrosecond, false},
-      {"DeleteOne", "reelix", delete_one, benchmark::kMillisecond, false},
-      {"DeleteOne", "floor", copy_table, benchmark::kMillisecond, false},
+      {"OpenList", "reelix", open_list, benchmark::kMicrosecond, false, 0},
+      // Each iteration is a session of many keys: a few sessions are plenty.
+      {"ListLine", "reelix", move_line, benchmark::kMicrosecond, true, 40},
+      {"ListPage", "reelix", move_page, benchmark::kMicrosecond, true, 40},
+      {"LookupTitle", "reelix", lookup, benchmark::kMicrosecond, false, 0},
+      // Each delete starts from a fresh copy of the catalogue, made outside the timing.
+      {"DeleteOne", "reelix", delete_one, benchmark::kMillisecond, false, 5},
+      {"DeleteOne", "floor", copy_table, benchmark::kMillisecond, false, 5},
   };
   for (std::uint32_t n : bench_sizes()) {
     for (const Entry& e : entries) {
@@ -200,6 +203,7 @@ int main(int argc, char** argv) {
           name.c_str(),
           [fn = e.fn, &catalogues, n](benchmark::State& state) { fn(state, catalogues, n); });
       b->Unit(e.unit);
+      if (e.iterations > 0) b->Iterations(e.iterations);
       if (e.manual)
         b->UseManualTime();
       else
