@@ -15,6 +15,7 @@
 #include "storage/table.h"
 #include "support/headless_runtime.h"
 #include "support/memvar_bytes.h"
+#include "support/peer_command.h"
 #include "toolkit/palette.h"
 
 namespace reelix {
@@ -157,6 +158,34 @@ TEST_F(CatalogueCheck, ATableChangedByAnotherProgramGetsItsIndexesRebuilt) {
   check_catalogue_files(h.rt);
   EXPECT_EQ(message(), "Creating Index files");
   EXPECT_EQ(titles(), (std::vector<std::string>{"Alien", "Brazil"}));
+}
+
+// The round trip the README invites: python3-dbf appends to and retitles the table
+// between two runs, and title order then holds every record exactly once, also after
+// an edit of ours to the retitled record.
+TEST_F(CatalogueCheck, RecordsAnotherProgramAddsOrRetitlesStandOnceInTitleOrder) {
+  first_run();
+  open_catalogue(h.rt, true);
+  for (const char* title : {"Brazil", "Alien"}) {
+    h.rt.work.append_blank();
+    h.rt.work.store_field("TITLE", title);
+  }
+  h.rt.work.close();
+  testing::run_peer(
+      std::string(REELIX_PEER_PYTHON) + " " +
+      testing::shell_quoted(std::string(REELIX_SOURCE_DIR) + "/tests/storage/peers/dbf_change.py") +
+      " " + testing::shell_quoted(file("MOVIE.DAT").string()) +
+      " append Zardoz append Am\xC3\xA9lie retitle Alien Aliens");
+  check_catalogue_files(h.rt);
+  EXPECT_EQ(message(), "Creating Index files");
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Aliens", "Am\x82lie", "Brazil", "Zardoz"}));
+  // An edit of the record retitled outside moves its one entry.
+  open_catalogue(h.rt, true);
+  ASSERT_TRUE(h.rt.work.seek("ALIENS"));
+  h.rt.work.store_field("TITLE", "Aliens 2");
+  h.rt.work.close();
+  check_catalogue_files(h.rt);
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Aliens 2", "Am\x82lie", "Brazil", "Zardoz"}));
 }
 
 TEST_F(CatalogueCheck, LeftoverTemporariesGoAndNothingElse) {
