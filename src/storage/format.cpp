@@ -1,7 +1,6 @@
 #include "storage/format.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace reelix {
 
@@ -53,11 +52,14 @@ std::string with_thousands(std::uint64_t value) {
 }
 
 std::string mdy(const Date& date) {
-  if (date.month <= 0 || date.day <= 0) return "  /  /  ";
-  char out[16];
-  std::snprintf(out, sizeof out, "%02d/%02d/%02d", date.month, date.day,
-                ((date.year % 100) + 100) % 100);
-  return out;
+  // The date of a table's header is three bytes read from the file, so a damaged one
+  // can hold any month or day; it shows as no date rather than spill out of its place.
+  if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31) return "  /  /  ";
+  auto two_digits = [](int v) {
+    return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+  };
+  return two_digits(date.month) + '/' + two_digits(date.day) + '/' +
+         two_digits(((date.year % 100) + 100) % 100);
 }
 
 double val(std::string_view text) {

@@ -22,7 +22,8 @@ std::string thousands_picture(std::int64_t value);
 // Commas between thousands with no limit on the digits ("1,234,567,890").
 std::string with_thousands(std::uint64_t value);
 
-// "mm/dd/yy"; a date with no month or day (an empty date) gives "  /  /  ".
+// "mm/dd/yy"; a date with no month or day (an empty date), or a month or day out of
+// range, gives "  /  /  ".
 std::string mdy(const Date& date);
 
 // The number at the start of a text: leading blanks skipped, then an optional sign,

@@ -48,6 +48,11 @@ TEST(Format, DatesAsMonthDayYear) {
   EXPECT_EQ(mdy(Date{1999, 1, 5}), "01/05/99");
   EXPECT_EQ(mdy(Date{2000, 2, 29}), "02/29/00");
   EXPECT_EQ(mdy(Date{0, 0, 0}), "  /  /  ");
+  EXPECT_EQ(mdy(Date{1869, 7, 4}), "07/04/69");
+  // A damaged header can give any byte as month or day: it never widens the text.
+  for (const Date& bad : {Date{2026, 13, 1}, Date{2026, 12, 32}, Date{2026, 255, 255},
+                          Date{2026, -1, 5}, Date{2026, 5, -1}})
+    EXPECT_EQ(mdy(bad), "  /  /  ") << bad.month << "/" << bad.day;
 }
 
 TEST(Format, NumberAtTheStartOfAText) {
