@@ -475,8 +475,8 @@ void WorkArea::pack() {
     on_index(slot.path, [&] {
       IndexFile::Cursor c = slot.file.first();
       if (!c.valid()) return;
-      const IndexEntry e =
-          c.entry();  // NOLINT(performance-unnecessary-copy-initialization): erased below
+      // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): erased below
+      const IndexEntry e = c.entry();
       slot.file.erase(e.key, e.recno);
       slot.file.insert(e.key, e.recno);
     });

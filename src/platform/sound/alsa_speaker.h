@@ -9,6 +9,8 @@
 #include "platform/clock.h"
 #include "platform/speaker.h"
 
+// ALSA's own name for the handle type.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 struct _snd_pcm;
 
 namespace reelix {
