@@ -13,6 +13,8 @@ test_packages=(googletest libgtest-dev libgmock-dev libvterm-dev python3 python3
   cups-core-drivers)
 # Packages to build the Debian package and check it and its manual page (.ci/package).
 package_packages=(dpkg-dev fakeroot file gzip lintian mandoc)
+# Packages the CI checks (.ci/run) use on top: the source-layout checker.
+check_packages=(clang-format)
 
 missing_packages() {
   local p

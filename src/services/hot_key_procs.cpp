@@ -12,7 +12,8 @@ void BYEBYE(Runtime& rt, const std::string&, int, const std::string&) {
 }
 
 void DONOTH(Runtime& rt) {
-  for (int code : {key::down, key::up, key::pgdn, key::pgup}) rt.keyboard.bind(code, "HALTKEY", HALTKEY);
+  for (int code : {key::down, key::up, key::pgdn, key::pgup})
+    rt.keyboard.bind(code, "HALTKEY", HALTKEY);
 }
 
 void RESETKEY(Runtime& rt) {

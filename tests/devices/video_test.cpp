@@ -33,11 +33,11 @@ TEST(GetColourTest, ReadsTheCellOrTheOutputPositionAndSwapsOnRequest) {
     bool swap;
     std::optional<std::string> colour;
   };
+  // Swapping keeps intensity on the foreground.
   const Case cases[] = {
-      {0, 0, false, "+w/b"},        {0, 0, true, "+b/w"},  // swapped, intensity kept on the
-                                                           // foreground
-      {3, 4, false, "+gr/r"},       {25, 0, false, std::nullopt}, {0, 80, false, std::nullopt},
-      {-1, 0, false, std::nullopt}, {0, -1, true, std::nullopt},
+      {0, 0, false, "+w/b"},        {0, 0, true, "+b/w"},         {3, 4, false, "+gr/r"},
+      {25, 0, false, std::nullopt}, {0, 80, false, std::nullopt}, {-1, 0, false, std::nullopt},
+      {0, -1, true, std::nullopt},
   };
   for (const Case& c : cases)
     EXPECT_EQ(GETCOLOR(h.rt, c.row, c.col, c.swap), c.colour) << c.row << "," << c.col;

@@ -1,7 +1,8 @@
 # Bounded runs of the file parsers' fuzz targets (fuzz/): built once with clang, then
-# each target for REELIX_FUZZ_SECONDS, side by side. A crash fails the test and leaves
-# its input in build/fuzz/findings/.
-set(REELIX_FUZZ_SECONDS 60 CACHE STRING "Seconds each fuzz target runs in the tests")
+# each target, side by side, replays its kept seeds and what earlier runs found and
+# fuzzes on for REELIX_FUZZ_SECONDS. A short run keeps ./test quick; .ci/run gives each
+# target a longer one. A crash fails the test and leaves its input in build/fuzz/findings/.
+set(REELIX_FUZZ_SECONDS 5 CACHE STRING "Seconds each fuzz target runs in the tests")
 file(GLOB fuzz_targets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
 add_test(NAME Fuzz.Build COMMAND ${CMAKE_SOURCE_DIR}/fuzz/run 0)
 set_tests_properties(Fuzz.Build PROPERTIES FIXTURES_SETUP fuzz_build TIMEOUT 600 LABELS fuzz)
