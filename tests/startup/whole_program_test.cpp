@@ -126,8 +126,14 @@ TEST(WholeProgram, AMovieDatThatCannotBeOpenedEndsInTheOpenErrorBox) {
 // arose in, not PUBLIC_M that called it. On a first start the table's creation is the
 // first rename over a file, the title index the second.
 TEST(WholeProgram, AFaultWhileMakingTheFilesNamesTheProcedureItAroseIn) {
-  const std::pair<std::uint64_t, const char*> cases[] = {{1, "[..CREATEDBF..]"}, {2, "[..INDX..]"}};
-  for (const auto& [rename, name] : cases) {
+  struct Case {
+    std::uint64_t rename;
+    const char* name;
+    const char* file;  // the file the box names, as the user knows it
+  };
+  const Case cases[] = {{1, "[..CREATEDBF..]", "Error in File C:MOVIE.DAT"},
+                        {2, "[..INDX..]", "Error in File C:MOVIE.D1X"}};
+  for (const auto& [rename, name, file] : cases) {
     testing::TempDir dir;
     HeadlessRig rig(dir.path());
     rig.console().at(8000).key(key::enter);
@@ -137,6 +143,9 @@ TEST(WholeProgram, AFaultWhileMakingTheFilesNamesTheProcedureItAroseIn) {
     EXPECT_NE(status, 0);
     EXPECT_NE(rig.video().text(8).find("*** SYSTEM ERROR ***"), std::string::npos) << name;
     EXPECT_NE(rig.video().text(9).find(name), std::string::npos) << rig.video().text(9);
+    // The cause in a few words that fit, and the file by its DOS name.
+    EXPECT_NE(rig.video().text(11).find("disk full"), std::string::npos) << rig.video().text(11);
+    EXPECT_NE(rig.video().text(13).find(file), std::string::npos) << rig.video().text(13);
   }
 }
 
