@@ -135,6 +135,7 @@ void delete_one(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   for ([[maybe_unused]] auto _ : state) {
     state.PauseTiming();
     copy_catalogue(files, dir);
+    ::sync();  // the copy's writing back would otherwise land inside the timing
     {
       Run run(dir);
       open_catalogue(run.rt, true);
