@@ -8,9 +8,11 @@
 
 #include <ctime>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "storage/catalogue_fixture.h"
+#include "storage/table.h"
 #include "support/cups_server.h"
 #include "support/headless_catalogue.h"
 #include "support/listing_picture.h"
@@ -98,6 +100,16 @@ void quit(PtyTerminal& t) {
   EXPECT_EQ(status->code, 0);
 }
 
+// From the last page of results: a key, Esc at the field menu, then Quit to DOS.
+void leave_search_and_quit(PtyTerminal& t) {
+  t.type(' ');
+  ASSERT_TRUE(t.wait_until([&] { return !t.contains("Search Option"); }, 5s));
+  t.press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(t.wait_until([&] { return !t.contains("Search Field"); }, 5s));
+  ASSERT_TRUE(at_main_menu(t));
+  quit(t);
+}
+
 TEST(TerminalReports, ASearchWithAHighlightedHitOverTwoPages) {
   testing::TempDir dir;
   write_catalogue(dir.path(), numbered(20));
@@ -129,12 +141,49 @@ TEST(TerminalReports, ASearchWithAHighlightedHitOverTwoPages) {
   EXPECT_NE(t.row_text(8).find("Title 0020"), std::string::npos);
   EXPECT_EQ(t.row_text(9).find("Title"), std::string::npos);
   EXPECT_NE(t.row_text(2).find("100 % done"), std::string::npos);
-  t.type(' ');
-  ASSERT_TRUE(t.wait_until([&] { return !t.contains("Search Option"); }, 5s));
-  t.press(VTERM_KEY_ESCAPE);
-  ASSERT_TRUE(t.wait_until([&] { return !t.contains("Search Field"); }, 5s));
-  ASSERT_TRUE(at_main_menu(t));
-  quit(t);
+  leave_search_and_quit(t);
+}
+
+// A scan of many records sends its percentage at a bounded frame rate: the terminal
+// sees it move, and gets far fewer bytes than one update per record would send.
+TEST(TerminalReports, TheSearchPercentageMovesOnTheTerminalWhileItScans) {
+  testing::TempDir dir;
+  const std::uint32_t count = 300'000;
+  {
+    const auto path = dir / "MOVIE.DAT";
+    Table::create(path, testing::catalogue_fields(), Date{2026, 12, 20});
+    Table table = Table::open(path);
+    const std::size_t title = *table.field_index("TITLE");
+    for (std::uint32_t i = 1; i <= count; ++i)
+      table.write_field(table.append_blank(), title, "Title " + std::to_string(i));
+    table.close();
+  }
+  PtyTerminal t = start(dir.path());
+  ASSERT_TRUE(at_main_menu(t)) << t.screen_text();
+  t.type('S');
+  t.press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(t.wait_for_text("Search Field", 5s)) << t.screen_text();
+  t.press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(t.wait_for_text("Search For:", 5s));
+  for (char c : std::string("no such title")) t.type(static_cast<unsigned char>(c));
+  ASSERT_TRUE(t.wait_stable(200ms));
+  const std::size_t before = t.output().size();
+  t.press(VTERM_KEY_ENTER);
+  std::set<std::string> seen;
+  ASSERT_TRUE(t.wait_until(
+      [&] {
+        const std::string row = t.row_text(2);
+        const std::size_t at = row.find(" % done");
+        if (at != std::string::npos && at >= 3) seen.insert(row.substr(at - 3, 3));
+        return t.contains("Press any key to Return to Menu");
+      },
+      120s))
+      << t.screen_text();
+  EXPECT_TRUE(seen.count("100")) << "the last record reaches 100";
+  seen.erase("100");
+  EXPECT_GE(seen.size(), 2U) << "the percentage moved while the scan ran";
+  EXPECT_LT(t.output().size() - before, 200'000U) << "frames, not one update per record";
+  leave_search_and_quit(t);
 }
 
 TEST(TerminalReports, AListingInYearOrder) {
