@@ -340,6 +340,7 @@ void WorkArea::append_blank() {
     t.append_blank();
   } catch (...) {
     for (std::size_t i = 0; i < entered; ++i) forget(indexes_[i], keys[i], recno);
+    indexes_doubtful_ = true;
     throw;
   }
   place_record(recno);
@@ -405,6 +406,7 @@ void WorkArea::store_field(std::string_view name, std::string_view value) {
       forget(indexes_[i], new_keys[i], recno_);
       remember(indexes_[i], old_keys[i], recno_);
     }
+    indexes_doubtful_ = true;
     throw;
   }
   // The record may have moved in the controlling order: re-find it by its new key.
@@ -597,7 +599,7 @@ void WorkArea::close() {
   for (Slot& slot : indexes_) {
     try {
       on_index(slot.path, [&] {
-        if (closed)
+        if (closed && !indexes_doubtful_)
           slot.file.close(*closed);
         else
           slot.file.abandon();
@@ -607,6 +609,7 @@ void WorkArea::close() {
     }
   }
   indexes_.clear();
+  indexes_doubtful_ = false;
   table_ = Table();
   order_ = 0;
   recno_ = 0;

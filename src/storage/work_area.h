@@ -143,6 +143,10 @@ class WorkArea {
   std::optional<std::string> here_key_;
   std::optional<IndexFile::Cursor> here_;
   std::function<bool()> condition_;
+  // A table write failed after the indexes had changed: what reached the table is
+  // unknown (a torn write puts down part of a value), so the indexes are not closed
+  // clean but left to be rebuilt at the next start-up.
+  bool indexes_doubtful_ = false;
 };
 
 }  // namespace reelix

@@ -33,8 +33,20 @@ using testing::index_disagreement;
 using testing::index_paths;
 using testing::TempDir;
 
-// The fields an edit changes, each a key field of some index.
+// The fields an edit changes, each a key field of some index, and their widths.
 const char* const kEdited[] = {"TYPE", "YEAR", "TAPE_ID", "START_NO"};
+const std::size_t kEditedWidth[] = {10, 4, 6, 5};
+
+// True when `got` (blanks trimmed) is the front of `now` over the rest of `before`,
+// the whole of either included, as the fields stand padded to `width`.
+bool torn_between(std::string before, std::string now, std::string got, std::size_t width) {
+  before.resize(width, ' ');
+  now.resize(width, ' ');
+  got.resize(width, ' ');
+  for (std::size_t k = 0; k <= width; ++k)
+    if (got == now.substr(0, k) + before.substr(k)) return true;
+  return false;
+}
 
 std::string title_of(std::uint32_t serial) {
   char buf[16];
@@ -210,7 +222,10 @@ void check_and_settle(const std::filesystem::path& dir, Model& model,
       const std::string& got = it->second.first.at(name);
       const bool editing = inflight && inflight->kind == 'E' && inflight->serial == serial &&
                            kEdited[inflight->field] == name;
-      if (editing && got == edited_value(inflight->field, inflight->value)) continue;
+      // A torn write may have put down the front of the new value over the old.
+      if (editing && torn_between(value, edited_value(inflight->field, inflight->value), got,
+                                  kEditedWidth[inflight->field]))
+        continue;
       ASSERT_EQ(got, value) << title_of(serial) << " " << name;
     }
   }
@@ -334,9 +349,12 @@ TEST(CrashSafety, FailedWritesFlushesAndRenamesAreRaisedAndLoseNothingConfirmed)
     std::uint64_t FaultPlan::*count;
     std::uint64_t up_to;
   };
+  // A null trigger: the disk fills after n kilobytes more.
   const Kind kinds[] = {{"write", &FaultPlan::fail_write_at, &FaultPlan::writes, 120},
+                        {"torn write", &FaultPlan::tear_write_at, &FaultPlan::writes, 120},
                         {"flush", &FaultPlan::fail_flush_at, &FaultPlan::flushes, 30},
-                        {"rename", &FaultPlan::fail_rename_at, &FaultPlan::renames, 12}};
+                        {"rename", &FaultPlan::fail_rename_at, &FaultPlan::renames, 12},
+                        {"full disk", nullptr, nullptr, 40}};
   for (const Kind& kind : kinds) {
     for (std::uint64_t n = 1; n <= kind.up_to && !HasFatalFailure(); ++n) {
       SCOPED_TRACE(std::string(kind.what) + " " + std::to_string(n));
@@ -346,7 +364,10 @@ TEST(CrashSafety, FailedWritesFlushesAndRenamesAreRaisedAndLoseNothingConfirmed)
         FaultPlan plan;
         WorkArea wa({}, &plan);
         open_with_indexes(wa, dir.path());
-        plan.*kind.trigger = n + plan.*kind.count;
+        if (kind.trigger != nullptr)
+          plan.*kind.trigger = n + plan.*kind.count;
+        else
+          plan.space_left = 1024 * n;
         try {
           // Enough changes that the n-th call is reached.
           for (int step = 0; step < 400; ++step) {
