@@ -29,7 +29,7 @@ std::string str(double value, int width) {
   const auto w = static_cast<std::size_t>(width);
   const double r = std::round(value);
   if (!std::isfinite(r) || std::fabs(r) >= 1e18) return std::string(w, '*');
-  const auto whole = static_cast<long long>(r);
+  const auto whole = static_cast<std::int64_t>(r);
   std::string digits = std::to_string(whole);  // never "-0": the cast drops the sign of zero
   if (digits.size() > w) return std::string(w, '*');
   return std::string(w - digits.size(), ' ') + digits;
