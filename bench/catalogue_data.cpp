@@ -261,10 +261,16 @@ void CatalogueFiles::make() const {
   write_table(table(), n_);
   WorkArea area;
   area.open_table(table());
-  for (int k = 1; k <= 4; ++k)
-    area.build_index(kIndexKeys[static_cast<std::size_t>(k - 1)], index(k));
+  build_catalogue_indexes(area, *this);
   area.close();
   write_sqlite(sqlite(), n_);
+}
+
+void build_catalogue_indexes(WorkArea& area, const CatalogueFiles& files) {
+  std::vector<WorkArea::IndexToBuild> wanted;
+  for (int k = 1; k <= 4; ++k)
+    wanted.push_back({kIndexKeys[static_cast<std::size_t>(k - 1)], files.index(k)});
+  area.build_indexes(wanted);
 }
 
 CatalogueFiles CatalogueFiles::copy_to(const fs::path& to) const {

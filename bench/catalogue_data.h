@@ -16,6 +16,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace reelix {
+class WorkArea;
+}
+
 namespace reelix::bench {
 
 using CatalogueField = catalogue::FieldDef;
@@ -25,6 +29,11 @@ inline constexpr const auto& kCatalogueFields = catalogue::kFields;  // TITLE ..
 extern const std::vector<const char*> kIndexKeys;
 // SQLite's indexes over the same keys, in the same order.
 extern const std::vector<const char*> kSqliteIndexes;
+
+class CatalogueFiles;
+// Builds the four index files of `files` over the table open in `area`, in one pass as
+// Re-Index does.
+void build_catalogue_indexes(WorkArea& area, const CatalogueFiles& files);
 
 // Record i (0-based) of a generated catalogue: 15 blank-padded fields, always the same
 // for the same i.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
@@ -69,26 +70,42 @@ std::vector<std::string> wanted_titles(std::uint32_t n) {
 
 // ---- building the four indexes ----
 
+// The process's peak resident memory from the moment it is reset: Linux keeps it in
+// /proc/self/status (VmHWM) and resets it on "5" written to /proc/self/clear_refs.
+class PeakMemory {
+ public:
+  PeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+  double megabytes() const {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+  }
+};
+
 void build4_reelix(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   const CatalogueFiles& files = c.scratch(n);
+  PeakMemory peak;
   for ([[maybe_unused]] auto _ : state) {
     WorkArea area;
     area.open_table(files.table());
-    for (int k = 1; k <= 4; ++k)
-      area.build_index(kIndexKeys[static_cast<std::size_t>(k - 1)], files.index(k));
+    build_catalogue_indexes(area, files);
     area.close();
   }
+  state.counters["peak_MB"] = peak.megabytes();
 }
 
 void build4_sqlite_as(benchmark::State& state, Catalogues& c, std::uint32_t n, bool synced) {
   SqliteDb db(c.scratch(n).sqlite());
   if (synced) db.exec("PRAGMA synchronous=FULL");
+  PeakMemory peak;
   for ([[maybe_unused]] auto _ : state) {
     state.PauseTiming();
     for (const char* name : {"d1", "d2", "d3", "d4"}) db.exec(std::string("DROP INDEX ") + name);
     state.ResumeTiming();
     for (const char* sql : kSqliteIndexes) db.exec(sql);
   }
+  state.counters["peak_MB"] = peak.megabytes();
 }
 
 void build4_sqlite(benchmark::State& state, Catalogues& c, std::uint32_t n) {

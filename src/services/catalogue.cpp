@@ -69,6 +69,11 @@ int number_in(const std::string& line, std::size_t from, std::size_t n) {
 
 namespace {
 
+void name_fault(RuntimeFault& fault, const std::string& dos_name) {
+  if (fault.kind == FaultKind::open) fault.operand = dos_name;
+  if (fault.kind == FaultKind::open || !fault.file.empty()) fault.file = dos_name;
+}
+
 // Works on a catalogue file; a fault about it names the file as the user knows it
 // (an open fault in its operand too), never a host path or a temporary.
 template <typename Work>
@@ -77,8 +82,7 @@ void on_named(Runtime& rt, const std::string& dos_name, const char* model, Work 
   try {
     work(path);
   } catch (RuntimeFault& fault) {
-    if (fault.kind == FaultKind::open) fault.operand = dos_name;
-    if (fault.kind == FaultKind::open || !fault.file.empty()) fault.file = dos_name;
+    name_fault(fault, dos_name);
     throw;
   }
 }
@@ -107,9 +111,19 @@ bool CREATEDBF(Runtime& rt, const std::string& NAM, const std::vector<std::strin
 void INDX(Runtime& rt) {
   Proc proc(rt.procs, "INDX");
   const auto& keys = catalogue_keys();
+  std::vector<WorkArea::IndexToBuild> wanted;
   for (std::size_t i = 0; i < keys.size(); ++i)
-    on_named(rt, index_name(rt, static_cast<int>(i) + 1), "INDEX ON",
-             [&](const std::filesystem::path& p) { rt.work.build_index(keys[i].text, p); });
+    wanted.push_back({std::string(keys[i].text),
+                      dos_path(rt, index_name(rt, static_cast<int>(i) + 1), "INDEX ON")});
+  try {
+    rt.work.build_indexes(wanted);  // one pass over the table for all four
+  } catch (RuntimeFault& fault) {
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+      if (fault.file == wanted[i].path.filename().string() ||
+          (fault.kind == FaultKind::open && fault.operand == wanted[i].path.filename().string()))
+        name_fault(fault, index_name(rt, static_cast<int>(i) + 1));
+    throw;
+  }
 }
 
 void open_catalogue(Runtime& rt, bool with_indexes) {

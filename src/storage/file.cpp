@@ -310,6 +310,22 @@ void File::replace(const std::filesystem::path& target, std::string_view suffix,
   }
 }
 
+File File::scratch_beside(const std::filesystem::path& beside, std::string_view model,
+                          FaultPlan* faults) {
+  std::filesystem::path folder = beside.parent_path();
+  if (folder.empty()) folder = ".";
+  const int fd = ::open(folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+  if (fd >= 0) return File(fd, {}, beside.filename().string(), faults);
+  File named = temporary_beside(beside, ".srt", model, faults);
+  std::error_code ec;
+  std::filesystem::remove(named.path(), ec);
+  if (ec) {
+    named.close();
+    fail(std::string(model), beside.filename().string(), ec.value());
+  }
+  return named;
+}
+
 bool File::is_temporary_of(const std::filesystem::path& candidate,
                            const std::filesystem::path& target) {
   const std::string name = candidate.filename().string();

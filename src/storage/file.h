@@ -79,6 +79,11 @@ class File {
   static void replace(const std::filesystem::path& target, std::string_view suffix,
                       std::string_view model, const std::function<void(File&)>& fill,
                       FaultPlan* faults = nullptr);
+  // A scratch file in the folder of `beside`, with no name from the start (or from
+  // just after it is made, where the file system cannot do that), so nothing of it
+  // outlives the object or the program, however either ends. Faults name `beside`.
+  static File scratch_beside(const std::filesystem::path& beside, std::string_view model,
+                             FaultPlan* faults = nullptr);
   // True for the temporaries replace() makes for `target`, and for the fixed names
   // (".new", ".pak") earlier versions used.
   static bool is_temporary_of(const std::filesystem::path& candidate,

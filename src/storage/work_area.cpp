@@ -440,31 +440,50 @@ void WorkArea::mark_deleted() {
   table_.set_deleted(recno_, true);
 }
 
-void WorkArea::rebuild(Slot& slot) {
-  const BoundKey& key = key_of(slot);
-  const std::size_t length = slot.file.key_length();
-  const std::uint32_t count = table_.record_count();
-  std::vector<IndexEntry> entries;
-  entries.reserve(count);
-  const std::size_t width = table_.record_length();
-  const auto block = static_cast<std::uint32_t>(std::max<std::size_t>(1, 65536 / width));
+namespace {
+
+// Reads the table once, in record order and in large blocks, handing each record to
+// `each` with its number.
+template <typename Each>
+void scan_records(const Table& t, Each&& each) {
+  const std::uint32_t count = t.record_count();
+  const std::size_t width = t.record_length();
+  const auto block = static_cast<std::uint32_t>(std::max<std::size_t>(1, (1U << 20) / width));
   for (std::uint32_t first = 1; first <= count; first += block) {
     const std::uint32_t n = std::min(block, count - first + 1);
-    const std::string records = table_.read_records(first, n);
+    const std::string records = t.read_records(first, n);
     for (std::uint32_t k = 0; k < n; ++k)
-      entries.push_back(
-          {fit(key(std::string_view(records).substr(k * width, width)), length), first + k});
+      each(std::string_view(records).substr(k * width, width), first + k);
   }
-  // The old file stays open until the new one is in place: closing it first would
-  // mark it clean while it no longer matches the table. Closed after the rename, its
-  // clean mark lands in the replaced file, and a failure to write it still counts.
-  const std::string text = slot.key_text;
-  on_index(slot.path, [&] {
-    IndexFile::build(slot.path, text, length, std::move(entries), faults_);
-    slot.file.close();
-    slot.file = IndexFile::open(slot.path, count, faults_);
+}
+
+}  // namespace
+
+void WorkArea::rebuild_every_index(std::size_t& done) {
+  std::vector<IndexBuilder::Target> targets;
+  std::vector<const BoundKey*> keys;
+  for (const Slot& slot : indexes_) {
+    keys.push_back(&key_of(slot));
+    targets.push_back({slot.path, slot.key_text, slot.file.key_length()});
+  }
+  const std::uint32_t count = table_.record_count();
+  IndexBuilder builder(std::move(targets), count, build_memory_, faults_);
+  scan_records(table_, [&](std::string_view record, std::uint32_t recno) {
+    for (std::size_t i = 0; i < keys.size(); ++i) builder.add(i, (*keys[i])(record), recno);
   });
-  open_slot(slot);
+  for (std::size_t i = 0; i < indexes_.size(); ++i) {
+    Slot& slot = indexes_[i];
+    // The old file stays open until the new one is in place: closing it first would
+    // mark it clean while it no longer matches the table. Closed after the rename, its
+    // clean mark lands in the replaced file, and a failure to write it still counts.
+    on_index(slot.path, [&] {
+      builder.write(i);
+      slot.file.close();
+      slot.file = IndexFile::open(slot.path, count, faults_);
+    });
+    open_slot(slot);
+    done = i + 1;
+  }
 }
 
 void WorkArea::pack() {
@@ -501,12 +520,9 @@ void WorkArea::pack() {
   });
   std::size_t done = 0;
   try {
+    if (rebuild_all) rebuild_every_index(done);
     for (; done < indexes_.size(); ++done) {
       Slot& slot = indexes_[done];
-      if (rebuild_all) {
-        rebuild(slot);
-        continue;
-      }
       on_index(slot.path, [&] {
         for (std::size_t k = 0; k < removed.size(); ++k)
           slot.file.erase(removed_keys[done][k], removed[k]);
@@ -529,42 +545,52 @@ void WorkArea::pack() {
 }
 
 void WorkArea::build_index(std::string_view key_text, const fs::path& path) {
+  build_indexes({{std::string(key_text), path}});
+}
+
+void WorkArea::build_indexes(const std::vector<IndexToBuild>& wanted) {
   Table& t = open_table_or_fault();
-  const KeyExpression& expr = key_expression(key_text);
-  BoundKey key(expr, t);
-  auto same =
-      std::find_if(indexes_.begin(), indexes_.end(), [&](const Slot& s) { return s.path == path; });
-  if (same == indexes_.end() && indexes_.size() >= max_indexes)
-    throw RuntimeFault(FaultKind::database, "too many indexes", "INDEX ON",
-                       path.filename().string());
+  std::vector<BoundKey> keys;
+  std::vector<IndexBuilder::Target> targets;
+  std::vector<fs::path> joining;  // the paths not open yet, each once
+  for (const IndexToBuild& w : wanted) {
+    const KeyExpression& expr = key_expression(w.key_text);
+    keys.emplace_back(expr, t);
+    const bool open = std::any_of(indexes_.begin(), indexes_.end(),
+                                  [&](const Slot& s) { return s.path == w.path; });
+    if (!open && std::find(joining.begin(), joining.end(), w.path) == joining.end()) {
+      if (indexes_.size() + joining.size() >= max_indexes)
+        throw RuntimeFault(FaultKind::database, "too many indexes", "INDEX ON",
+                           w.path.filename().string());
+      joining.push_back(w.path);
+    }
+    targets.push_back({w.path, w.key_text, expr.length});
+  }
   const std::uint32_t count = t.record_count();
-  std::vector<IndexEntry> entries;
-  entries.reserve(count);
-  const std::size_t width = t.record_length();
-  const auto block = static_cast<std::uint32_t>(std::max<std::size_t>(1, 65536 / width));
-  for (std::uint32_t first = 1; first <= count; first += block) {
-    const std::uint32_t n = std::min(block, count - first + 1);
-    const std::string records = t.read_records(first, n);
-    for (std::uint32_t k = 0; k < n; ++k)
-      entries.push_back({key(std::string_view(records).substr(k * width, width)), first + k});
-  }
-  if (same != indexes_.end()) on_index(path, [&] { same->file.close(); });
-  on_index(path, [&] {
-    IndexFile::build(path, std::string(key_text), expr.length, std::move(entries), faults_);
+  IndexBuilder builder(std::move(targets), count, build_memory_, faults_);
+  scan_records(t, [&](std::string_view record, std::uint32_t recno) {
+    for (std::size_t i = 0; i < keys.size(); ++i) builder.add(i, keys[i](record), recno);
   });
-  IndexFile file = on_index(path, [&] { return IndexFile::open(path, count, faults_); });
-  std::size_t slot_number = 0;
-  if (same != indexes_.end()) {
-    same->file = std::move(file);
-    open_slot(*same);
-    slot_number = static_cast<std::size_t>(same - indexes_.begin()) + 1;
-  } else {
-    Slot slot{path, std::move(file), std::nullopt, {}};
-    open_slot(slot);
-    indexes_.push_back(std::move(slot));
-    slot_number = indexes_.size();
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    const fs::path& path = wanted[i].path;
+    auto same = std::find_if(indexes_.begin(), indexes_.end(),
+                             [&](const Slot& s) { return s.path == path; });
+    if (same != indexes_.end()) on_index(path, [&] { same->file.close(); });
+    on_index(path, [&] { builder.write(i); });
+    IndexFile file = on_index(path, [&] { return IndexFile::open(path, count, faults_); });
+    std::size_t slot_number = 0;
+    if (same != indexes_.end()) {
+      same->file = std::move(file);
+      open_slot(*same);
+      slot_number = static_cast<std::size_t>(same - indexes_.begin()) + 1;
+    } else {
+      Slot slot{path, std::move(file), std::nullopt, {}};
+      open_slot(slot);
+      indexes_.push_back(std::move(slot));
+      slot_number = indexes_.size();
+    }
+    set_order(slot_number);
   }
-  set_order(slot_number);
   go_top();
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "storage/index.h"
+#include "storage/index_builder.h"
 #include "storage/key_expressions.h"
 #include "storage/table.h"
 
@@ -47,6 +48,15 @@ class WorkArea {
   // Keys every record (deleted-marked included) into a new file over `path`, opened
   // and controlling; then at the top.
   void build_index(std::string_view key_text, const std::filesystem::path& path);
+  struct IndexToBuild {
+    std::string key_text;
+    std::filesystem::path path;
+  };
+  // As build_index for each in turn, from one pass over the table: every key is
+  // checked before anything is read, and the last file built controls.
+  void build_indexes(const std::vector<IndexToBuild>& wanted);
+  // The memory the keys of one build may take before sorted runs go to scratch files.
+  void set_build_memory(std::size_t bytes) { build_memory_ = bytes; }
 
   void go_top();
   void go_bottom();
@@ -123,7 +133,8 @@ class WorkArea {
     return table_.is_open() && recno_ >= 1 && recno_ <= table_.record_count();
   }
   void need_record(const char* model) const;
-  void rebuild(Slot& slot);
+  // Every open index anew from one pass; `done` counts those in place so far.
+  void rebuild_every_index(std::size_t& done);
   // Best-effort undo of an index change when the table write after it failed.
   static void forget(Slot& slot, const std::string& key, std::uint32_t recno) noexcept;
   static void remember(Slot& slot, const std::string& key, std::uint32_t recno) noexcept;
@@ -131,6 +142,7 @@ class WorkArea {
 
   TodayFn today_;
   FaultPlan* faults_ = nullptr;
+  std::size_t build_memory_ = IndexBuilder::kDefaultMemory;
   Table table_;
   std::vector<Slot> indexes_;
   std::size_t order_ = 0;
