@@ -337,6 +337,67 @@ TEST(CrashSafety, KilledAtRandomMomentsKeepsEveryConfirmedChange) {
   RecordProperty("kills_inside_a_change", stats.inflight);
 }
 
+// Kills in a catalogue of 15,000 records, enough for indexes three levels deep, so that
+// splits and merges of branch pages, free-page reuse and long packs are cut off part-way.
+TEST(CrashSafety, KilledDuringChangesToADeepCatalogueKeepsEveryConfirmedChange) {
+  TempDir dir;
+  Model model;
+  constexpr std::uint32_t kRecords = 15000;
+  WorkArea::create_table(dir / "MOVIE.DAT", catalogue_fields(), Date{2026, 1, 1});
+  {
+    Table t = Table::open(dir / "MOVIE.DAT");
+    for (std::uint32_t serial = 1; serial <= kRecords; ++serial) {
+      const std::uint32_t r = t.append_blank();
+      for (const auto& [name, value] : fresh_record(serial))
+        t.write_field(r, *t.field_index(name), value);
+      model.confirm(Op{'A', serial, 0, 0});
+    }
+    t.close();
+  }
+  model.next_serial = kRecords + 1;
+  testing::open_catalogue(*std::make_unique<WorkArea>(), dir.path());
+  const std::string title_index = testing::read_file(dir / "MOVIE.D1X");
+  ASSERT_GE(static_cast<unsigned char>(title_index[21]), 3) << "the title index's height";
+
+  Stats stats;
+  std::mt19937 rng(30000);
+  constexpr int kKills = 8;
+  for (int round = 0; round < kKills && !HasFatalFailure(); ++round) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const std::uint32_t seed = rng();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      run_child(dir.path(), fds[1], seed, model.next_serial);
+    }
+    ::close(fds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 150000));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with status " << status;
+    std::optional<Op> inflight;
+    Message m{};
+    while (::read(fds[0], &m, sizeof m) == sizeof m) {
+      if (m.phase == 'I') {
+        inflight = m.op;
+        if (m.op.kind == 'A') model.next_serial = m.op.serial + 1;
+      } else {
+        model.confirm(m.op);
+        inflight.reset();
+      }
+    }
+    ::close(fds[0]);
+    ++stats.rounds;
+    check_and_settle(dir.path(), model, inflight, stats);
+  }
+  EXPECT_EQ(stats.rounds, kKills);
+  EXPECT_GT(stats.inflight, kKills / 2);
+  RecordProperty("rebuilt_indexes", stats.rebuilt_indexes);
+}
+
 TEST(CrashSafety, FailedWritesFlushesAndRenamesAreRaisedAndLoseNothingConfirmed) {
   TempDir dir;
   make_catalogue(dir);
