@@ -23,7 +23,11 @@ Drives Drives::from_environment(const char* setting) {
     std::size_t comma = s.find(',');
     std::string_view entry = s.substr(0, comma);
     s = comma == std::string_view::npos ? std::string_view{} : s.substr(comma + 1);
-    if (entry.size() >= 3 && std::isalpha(static_cast<unsigned char>(entry[0])) && entry[1] == '=')
+    // C: stays the folder the program started in: the catalogue's default home and
+    // REELIX.SYS must not move with a setting meant for the other drives.
+    bool c_drive = !entry.empty() && std::toupper(static_cast<unsigned char>(entry[0])) == 'C';
+    if (entry.size() >= 3 && std::isalpha(static_cast<unsigned char>(entry[0])) &&
+        entry[1] == '=' && !c_drive)
       d.map(entry[0], fs::path(std::string(entry.substr(2))));
   }
   return d;

@@ -1,5 +1,6 @@
 // Drives: DOS drive letters over host folders. C: is the folder the program started
-// in; other letters come from REELIX_DRIVES ("A=/media/floppy,D=/srv/tapes"). Each
+// in, always; other letters come from REELIX_DRIVES ("A=/media/floppy,D=/srv/tapes"),
+// which cannot move C:. Each
 // drive keeps its own current directory, so "D:NAME" means NAME in D's current one.
 // A drive's root is a floor: ".." never leaves the mapped folder.
 #pragma once

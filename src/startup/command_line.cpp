@@ -9,9 +9,26 @@ namespace reelix {
 namespace {
 constexpr const char* kUnknown = "Reelix Parameter Unknown!";
 constexpr const char* kDrive = "Drive Parameter Not Accesible!";
+
+// The command tail as DOS splits it, at blanks: a shell's quoted "/B /S" is two words,
+// and an argument of blanks is none.
+std::vector<std::string> split_at_blanks(const std::vector<std::string>& args) {
+  std::vector<std::string> words;
+  for (const std::string& arg : args) {
+    std::size_t pos = 0;
+    while ((pos = arg.find_first_not_of(' ', pos)) != std::string::npos) {
+      std::size_t end = arg.find(' ', pos);
+      words.push_back(arg.substr(pos, end - pos));
+      pos = end;
+    }
+  }
+  return words;
+}
+
 }  // namespace
 
-CommandLineCheck check_command_line(Runtime& rt, const std::vector<std::string>& words) {
+CommandLineCheck check_command_line(Runtime& rt, const std::vector<std::string>& args) {
+  const std::vector<std::string> words = split_at_blanks(args);
   if (words.size() > 5) return {false, kUnknown};
   CommandLineCheck check{true, kUnknown};
   bool bad_drive = false;

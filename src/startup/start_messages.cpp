@@ -32,14 +32,19 @@ void show_handle_message(Runtime& rt) {
 }
 
 bool enough_file_handles() {
+  // What the program holds open at its peak beyond what is open already (the terminal
+  // and the signal pipe): the table and its four indexes, the new file a pack or an
+  // index rebuild writes, and the folder it flushes after renaming that file over the
+  // old one. The message keeps the original's text.
+  constexpr std::size_t kNeeded = 7;
   std::vector<int> opened;
-  for (int i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < kNeeded; ++i) {
     int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (fd < 0) break;
     opened.push_back(fd);
   }
   for (int fd : opened) ::close(fd);
-  return opened.size() == 4;
+  return opened.size() == kNeeded;
 }
 
 }  // namespace reelix

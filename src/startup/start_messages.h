@@ -12,8 +12,8 @@ struct Runtime;
 void show_syntax_screen(Runtime& rt, const std::string& message);
 void show_handle_message(Runtime& rt);
 
-// Opens the null device up to four times and closes what it opened: true when all
-// four opens succeeded.
+// Opens the null device as many times as the program needs handles at its peak, and
+// closes what it opened: true when every open succeeded.
 bool enough_file_handles();
 
 }  // namespace reelix

@@ -78,8 +78,8 @@ TEST_F(DriveMap, FreeBytesAreThoseOfTheMappedFolder) {
 
 TEST(DriveSetting, EntriesMapLettersAndMalformedOnesAreSkipped) {
   TempDir a, d;
-  const std::string setting =
-      "A=" + a.path().string() + ",d=" + d.path().string() + ",bad,Q=,=x,7=/tmp";
+  const std::string setting = "A=" + a.path().string() + ",d=" + d.path().string() +
+                              ",bad,Q=,=x,7=/tmp,c=" + a.path().string();
   Drives drives = Drives::from_environment(setting.c_str());
   EXPECT_TRUE(drives.mapped(0));
   EXPECT_TRUE(drives.mapped(kD));
@@ -87,7 +87,7 @@ TEST(DriveSetting, EntriesMapLettersAndMalformedOnesAreSkipped) {
   EXPECT_FALSE(drives.mapped('Q' - 'A'));
   EXPECT_EQ(drives.resolve("A:MOVIE.DAT"), a.path() / "MOVIE.DAT");
   EXPECT_EQ(drives.resolve("D:MOVIE.DAT"), d.path() / "MOVIE.DAT");
-  EXPECT_EQ(drives.resolve("C:X"), fs::current_path() / "X");
+  EXPECT_EQ(drives.resolve("C:X"), fs::current_path() / "X") << "C: is always the start folder";
 
   Drives none = Drives::from_environment(nullptr);
   EXPECT_FALSE(none.mapped(0));

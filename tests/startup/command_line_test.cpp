@@ -48,11 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{{"/DRIVE=Q:", "/X"}, false, kDrive},
                       Case{{"/X", "/DRIVE=Q:"}, false, kDrive},
                       Case{{"/B", "/B", "/B", "/B", "/B", "/B"}, false, kUnknown},
-                      Case{{"/B", "/S", "/F", "/C", "/B"}, true, ""}));
+                      Case{{"/B", "/S", "/F", "/C", "/B"}, true, ""},
+                      // Each argument is split at blanks, as the DOS command tail is.
+                      Case{{"/B /S", "  "}, true, ""}, Case{{"/B /X"}, false, kUnknown},
+                      Case{{"/B /S /F", "/C /B /S"}, false, kUnknown}));
 
 TEST(CommandLineSwitches, SetTheirPublicVariables) {
   testing::HeadlessRuntime h;
-  ASSERT_TRUE(check_command_line(h.rt, {"/b", "/s", "/f", "/c"}).ok);
+  ASSERT_TRUE(check_command_line(h.rt, {"/b /s", "/f", "/c"}).ok);
   EXPECT_FALSE(h.rt.pub.COLAR);
   EXPECT_FALSE(h.rt.pub.WHOOSH);
   EXPECT_TRUE(h.rt.pub.FLICKER);
