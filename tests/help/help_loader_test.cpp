@@ -102,6 +102,16 @@ TEST(HelpLoader, WithoutAFileHereTheInstalledOneIsUsedAndOneHereComesFirst) {
   EXPECT_FALSE(h.rt.pub.HELPON);
 }
 
+TEST(HelpLoader, ADamagedFileHereGivesWayToTheInstalledOne) {
+  HeadlessRuntime h;
+  TempDir installed;
+  write_help_file(installed / "REELIX.HLP", numbered(13), kToday);
+  testing::write_file(h.dir / "REELIX.HLP", std::string(600, 'x'));
+  load_help(h.rt, {installed.path()});
+  ASSERT_TRUE(h.rt.pub.HELPON);
+  EXPECT_EQ(h.rt.pub.HLPARRAY[0], padded("line 1"));
+}
+
 TEST(HelpLoader, TheFileIsReadFromTheCurrentDirectoryNotFromTheCatalogueDrive) {
   HeadlessRuntime h;
   TempDir catalogue;
