@@ -4,6 +4,14 @@
 
 namespace reelix {
 
+RuntimeFault file_fault(FaultKind kind, std::string description, std::string model,
+                        const std::string& name, FaultCause cause, int dos_error) {
+  RuntimeFault fault(kind, std::move(description), std::move(model), name, dos_error);
+  fault.file = name;
+  fault.cause = cause;
+  return fault;
+}
+
 int dos_error_number(int errno_value) {
   switch (errno_value) {
     case ENOENT:

@@ -49,6 +49,10 @@ struct RuntimeFault : std::runtime_error {
   std::string file;
 };
 
+// A fault about one file: `name` goes into the operand and into `file`.
+RuntimeFault file_fault(FaultKind kind, std::string description, std::string model,
+                        const std::string& name, FaultCause cause, int dos_error = 0);
+
 // Maps an errno value to the DOS error number shown in the open-error box; values with
 // no DOS counterpart are returned unchanged.
 int dos_error_number(int errno_value);

@@ -41,10 +41,8 @@ std::string reason(int errno_value) {
 
 [[noreturn]] void fail(const std::string& what, const std::string& name, int errno_value,
                        std::string words = {}) {
-  RuntimeFault fault(FaultKind::database, words.empty() ? reason(errno_value) : std::move(words),
-                     what, name);
-  fault.file = name;
-  throw fault.because(FaultCause::io);
+  throw file_fault(FaultKind::database, words.empty() ? reason(errno_value) : std::move(words),
+                   what, name, FaultCause::io);
 }
 
 FaultCause cause_of(int errno_value) {
@@ -66,10 +64,8 @@ FaultCause cause_of(int errno_value) {
 
 [[noreturn]] void open_failed(std::string_view model, const std::string& name, int errno_value,
                               FaultCause cause) {
-  RuntimeFault fault(FaultKind::open, "open error", std::string(model), name,
-                     dos_error_number(errno_value));
-  fault.file = name;
-  throw fault.because(cause);
+  throw file_fault(FaultKind::open, "open error", std::string(model), name, cause,
+                   dos_error_number(errno_value));
 }
 
 // Counts a call of one kind; true when the plan says this call is the one to fail.

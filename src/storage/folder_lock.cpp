@@ -17,20 +17,17 @@ FolderLock FolderLock::take(const std::filesystem::path& folder, std::string_vie
   const int fd = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     const int err = errno;
-    RuntimeFault fault(FaultKind::open, "open error", "USE", std::string(shown),
-                       dos_error_number(err));
-    fault.file = std::string(shown);
-    throw fault.because(err == ENOENT || err == ENOTDIR ? FaultCause::not_found
-                                                        : FaultCause::access);
+    throw file_fault(FaultKind::open, "open error", "USE", std::string(shown),
+                     err == ENOENT || err == ENOTDIR ? FaultCause::not_found : FaultCause::access,
+                     dos_error_number(err));
   }
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     if (err == EINTR) continue;
     ::close(fd);
     if (err != EWOULDBLOCK) return FolderLock();  // a file system without locks: go on
-    RuntimeFault fault(FaultKind::database, "catalogue in use", "USE", std::string(shown));
-    fault.file = std::string(shown);
-    throw fault.because(FaultCause::in_use);
+    throw file_fault(FaultKind::database, "catalogue in use", "USE", std::string(shown),
+                     FaultCause::in_use);
   }
   return FolderLock(fd);
 }

@@ -293,8 +293,8 @@ class Merge {
   struct Later {
     const Merge* merge;
     bool operator()(std::size_t a, std::size_t b) const {
-      return std::memcmp(merge->cursors_[a].key.data(), merge->cursors_[b].key.data(),
-                         merge->e_) > 0;
+      return std::memcmp(merge->cursors_[a].key.data(), merge->cursors_[b].key.data(), merge->e_) >
+             0;
     }
   };
 

@@ -17,10 +17,8 @@ namespace fs = std::filesystem;
 
 // The first words stay within the error box's 20 characters; the rest says why.
 [[noreturn]] void damaged(const fs::path& path, const std::string& why) {
-  RuntimeFault fault(FaultKind::database, "table file damaged: " + why, "USE",
-                     path.filename().string());
-  fault.file = path.filename().string();
-  throw fault.because(FaultCause::damaged);
+  throw file_fault(FaultKind::database, "table file damaged: " + why, "USE",
+                   path.filename().string(), FaultCause::damaged);
 }
 
 [[noreturn]] void not_created(const fs::path& path, const std::string& why) {
@@ -29,10 +27,8 @@ namespace fs = std::filesystem;
 }
 
 [[noreturn]] void refused(const fs::path& path, const std::string& why) {
-  RuntimeFault fault(FaultKind::database, "table not supported: " + why, "USE",
-                     path.filename().string());
-  fault.file = path.filename().string();
-  throw fault.because(FaultCause::unsupported);
+  throw file_fault(FaultKind::database, "table not supported: " + why, "USE",
+                   path.filename().string(), FaultCause::unsupported);
 }
 
 std::uint32_t get_u32(std::string_view b, std::size_t at) {

@@ -15,10 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 [[noreturn]] void corrupted(const fs::path& path) {
-  RuntimeFault fault(FaultKind::database, "index file corrupted", "SET INDEX",
-                     path.filename().string());
-  fault.file = path.filename().string();
-  throw fault.because(FaultCause::damaged);
+  throw file_fault(FaultKind::database, "index file corrupted", "SET INDEX",
+                   path.filename().string(), FaultCause::damaged);
 }
 
 // Index faults reach the caller as a corrupted index naming the file, except the
