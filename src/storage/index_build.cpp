@@ -5,12 +5,15 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -424,6 +427,8 @@ struct IndexBuilder::Stream {
   std::uint64_t scratch_end = 0;
   std::uint64_t total = 0;
   std::string full;  // the key being added
+  bool sorted = false;
+  std::exception_ptr sort_fault;
   bool written = false;
 };
 
@@ -460,6 +465,7 @@ void IndexBuilder::add(std::size_t target, std::string_view key, std::uint32_t r
   put_full_key(s.layout, key, recno, s.full.data());
   if (s.total == std::numeric_limits<std::uint32_t>::max())
     throw RuntimeFault(FaultKind::database, "index file too large");
+  s.sorted = false;
   if (s.run.first->size() == s.capacity) {
     // The run is full: it goes, sorted, to the end of the scratch file.
     Run& run = *s.run.first;
@@ -483,11 +489,34 @@ void IndexBuilder::add(std::size_t target, std::string_view key, std::uint32_t r
   ++s.total;
 }
 
+void IndexBuilder::sort_all() {
+  std::vector<std::thread> threads;
+  threads.reserve(streams_.size());
+  for (const auto& stream : streams_) {
+    Stream& s = *stream;
+    if (s.written || s.sorted) continue;
+    try {
+      threads.emplace_back([&s] {
+        try {
+          s.run.first->sort();
+        } catch (...) {
+          s.sort_fault = std::current_exception();
+        }
+        s.sorted = true;
+      });
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: write() sorts the rest
+    }
+  }
+  for (std::thread& t : threads) t.join();
+}
+
 void IndexBuilder::write(std::size_t target) {
   Stream& s = *streams_.at(target);
   if (s.written) throw std::logic_error("index already written");
   s.written = true;
-  s.run.first->sort();
+  if (s.sort_fault) std::rethrow_exception(s.sort_fault);
+  if (!s.sorted) s.run.first->sort();
   std::vector<RunCursor> cursors;
   for (const auto& [offset, keys] : s.spilled) {
     RunCursor c;

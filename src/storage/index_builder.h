@@ -38,6 +38,9 @@ class IndexBuilder {
   // The key is cut or blank-padded to the target's key length; a record number 0 is a
   // database fault.
   void add(std::size_t target, std::string_view key, std::uint32_t recno);
+  // Sorts what every target holds in memory, the targets side by side on threads of
+  // their own; write() sorts what is not sorted yet. Faults come out of write().
+  void sort_all();
   // Writes the target's file as IndexFile::build does (temporary file, flushed,
   // renamed over; the same (key, recno) twice is a database fault), then lets go of
   // its keys. Each target is written once.

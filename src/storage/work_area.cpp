@@ -469,6 +469,7 @@ void WorkArea::rebuild_every_index(std::size_t& done) {
   scan_records(table_, [&](std::string_view record, std::uint32_t recno) {
     for (std::size_t i = 0; i < keys.size(); ++i) builder.add(i, (*keys[i])(record), recno);
   });
+  builder.sort_all();
   for (std::size_t i = 0; i < indexes_.size(); ++i) {
     Slot& slot = indexes_[i];
     // The old file stays open until the new one is in place: closing it first would
@@ -569,6 +570,7 @@ void WorkArea::build_indexes(const std::vector<IndexToBuild>& wanted) {
   scan_records(t, [&](std::string_view record, std::uint32_t recno) {
     for (std::size_t i = 0; i < keys.size(); ++i) builder.add(i, keys[i](record), recno);
   });
+  builder.sort_all();
   for (std::size_t i = 0; i < wanted.size(); ++i) {
     const fs::path& path = wanted[i].path;
     auto same = std::find_if(indexes_.begin(), indexes_.end(),
