@@ -183,34 +183,25 @@ std::uint32_t WorkArea::record_count() const {
 }
 
 void WorkArea::go_top() {
-  open_table_or_fault();
-  if (order_ == 0) {
-    if (table_.record_count() == 0)
-      place_phantom();
-    else
-      place_record(1);
-    return;
-  }
-  Slot& slot = indexes_[order_ - 1];
-  IndexFile::Cursor c = on_index(slot.path, [&] { return slot.file.first(); });
-  if (c.valid())
-    place(c);
-  else
-    place_phantom();
-  if (eof_) bof_ = true;
+  go_end(true);
 }
 
 void WorkArea::go_bottom() {
+  go_end(false);
+}
+
+void WorkArea::go_end(bool top) {
   open_table_or_fault();
   if (order_ == 0) {
     if (table_.record_count() == 0)
       place_phantom();
     else
-      place_record(table_.record_count());
+      place_record(top ? 1 : table_.record_count());
     return;
   }
   Slot& slot = indexes_[order_ - 1];
-  IndexFile::Cursor c = on_index(slot.path, [&] { return slot.file.last(); });
+  IndexFile::Cursor c =
+      on_index(slot.path, [&] { return top ? slot.file.first() : slot.file.last(); });
   if (c.valid())
     place(c);
   else

@@ -126,6 +126,7 @@ class WorkArea {
   std::string key_for(const Slot& slot, std::string_view record) const;
   void open_slot(Slot& slot);
   void place_phantom();
+  void go_end(bool top);  // the first (top) or last record in the order in force
   void place(const IndexFile::Cursor& c);
   void place_record(std::uint32_t recno);
   IndexFile::Cursor cursor_here();
