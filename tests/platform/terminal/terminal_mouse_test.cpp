@@ -11,7 +11,9 @@ namespace {
 TEST(TerminalMouse, ReportsCellsAndHeldButtons) {
   PtyTerminal t(REELIX_TERMINAL_PROBE);
   ASSERT_TRUE(t.wait_for_text("PROBE READY")) << t.screen_text();
-  EXPECT_TRUE(t.contains("MOUSE YES"));
+  // The first frame may reach the terminal in more than one read: wait for its mouse row.
+  ASSERT_TRUE(t.wait_for_text("MOUSE ")) << t.screen_text();
+  EXPECT_TRUE(t.contains("MOUSE YES")) << t.row_text(2);
   // Any-motion tracking (mode 1003), not just clicks.
   EXPECT_EQ(t.mouse_mode(), VTERM_PROP_MOUSE_MOVE);
 
