@@ -222,6 +222,7 @@ Table Table::open(const fs::path& path, TodayFn today, File::Mode mode, FaultPla
   // the next time it is written.
   if (t.header_[dbf::at_language_driver] == 0)
     t.header_[dbf::at_language_driver] = static_cast<char>(dbf::language_cp437);
+  t.page_ = CodePage(static_cast<std::uint8_t>(t.header_[dbf::at_language_driver]));
   const auto& h = t.header_;
   t.last_update_ = Date{year_of(static_cast<unsigned char>(h[dbf::at_year])),
                         static_cast<unsigned char>(h[dbf::at_month]),
@@ -267,6 +268,7 @@ Table& Table::operator=(Table&& other) noexcept {
     }
     file_ = std::move(other.file_);
     today_ = std::move(other.today_);
+    page_ = other.page_;
     fields_ = std::move(other.fields_);
     header_ = std::move(other.header_);
     count_ = std::exchange(other.count_, 0);
@@ -331,6 +333,7 @@ std::string_view Table::cached_record(std::uint32_t recno) const {
       ahead_ = ReadAhead{};
       damaged(path(), "record " + std::to_string(recno) + " is cut short");
     }
+    page_.to_cp437(ahead_.bytes);
     ahead_.first = recno;
     ahead_.count = n;
   }
@@ -350,6 +353,12 @@ std::string Table::read_record(std::uint32_t recno) const {
 }
 
 std::string Table::read_records(std::uint32_t first, std::uint32_t n) const {
+  std::string r = raw_records(first, n);
+  page_.to_cp437(r);
+  return r;
+}
+
+std::string Table::raw_records(std::uint32_t first, std::uint32_t n) const {
   if (n == 0) return {};
   check_recno(first);
   if (n > count_ - first + 1) check_recno(count_ + 1);
@@ -378,7 +387,9 @@ void Table::write_field(std::uint32_t recno, std::size_t i, std::string_view val
   std::string v(value.substr(0, f.width));
   v.resize(f.width, ' ');
   changed_ = true;
+  page_.from_cp437(v);
   file_.write(record_offset(recno) + f.offset, v);
+  page_.to_cp437(v);
   patch_read_ahead(recno, f.offset, v);
 }
 
@@ -431,12 +442,15 @@ void Table::pack(const RemovedFn& removed) {
         std::string chunk;
         for (std::uint32_t first = 1; first <= count_; first += block) {
           std::uint32_t n = std::min(block, count_ - first + 1);
-          std::string in = read_records(first, n);
+          // The bytes move as they are; only what `removed` hears is translated.
+          std::string in = raw_records(first, n);
           chunk.clear();
           for (std::uint32_t k = 0; k < n; ++k) {
             std::string_view r = std::string_view(in).substr(k * record_length_, record_length_);
             if (r[0] == dbf::deleted_mark) {
-              if (removed) removed(first + k, r);
+              std::string text(r);
+              page_.to_cp437(text);
+              if (removed) removed(first + k, text);
               continue;
             }
             chunk += r;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "storage/code_page.h"
 #include "storage/file.h"
 #include "storage/table_stamp.h"
 
@@ -76,6 +77,10 @@ class Table {
   // table (written back at close); nothing when there were none.
   std::optional<std::uint32_t> adopted_from() const { return adopted_from_; }
 
+  // The code page the table's text is in; records read and fields written go through it,
+  // so that callers see and give code page 437 whatever the table holds.
+  const CodePage& code_page() const { return page_; }
+
   // The whole record, deletion flag byte first. recno is 1-based.
   std::string read_record(std::uint32_t recno) const;
   // Records first .. first + n - 1 back to back, for streaming a table a block at a time.
@@ -109,6 +114,8 @@ class Table {
   void write_header_count();
   void adopt_tail(std::uint32_t whole);
   std::string header_bytes(std::uint32_t count, Date date) const;
+  // Records as the file holds them, in the table's own code page.
+  std::string raw_records(std::uint32_t first, std::uint32_t n) const;
 
   // Records read ahead while the table is read in record order (a scan reads a block
   // of records at a time, not one field at a time); a read out of order takes just its
@@ -126,7 +133,8 @@ class Table {
 
   File file_;
   TodayFn today_;
-  mutable ReadAhead ahead_;
+  CodePage page_;
+  mutable ReadAhead ahead_;  // in code page 437
   std::vector<Field> fields_;
   std::string header_;  // the header as read, reused when pack writes the new file
   std::uint32_t count_ = 0;

@@ -366,7 +366,9 @@ void WorkArea::store_field(std::string_view name, std::string_view value) {
   const std::string before = t.read_record(recno_);
   std::string after = before;
   const Field& f = t.field(*field);
-  std::string v(value.substr(0, f.width));
+  // The keys are made from the text as the table will keep it, in case its code page
+  // lacks a character.
+  std::string v = t.code_page().as_stored(value.substr(0, f.width));
   v.resize(f.width, ' ');
   after.replace(f.offset, f.width, v);
   if (after == before) return;

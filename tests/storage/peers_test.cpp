@@ -192,6 +192,8 @@ TEST(Peers, TablesWrittenByPythonDbfOpenHere) {
   expect_catalogue_reads(path, stored);
 }
 
+// GDAL marks its tables as code page 1252 (0x57): the accented title is read here in
+// code page 437, and one typed here reaches GDAL and dbfread in their page.
 TEST(Peers, TablesWrittenByOgr2ogrOpenHere) {
   TempDir dir;
   std::string header, types, body;
@@ -199,21 +201,36 @@ TEST(Peers, TablesWrittenByOgr2ogrOpenHere) {
     header += (header.empty() ? "" : ",") + f.name;
     types += std::string(types.empty() ? "" : ",") + "\"String(" + std::to_string(f.width) + ")\"";
   }
-  // A CSV has no deletion marks: every record is live. GDAL writes ASCII; the title
-  // of the first sample row is the only one with another byte, so it is left out.
+  // A CSV has no deletion marks: every record is live. Its text is UTF-8.
   std::vector<Row> rows = sample_rows();
-  rows.erase(rows.begin());
   for (Row& row : rows) {
     row.deleted = false;
     std::string line;
     for (const std::string& v : row.values) line += (line.empty() ? "\"" : ",\"") + rtrim(v) + "\"";
+    const std::size_t e = line.find('\x82');
+    if (e != std::string::npos) line.replace(e, 1, "\u00e9");
     body += line + "\n";
   }
   write_file(dir / "movie.csv", header + "\n" + body);
   write_file(dir / "movie.csvt", types + "\n");
   run_peer("ogr2ogr -f 'ESRI Shapefile' " + shell_quoted((dir / "out").string()) + " " +
            shell_quoted((dir / "movie.csv").string()));
-  expect_catalogue_reads(dir / "out" / "movie.dbf", rows);
+  const auto path = dir / "out" / "movie.dbf";
+  ASSERT_EQ(testing::read_file(path)[29], '\x57');
+  expect_catalogue_reads(path, rows);
+
+  WorkArea wa;
+  wa.open_table(path);
+  wa.go_bottom();
+  wa.store_field("TITLE", "Am\x82lie");
+  wa.close();
+  const std::string ogrinfo = run_peer("ogrinfo -al -q " + shell_quoted(path.string()));
+  EXPECT_NE(ogrinfo.find("TITLE (String) = Am\u00e9lie\n"), std::string::npos) << ogrinfo;
+  const std::string dbfread = run_peer(std::string(REELIX_PEER_PYTHON) +
+                                       " -c 'import sys; from dbfread import DBF; "
+                                       "print([r[\"TITLE\"] for r in DBF(sys.argv[1])][-1])' " +
+                                       shell_quoted(path.string()));
+  EXPECT_EQ(dbfread, "Am\u00e9lie\n");
 }
 
 }  // namespace

@@ -378,6 +378,62 @@ TEST(Table, PackKeepsLiveRecordsInOrderAndStaysOpen) {
   EXPECT_EQ(read_file(dir / "P.DAT"), expected.build());
 }
 
+// The program's text is code page 437; a table marked with another page is read and
+// written through it, and a mark it cannot translate gets no byte it does not mean.
+TEST(Table, TextGoesThroughTheCodePageTheTableIsMarkedWith) {
+  struct Case {
+    const char* what;
+    std::uint8_t mark;
+    std::string stored;   // NAME as the file holds it
+    std::string shown;    // as read here
+    std::string typed;    // as stored from here
+    std::string written;  // the bytes that reach the file
+  };
+  // CP437: é 0x82, ê 0x88, ¢ 0x9B, a box line 0xC4. CP1252: é 0xE9, ê 0xEA.
+  // CP850: ø 0x9B (no CP437 glyph), ¢ 0xBD, the box line 0xC4 as in 437.
+  const Case cases[] = {
+      {"437", 0x01, "Am\x82lie ", "Am\x82lie ", "Cr\x88me\xC4", "Cr\x88me\xC4  "},
+      {"unmarked, taken as 437", 0x00, "Am\x82lie ", "Am\x82lie ", "\xC4", "\xC4       "},
+      {"1252 (GDAL)", 0x57, "Am\xE9lie ", "Am\x82lie ", "Cr\x88me\xC4", "Cr\xEAme?  "},
+      {"1252 (Windows ANSI)", 0x03, "\xE9t\xE9", "\x82t\x82     ", "\x88", "\xEA       "},
+      {"850", 0x02, "\x9B\xC4", "?\xC4      ", "\x9B\xC4", "\xBD\xC4      "},
+      {"932, not translated", 0x7B, "Am\xE9lie ", "Am\xE9lie ", "Cr\x88me", "Cr?me   "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    DbfBytes b;
+    b.fields = {{"NAME", 'C', 8}};
+    std::string stored = c.stored;
+    stored.resize(8, ' ');
+    b.records = {" " + stored, "*" + stored};
+    b.language_driver = c.mark;
+    write_file(dir / "C.DAT", b.build());
+    Table t = Table::open(dir / "C.DAT", fixed_today(kClosed));
+    std::string shown = c.shown;
+    shown.resize(8, ' ');
+    EXPECT_EQ(t.read_field(1, 0), shown);
+    EXPECT_EQ(t.read_records(1, 1), " " + shown);
+    t.write_field(2, 0, c.typed);
+    // What is read back is what a fresh open reads: the stored bytes, translated.
+    const std::string kept = t.read_field(2, 0);
+    EXPECT_EQ(kept, t.code_page().as_stored(c.typed + std::string(8 - c.typed.size(), ' ')));
+    t.pack();  // the record left moves byte for byte
+    t.close();
+    const std::string bytes = read_file(dir / "C.DAT");
+    EXPECT_EQ(bytes.substr(bytes.size() - 10, 9), " " + stored) << "the record packed";
+    EXPECT_EQ(static_cast<unsigned char>(bytes[29]), c.mark == 0 ? 0x01 : c.mark);
+
+    write_file(dir / "C.DAT", b.build());
+    t = Table::open(dir / "C.DAT", fixed_today(kClosed));
+    t.write_field(2, 0, c.typed);
+    t.close();
+    EXPECT_EQ(read_file(dir / "C.DAT").substr(b.build().size() - 10, 9), "*" + c.written);
+    t = Table::open(dir / "C.DAT");
+    EXPECT_EQ(t.read_field(2, 0), kept);
+  }
+}
+
 TEST(Table, PackOfTheOnlyRecordLeavesAnEmptyTable) {
   TempDir dir;
   Table::create(dir / "E.DAT", {{"NAME", 'C', 5, 0}, {"YEAR", 'C', 4, 0}}, kCreated);

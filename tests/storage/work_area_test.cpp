@@ -554,6 +554,25 @@ TEST_F(Catalogue, IndexesNoticeATableChangedBehindTheirBack) {
   EXPECT_EQ(indexes_matching(dir_.path()), 0);
 }
 
+// A catalogue in code page 1252 (as GDAL writes): a title with a character that page
+// lacks is indexed as the table keeps it, so a rebuild finds the same keys.
+TEST_F(Catalogue, IndexKeysOfAnotherCodePageAreTheTextAsStored) {
+  make({{"Alien", "SF", "1979"}});
+  wa_.close();
+  {
+    File f(dat(), File::Mode::read_write);
+    f.write(29, "\x57");
+  }
+  open_catalogue(wa_, dir_.path());
+  wa_.store_field("TITLE", "Caf\x82 \xC4\xC4");  // é, then two box lines
+  EXPECT_EQ(wa_.read_field("TITLE"), pad("Caf\x82 ??", 30));
+  wa_.append_blank();
+  wa_.store_field("TITLE", "\xC4rsted");
+  wa_.close();
+  for (const auto& p : index_paths(dir_.path())) EXPECT_EQ(index_disagreement(dat(), p), "");
+  EXPECT_EQ(read_file(dat()).substr(514 + 1, 7), "Caf\xE9 ??");
+}
+
 TEST_F(Catalogue, TheTableIsOnDiskBeforeAnyIndexIsMarkedClean) {
   make({{"Alien", "SF", "1979"}});
   wa_.close();
