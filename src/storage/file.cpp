@@ -328,10 +328,10 @@ bool File::is_temporary_of(const std::filesystem::path& candidate,
   const std::string base = target.filename().string();
   if (name.size() <= base.size() || name.compare(0, base.size(), base) != 0) return false;
   std::string_view rest = std::string_view(name).substr(base.size());
-  for (std::string_view suffix : {".new", ".pak"}) {
+  for (std::string_view suffix : {".new", ".pak", ".srt"}) {
     if (!rest.starts_with(suffix)) continue;
     std::string_view tail = rest.substr(suffix.size());
-    if (tail.empty()) return true;  // the fixed names of earlier versions
+    if (tail.empty()) return suffix != ".srt";  // the fixed names of earlier versions
     if (tail.size() != 7 || tail[0] != '-') return false;
     for (char c : tail.substr(1))
       if (std::isalnum(static_cast<unsigned char>(c)) == 0) return false;

@@ -84,8 +84,8 @@ class File {
   // outlives the object or the program, however either ends. Faults name `beside`.
   static File scratch_beside(const std::filesystem::path& beside, std::string_view model,
                              FaultPlan* faults = nullptr);
-  // True for the temporaries replace() makes for `target`, and for the fixed names
-  // (".new", ".pak") earlier versions used.
+  // True for the temporaries replace() and a named scratch_beside() make for `target`,
+  // and for the fixed names (".new", ".pak") earlier versions used.
   static bool is_temporary_of(const std::filesystem::path& candidate,
                               const std::filesystem::path& target);
   // Removes the regular files beside `target` that are its temporaries, left by a

@@ -171,14 +171,17 @@ TEST(File, ReplaceWritesThroughATemporaryNoOtherCopySharesAndNamesTheTarget) {
 
 TEST(File, StaleTemporariesOfATargetAreRemovedAndNothingElse) {
   TempDir dir;
-  const char* const ours[] = {"MOVIE.D4X.new", "MOVIE.D4X.new-a1B2c3", "MOVIE.D4X.pak-zzzzzz"};
-  const char* const others[] = {"MOVIE.D4X",           "MOVIE.D4X.new-toolong",
-                                "MOVIE.D4X.old",       "MOVIE.D3X.new-abcdef",
-                                "MOVIE.D4X.new-ab.cd", "XMOVIE.D4X.new"};
+  // A named sort scratch (where the file system has no nameless files) lives only
+  // from its creation to its unlink, but a kill can fall between the two.
+  const char* const ours[] = {"MOVIE.D4X.new", "MOVIE.D4X.new-a1B2c3", "MOVIE.D4X.pak-zzzzzz",
+                              "MOVIE.D4X.srt-Q9x0Yz"};
+  const char* const others[] = {
+      "MOVIE.D4X",           "MOVIE.D4X.new-toolong", "MOVIE.D4X.old", "MOVIE.D3X.new-abcdef",
+      "MOVIE.D4X.new-ab.cd", "XMOVIE.D4X.new",        "MOVIE.D4X.srt"};
   for (const char* name : ours) write_file(dir / name, "x");
   for (const char* name : others) write_file(dir / name, "x");
   std::filesystem::create_directory(dir / "MOVIE.D4X.pak");  // not a file: left alone
-  EXPECT_EQ(File::remove_stale_temporaries(dir / "MOVIE.D4X"), 3u);
+  EXPECT_EQ(File::remove_stale_temporaries(dir / "MOVIE.D4X"), 4u);
   for (const char* name : ours) EXPECT_FALSE(File::exists(dir / name)) << name;
   EXPECT_TRUE(File::exists(dir / "MOVIE.D4X.pak"));
   for (const char* name : others) EXPECT_TRUE(File::exists(dir / name)) << name;
