@@ -1,6 +1,11 @@
 // The whole program, headless: a first run on an empty folder to the main menu, a
 // re-index, help and back, and quit; the screen checked where the user would look.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <filesystem>
 
@@ -147,6 +152,47 @@ TEST(WholeProgram, AFaultWhileMakingTheFilesNamesTheProcedureItAroseIn) {
     EXPECT_NE(rig.video().text(11).find("disk full"), std::string::npos) << rig.video().text(11);
     EXPECT_NE(rig.video().text(13).find(file), std::string::npos) << rig.video().text(13);
   }
+}
+
+// Root writes anywhere, so for root the folder is made read-only for a user who owns
+// the files but not the folder; the run happens in a child that becomes that user.
+void become_a_user_who_cannot_write(const fs::path& folder) {
+  constexpr uid_t kNobody = 65534;
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+  if (::geteuid() != 0) return;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (::chown(entry.path().c_str(), kNobody, kNobody) != 0) std::_Exit(3);
+  if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+    std::_Exit(3);
+}
+
+// A missing index cannot be rebuilt in a folder the user may not write: the box says
+// why in the user's words and names the index, never the temporary file.
+TEST(WholeProgram, AnIndexThatCannotBeRebuiltInAReadOnlyFolderIsNamedInTheBox) {
+  testing::TempDir dir;
+  {
+    HeadlessRig rig(dir.path());
+    rig.console().at(8000).key(key::esc).key(key::enter);
+    ASSERT_EQ(run_reelix(rig.platform(), {}), 0);
+  }
+  ASSERT_TRUE(fs::remove(dir / "MOVIE.D1X"));
+  EXPECT_EXIT(
+      {
+        become_a_user_who_cannot_write(dir.path());
+        HeadlessRig rig(dir.path());
+        rig.console().at(8000).key(key::enter);
+        const int status = run_reelix(rig.platform(), {});
+        const std::string cause = rig.video().text(11);
+        const std::string file = rig.video().text(13);
+        std::fprintf(stderr, "status %d\n[%s]\n[%s]\n", status, cause.c_str(), file.c_str());
+        const bool told = status != 0 && cause.find("read-only folder") != std::string::npos &&
+                          file.find("Error in File C:MOVIE.D1X ") != std::string::npos;
+        std::_Exit(told ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  fs::permissions(dir.path(), fs::perms::owner_all);
 }
 
 }  // namespace
