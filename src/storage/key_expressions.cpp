@@ -1,6 +1,7 @@
 #include "storage/key_expressions.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "storage/catalogue_schema.h"
@@ -13,20 +14,23 @@ namespace reelix {
 
 namespace {
 
-std::string title_key(const std::vector<std::string_view>& v) {
-  return upper(v[0]);
+void title_key(const std::string_view* v, std::string& out) {
+  append_upper(out, v[0]);
 }
 
-std::string tape_key(const std::vector<std::string_view>& v) {
-  return str(val(v[0]), 10) + str(val(v[1]), 5);
+void tape_key(const std::string_view* v, std::string& out) {
+  out += str(val(v[0]), 10);
+  out += str(val(v[1]), 5);
 }
 
-std::string type_key(const std::vector<std::string_view>& v) {
-  return upper(v[0]) + upper(v[1]);
+void type_key(const std::string_view* v, std::string& out) {
+  append_upper(out, v[0]);
+  append_upper(out, v[1]);
 }
 
-std::string year_key(const std::vector<std::string_view>& v) {
-  return std::string(v[0]) + upper(v[1]);
+void year_key(const std::string_view* v, std::string& out) {
+  out += v[0];
+  append_upper(out, v[1]);
 }
 
 bool same_text(std::string_view a, std::string_view b) {
@@ -68,6 +72,9 @@ const KeyExpression& key_expression(std::string_view text) {
 }
 
 BoundKey::BoundKey(const KeyExpression& expr, const Table& table) : expr_(&expr) {
+  if (expr.fields.size() > kMostFields)
+    throw RuntimeFault(FaultKind::expression, "expression error", "INDEX ON",
+                       std::string(expr.text));
   for (std::string_view name : expr.fields) {
     std::optional<std::size_t> at = table.field_index(name);
     if (!at) throw RuntimeFault(FaultKind::undefined, "undefined identifier", "_1", upper(name));
@@ -76,12 +83,18 @@ BoundKey::BoundKey(const KeyExpression& expr, const Table& table) : expr_(&expr)
   }
 }
 
+void BoundKey::key_into(std::string_view record, std::string& out) const {
+  std::array<std::string_view, kMostFields> values;
+  for (std::size_t i = 0; i < spans_.size(); ++i)
+    values[i] = record.substr(spans_[i].offset, spans_[i].width);
+  out.clear();
+  expr_->compute(values.data(), out);
+  out.resize(expr_->length, ' ');
+}
+
 std::string BoundKey::operator()(std::string_view record) const {
-  std::vector<std::string_view> values;
-  values.reserve(spans_.size());
-  for (const Span& s : spans_) values.push_back(record.substr(s.offset, s.width));
-  std::string key = expr_->compute(values);
-  key.resize(expr_->length, ' ');
+  std::string key;
+  key_into(record, key);
   return key;
 }
 

@@ -16,7 +16,8 @@ struct KeyExpression {
   std::string_view text;  // as the catalogue writes it, e.g. "uppe(title)"
   std::size_t length;
   std::vector<std::string_view> fields;  // the fields it reads, in the order given to compute
-  std::string (*compute)(const std::vector<std::string_view>& values);
+  // Appends the key of the field values (one per field above) to `out`, uncut.
+  void (*compute)(const std::string_view* values, std::string& out);
 };
 
 // Texts match without regard to case, as dBASE reads expressions.
@@ -31,6 +32,8 @@ class BoundKey {
   BoundKey(const KeyExpression& expr, const Table& table);
   // The key of a whole record (deletion byte first), cut or blank-padded to length().
   std::string operator()(std::string_view record) const;
+  // The same key into `out`, whose memory a scan of many records reuses.
+  void key_into(std::string_view record, std::string& out) const;
   std::size_t length() const { return expr_->length; }
   std::string_view text() const { return expr_->text; }
 
@@ -39,6 +42,7 @@ class BoundKey {
     std::size_t offset;
     std::size_t width;
   };
+  static constexpr std::size_t kMostFields = 4;
   const KeyExpression* expr_;
   std::vector<Span> spans_;  // where each field the expression reads lies in a record
 };

@@ -2,10 +2,20 @@
 
 namespace reelix {
 
+void append_upper(std::string& out, std::string_view s) {
+  const std::size_t at = out.size();
+  out += s;
+  // Without a branch, so that the compiler does many bytes at once: index keys of
+  // every record pass through here.
+  for (char* p = out.data() + at; p != out.data() + out.size(); ++p) {
+    const char c = *p;
+    *p = static_cast<char>(c - (c >= 'a' && c <= 'z' ? 'a' - 'A' : 0));
+  }
+}
+
 std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  std::string out;
+  append_upper(out, s);
   return out;
 }
 

@@ -459,8 +459,12 @@ void WorkArea::rebuild_every_index(std::size_t& done) {
   }
   const std::uint32_t count = table_.record_count();
   IndexBuilder builder(std::move(targets), count, build_memory_, faults_);
+  std::string key;
   scan_records(table_, [&](std::string_view record, std::uint32_t recno) {
-    for (std::size_t i = 0; i < keys.size(); ++i) builder.add(i, (*keys[i])(record), recno);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      keys[i]->key_into(record, key);
+      builder.add(i, key, recno);
+    }
   });
   builder.sort_all();
   for (std::size_t i = 0; i < indexes_.size(); ++i) {
