@@ -168,20 +168,20 @@ TEST(TerminalReports, TheSearchPercentageMovesOnTheTerminalWhileItScans) {
   for (char c : std::string("no such title")) t.type(static_cast<unsigned char>(c));
   ASSERT_TRUE(t.wait_stable(200ms));
   const std::size_t before = t.output().size();
-  t.press(VTERM_KEY_ENTER);
+  // Every frame is looked at, not only those on the screen when the test gets to run.
   std::set<std::string> seen;
-  ASSERT_TRUE(t.wait_until(
-      [&] {
-        const std::string row = t.row_text(2);
-        const std::size_t at = row.find(" % done");
-        if (at != std::string::npos && at >= 3) seen.insert(row.substr(at - 3, 3));
-        return t.contains("Press any key to Return to Menu");
-      },
-      120s))
-      << t.screen_text();
+  t.watch_frames([&] {
+    const std::string row = t.row_text(2);
+    const std::size_t at = row.find(" % done");
+    if (at != std::string::npos && at >= 3) seen.insert(row.substr(at - 3, 3));
+  });
+  t.press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(t.wait_for_text("Press any key to Return to Menu", 120s)) << t.screen_text();
+  t.watch_frames({});
   EXPECT_TRUE(seen.count("100")) << "the last record reaches 100";
   seen.erase("100");
   EXPECT_GE(seen.size(), 2U) << "the percentage moved while the scan ran";
+  RecordProperty("percentages_seen", static_cast<int>(seen.size()));
   EXPECT_LT(t.output().size() - before, 200'000U) << "frames, not one update per record";
   leave_search_and_quit(t);
 }

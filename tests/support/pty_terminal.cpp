@@ -414,6 +414,7 @@ int PtyTerminal::on_movecursor(VTermPos pos, VTermPos /*old*/, int /*visible*/, 
   auto* t = static_cast<PtyTerminal*>(self);
   t->cursor_row_ = pos.row;
   t->cursor_col_ = pos.col;
+  if (t->frame_watch_) t->frame_watch_();
   return 1;
 }
 

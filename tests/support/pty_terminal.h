@@ -127,6 +127,11 @@ class PtyTerminal {
   // removed.
   const std::vector<std::string>& scrollback() const { return scrollback_; }
 
+  // Called at each cursor move the program sends, with the screen as its bytes up to
+  // then left it: a test sees every frame, however many arrive in one read. Empty:
+  // no watcher.
+  void watch_frames(std::function<void()> each) { frame_watch_ = std::move(each); }
+
   // --- the program ----------------------------------------------------------------
   const std::string& output() const { return output_; }  // every byte it wrote
   pid_t pid() const { return pid_; }
@@ -149,6 +154,7 @@ class PtyTerminal {
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   VTermScreenCallbacks callbacks_{};
+  std::function<void()> frame_watch_;
   int master_ = -1;
   pid_t pid_ = -1;
   bool eof_ = false;
