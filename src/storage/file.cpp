@@ -1,6 +1,7 @@
 #include "storage/file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,6 +199,12 @@ void File::write(std::uint64_t offset, std::string_view bytes) {
     if (planned_failure(faults_, &FaultPlan::writes, &FaultPlan::fail_write_at, "write", shown_,
                         offset))
       fail("write", shown_, ENOSPC);
+    if (faults_->crash_at) {
+      if (const std::optional<std::size_t> kept = faults_->crash_at(shown_, offset, bytes)) {
+        put(offset, bytes.substr(0, std::min(*kept, bytes.size())));
+        (void)::raise(SIGKILL);
+      }
+    }
     // A torn write puts down the first half of its bytes; a full disk what still fits.
     std::size_t fits = bytes.size();
     if (faults_->tear_write_at != 0 && faults_->writes == faults_->tear_write_at)

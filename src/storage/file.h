@@ -1,7 +1,7 @@
 // File: the one class all catalogue file I/O goes through. Reads and writes at
 // offsets, flushes to disk, renames over. Every failure throws a RuntimeFault with a
 // cause; a FaultPlan handed to the files of one owner makes its n-th write, flush or
-// rename fail like a full disk.
+// rename fail like a full disk, or kills the process at a chosen write.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,13 @@ struct FaultPlan {
   std::optional<std::uint64_t> space_left;
   // When set, every counted call is noted: "write MOVIE.D1X@0", "flush MOVIE.DAT" ...
   std::vector<std::string>* journal = nullptr;
+  // Crash tests: asked before each write with the file's name, the offset and the bytes.
+  // A number returned is how many of the bytes go down before the process is killed
+  // (SIGKILL) as a crash in the middle of that write would leave it; nothing: the
+  // write goes on.
+  std::function<std::optional<std::size_t>(std::string_view name, std::uint64_t offset,
+                                           std::string_view bytes)>
+      crash_at;
   std::uint64_t writes = 0;
   std::uint64_t flushes = 0;
   std::uint64_t renames = 0;

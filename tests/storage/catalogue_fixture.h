@@ -2,9 +2,14 @@
 // files, and a check that an index holds exactly the keys of the table's records.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -36,6 +41,20 @@ inline void open_catalogue(WorkArea& wa, const std::filesystem::path& dir) {
   wa.set_order(1);
 }
 
+// Hands `each` every record of the table (deletion flag first) with its number, from
+// reads of a block of records at a time.
+template <typename Each>
+void for_each_record(const Table& t, Each&& each) {
+  const std::size_t width = t.record_length();
+  constexpr std::uint32_t kBlock = 1024;
+  for (std::uint32_t first = 1; first <= t.record_count(); first += kBlock) {
+    const std::uint32_t n = std::min(kBlock, t.record_count() - first + 1);
+    const std::string block = t.read_records(first, n);
+    for (std::uint32_t k = 0; k < n; ++k)
+      each(std::string_view(block).substr(std::size_t{k} * width, width), first + k);
+  }
+}
+
 // Empty string when the index file holds exactly one entry per record with the key
 // its expression gives, in (key, recno) order; otherwise what differs.
 inline std::string index_disagreement(const std::filesystem::path& table_path,
@@ -43,27 +62,34 @@ inline std::string index_disagreement(const std::filesystem::path& table_path,
   Table t = Table::open(table_path);
   IndexFile ix = IndexFile::open(index_path, t.record_count());
   BoundKey key(key_expression(ix.key_text()), t);
-  std::vector<std::pair<std::string, std::uint32_t>> want;
-  for (std::uint32_t r = 1; r <= t.record_count(); ++r) {
-    std::string k = key(t.read_record(r));
+  // The key of each record by its number, taken off once an entry has matched it.
+  std::vector<std::optional<std::string>> keys(std::size_t{t.record_count()} + 1);
+  for_each_record(t, [&](std::string_view record, std::uint32_t recno) {
+    std::string k = key(record);
     k.resize(ix.key_length(), ' ');
-    want.emplace_back(k, r);
+    keys[recno] = std::move(k);
+  });
+  std::uint64_t entries = 0;
+  std::string last_key;
+  std::uint32_t last_recno = 0;
+  for (IndexFile::Cursor c = ix.first(); c.valid(); c.next(), ++entries) {
+    const IndexEntry& e = c.entry();
+    auto entry = [&] {
+      return index_path.filename().string() + ": entry " + std::to_string(entries) + " (recno " +
+             std::to_string(e.recno) + " \"" + e.key + "\")";
+    };
+    if (e.recno >= keys.size() || !keys[e.recno]) return entry() + " is no record or one twice";
+    if (*keys[e.recno] != e.key)
+      return entry() + " where the record has \"" + *keys[e.recno] + "\"";
+    if (entries > 0 && std::tie(last_key, last_recno) >= std::tie(e.key, e.recno))
+      return entry() + " is out of order";
+    keys[e.recno].reset();
+    last_key = e.key;
+    last_recno = e.recno;
   }
-  std::sort(want.begin(), want.end());
-  std::vector<std::pair<std::string, std::uint32_t>> got;
-  for (IndexFile::Cursor c = ix.first(); c.valid(); c.next())
-    got.emplace_back(c.entry().key, c.entry().recno);
-  if (got == want) return {};
-  std::string why = index_path.filename().string() + ": " + std::to_string(got.size()) +
-                    " entries for " + std::to_string(want.size()) + " records";
-  for (std::size_t i = 0; i < std::min(got.size(), want.size()); ++i)
-    if (got[i] != want[i]) {
-      why += "; first difference at " + std::to_string(i) + ": recno " +
-             std::to_string(got[i].second) + " \"" + got[i].first + "\" where recno " +
-             std::to_string(want[i].second) + " \"" + want[i].first + "\" belongs";
-      break;
-    }
-  return why;
+  if (entries == t.record_count()) return {};
+  return index_path.filename().string() + ": " + std::to_string(entries) + " entries for " +
+         std::to_string(t.record_count()) + " records";
 }
 
 }  // namespace reelix::testing

@@ -1,19 +1,24 @@
 // A catalogue with its four indexes open is changed in a loop (append, edit, delete
-// and pack) while it is killed at random moments or has its n-th write, flush or
-// rename fail. Afterwards the table must open with every confirmed change in it, and
-// every index, once checked and rebuilt when not sound, must agree with the table.
+// and pack) while it is killed at random moments, killed at chosen writes inside the
+// changes to a deep catalogue, or has its n-th write, flush or rename fail. Afterwards
+// the table must open with every confirmed change in it, and every index, once checked
+// and rebuilt when not sound, must agree with the table.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -21,6 +26,8 @@
 #include "storage/fault.h"
 #include "storage/file.h"
 #include "storage/index.h"
+#include "storage/index_format.h"
+#include "storage/table_format.h"
 #include "storage/work_area.h"
 #include "support/killed_child.h"
 #include "support/temp_dir.h"
@@ -33,9 +40,13 @@ using testing::index_disagreement;
 using testing::index_paths;
 using testing::TempDir;
 
-// The fields an edit changes, each a key field of some index, and their widths.
-const char* const kEdited[] = {"TYPE", "YEAR", "TAPE_ID", "START_NO"};
+// The fields each record of the run is given. An edit changes field 1 + n, n = 0..3,
+// each a key field of some index, of width kEditedWidth[n].
+const char* const kFields[] = {"TITLE", "TYPE", "YEAR", "TAPE_ID", "START_NO", "REMARK1"};
 const std::size_t kEditedWidth[] = {10, 4, 6, 5};
+const char* edited_field(std::size_t n) {
+  return kFields[1 + n];
+}
 
 // True when `got` (blanks trimmed) is the front of `now` over the rest of `before`,
 // the whole of either included, as the fields stand padded to `width`.
@@ -50,8 +61,12 @@ bool torn_between(std::string before, std::string now, std::string got, std::siz
 
 std::string title_of(std::uint32_t serial) {
   char buf[16];
-  std::snprintf(buf, sizeof buf, "R%07u", serial);
+  (void)std::snprintf(buf, sizeof buf, "R%07u", serial);
   return buf;
+}
+
+std::uint32_t serial_of(const std::string& title) {
+  return static_cast<std::uint32_t>(std::stoul(title.substr(1)));
 }
 
 std::string edited_value(std::size_t field, std::uint32_t value) {
@@ -67,17 +82,15 @@ std::string edited_value(std::size_t field, std::uint32_t value) {
   }
 }
 
-using Fields = std::map<std::string, std::string>;  // name -> value, blanks trimmed
+using Fields = std::array<std::string, std::size(kFields)>;  // blanks trimmed
 
 Fields fresh_record(std::uint32_t serial) {
-  return {{"TITLE", title_of(serial)},           {"TYPE", edited_value(0, serial)},
-          {"YEAR", edited_value(1, serial)},     {"TAPE_ID", edited_value(2, serial)},
-          {"START_NO", edited_value(3, serial)}, {"REMARK1", "serial " + std::to_string(serial)}};
+  return {title_of(serial),        edited_value(0, serial), edited_value(1, serial),
+          edited_value(2, serial), edited_value(3, serial), "serial " + std::to_string(serial)};
 }
 
-std::string trimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
+std::string trimmed(std::string_view s) {
+  return std::string(s.substr(0, s.find_last_not_of(' ') + 1));
 }
 
 // One change, as announced before it starts and confirmed after it is done.
@@ -88,10 +101,18 @@ struct Op {
   std::uint32_t value = 0;
 };
 
+// What a child tells the parent: 'I' a change it starts, 'C' that change done, 'K' it
+// dies now, at a write of the sort it aimed at (`aim`), inside the change in flight.
 struct Message {
-  char phase;  // 'I' intent, 'C' confirmed
+  char phase;
   Op op;
+  std::uint32_t aim;
 };
+
+void send(int out, char phase, const Op& op, std::uint32_t aim = 0) {
+  const Message m{phase, op, aim};
+  if (::write(out, &m, sizeof m) != sizeof m) ::_exit(3);
+}
 
 void open_with_indexes(WorkArea& wa, const std::filesystem::path& dir) {
   wa.open_table(dir / "MOVIE.DAT");
@@ -100,17 +121,21 @@ void open_with_indexes(WorkArea& wa, const std::filesystem::path& dir) {
   wa.set_order(1);
 }
 
+// The serial of a record picked at random; the work area is left on it, in record order.
+std::uint32_t serial_at_random(WorkArea& wa, std::mt19937& rng) {
+  wa.set_order(0);
+  wa.go_to(1 + static_cast<std::uint32_t>(rng() % wa.record_count()));
+  return serial_of(trimmed(wa.read_field("TITLE")));
+}
+
 // Chooses the next change from what the table holds now.
 Op choose(WorkArea& wa, std::mt19937& rng, std::uint32_t& next_serial) {
   const std::uint32_t count = wa.record_count();
   const unsigned roll = rng() % 100;
   const unsigned add_below = count < 8 ? 90 : count > 40 ? 25 : 50;
   if (count == 0 || roll < add_below) return Op{'A', next_serial++, 0, 0};
-  wa.set_order(0);
-  wa.go_to(1 + static_cast<std::uint32_t>(rng() % count));
-  const std::string title = trimmed(wa.read_field("TITLE"));
+  const std::uint32_t serial = serial_at_random(wa, rng);
   wa.set_order(1 + rng() % 4);
-  const auto serial = static_cast<std::uint32_t>(std::stoul(title.substr(1)));
   if (roll < 85)
     return Op{'E', serial, static_cast<std::uint32_t>(rng() % 4),
               static_cast<std::uint32_t>(rng() % 100000)};
@@ -119,14 +144,16 @@ Op choose(WorkArea& wa, std::mt19937& rng, std::uint32_t& next_serial) {
 
 void apply(WorkArea& wa, const Op& op) {
   switch (op.kind) {
-    case 'A':
+    case 'A': {
       wa.append_blank();
-      for (const auto& [name, value] : fresh_record(op.serial)) wa.store_field(name, value);
+      const Fields fields = fresh_record(op.serial);
+      for (std::size_t i = 0; i < fields.size(); ++i) wa.store_field(kFields[i], fields[i]);
       break;
+    }
     case 'E':
       wa.set_order(1);
       if (!wa.seek(title_of(op.serial))) throw std::runtime_error("edited record not found");
-      wa.store_field(kEdited[op.field], edited_value(op.field, op.value));
+      wa.store_field(edited_field(op.field), edited_value(op.field, op.value));
       break;
     case 'D':
       wa.set_order(1);
@@ -151,7 +178,7 @@ struct Model {
         records[op.serial] = fresh_record(op.serial);
         break;
       case 'E':
-        records.at(op.serial)[kEdited[op.field]] = edited_value(op.field, op.value);
+        records.at(op.serial)[1 + op.field] = edited_value(op.field, op.value);
         break;
       case 'D':
         records.erase(op.serial);
@@ -178,35 +205,41 @@ void check_and_settle(const std::filesystem::path& dir, Model& model,
   const auto paths = index_paths(dir);
   WorkArea wa;
   ASSERT_NO_THROW(wa.open_table(dat)) << "the table does not open";
-  // As the start-up check does: the indexes must have been closed with the table.
+  // As the start-up check does: the indexes must have been closed with the table, or
+  // all four are built anew, from one pass over the table.
   const TableStamp table = wa.table_stamp();
+  std::vector<WorkArea::IndexToBuild> all;
+  int unsound = 0;
   for (std::size_t i = 0; i < paths.size(); ++i) {
-    if (IndexFile::sound(paths[i], table.count, &table)) continue;
-    ++stats.rebuilt_indexes;
-    wa.build_index(catalogue_keys()[i].text, paths[i]);
+    unsound += IndexFile::sound(paths[i], table.count, &table) ? 0 : 1;
+    all.push_back({std::string(catalogue_keys()[i].text), paths[i]});
   }
+  if (unsound > 0) wa.build_indexes(all);
+  stats.rebuilt_indexes += unsound;
   wa.close();
   for (const auto& p : paths) ASSERT_EQ(index_disagreement(dat, p), "");
 
   // Every record of the table, by serial.
   std::map<std::uint32_t, std::pair<Fields, bool>> found;  // fields, deletion mark
   int strangers = 0;
+  std::vector<std::string> twice;
   {
     Table t = Table::open(dat);
-    for (std::uint32_t r = 1; r <= t.record_count(); ++r) {
+    std::array<std::size_t, std::size(kFields)> at{};
+    for (std::size_t i = 0; i < at.size(); ++i) at[i] = *t.field_index(kFields[i]);
+    testing::for_each_record(t, [&](std::string_view record, std::uint32_t) {
       Fields f;
-      for (const auto& [name, unused] : fresh_record(0))
-        f[name] = trimmed(t.read_field(r, *t.field_index(name)));
-      const std::string& title = f["TITLE"];
+      for (std::size_t i = 0; i < at.size(); ++i) f[i] = trimmed(t.field_of(record, at[i]));
+      const std::string& title = f[0];
       if (title.size() != 8 || title[0] != 'R') {
         ++strangers;
-        continue;
+        return;
       }
-      const auto serial = static_cast<std::uint32_t>(std::stoul(title.substr(1)));
-      ASSERT_TRUE(found.emplace(serial, std::pair{f, t.deleted(r)}).second)
-          << title << " appears twice";
-    }
+      const bool deleted = record[0] == dbf::deleted_mark;
+      if (!found.emplace(serial_of(title), std::pair{f, deleted}).second) twice.push_back(title);
+    });
   }
+  ASSERT_EQ(twice, std::vector<std::string>{}) << "titles that appear twice";
   const bool appending = inflight && inflight->kind == 'A';
   for (const auto& [serial, fields] : model.records) {
     const bool deleting = inflight && inflight->kind == 'D' && inflight->serial == serial;
@@ -218,15 +251,16 @@ void check_and_settle(const std::filesystem::path& dir, Model& model,
     if (!deleting) {
       ASSERT_FALSE(it->second.second) << title_of(serial) << " is marked deleted";
     }
-    for (const auto& [name, value] : fields) {
-      const std::string& got = it->second.first.at(name);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const std::string& value = fields[i];
+      const std::string& got = it->second.first[i];
       const bool editing = inflight && inflight->kind == 'E' && inflight->serial == serial &&
-                           kEdited[inflight->field] == name;
+                           i == 1 + inflight->field;
       // A torn write may have put down the front of the new value over the old.
       if (editing && torn_between(value, edited_value(inflight->field, inflight->value), got,
                                   kEditedWidth[inflight->field]))
         continue;
-      ASSERT_EQ(got, value) << title_of(serial) << " " << name;
+      ASSERT_EQ(got, value) << title_of(serial) << " " << kFields[i];
     }
   }
   for (const auto& [serial, unused] : found) {
@@ -246,15 +280,15 @@ void check_and_settle(const std::filesystem::path& dir, Model& model,
   bool marked = false;
   for (wa.go_top(); !wa.eof(); wa.skip(1)) {
     const std::string title = trimmed(wa.read_field("TITLE"));
-    const bool known = title.size() == 8 && title[0] == 'R' &&
-                       model.records.count(static_cast<std::uint32_t>(std::stoul(title.substr(1))));
+    const bool known =
+        title.size() == 8 && title[0] == 'R' && model.records.count(serial_of(title));
     const bool deleting = inflight && inflight->kind == 'D' && title == title_of(inflight->serial);
     if (!known || deleting) {
       if (!wa.deleted()) wa.mark_deleted();
       marked = true;
     } else if (inflight && inflight->kind == 'E' && title == title_of(inflight->serial)) {
-      model.records[inflight->serial][kEdited[inflight->field]] =
-          trimmed(wa.read_field(kEdited[inflight->field]));
+      model.records[inflight->serial][1 + inflight->field] =
+          trimmed(wa.read_field(edited_field(inflight->field)));
     }
   }
   if (marked) wa.pack();
@@ -268,25 +302,75 @@ std::filesystem::path make_catalogue(const TempDir& dir) {
   return dir.path();
 }
 
-// The child: changes the catalogue until it is killed, announcing each change before
-// it starts and confirming it once done. Never returns.
-[[noreturn]] void run_child(const std::filesystem::path& dir, int out, std::uint32_t seed,
-                            std::uint32_t next_serial) {
+// Chooses each change a child makes; nothing once it has made all it was to make.
+using NextChange = std::function<std::optional<Op>(WorkArea&)>;
+
+// The child: makes the changes `next` chooses, announcing each before it starts and
+// confirming it once done, until it is killed; after its last change it kills itself,
+// the catalogue still open. `plan`, when given, goes to every file it writes. Never
+// returns.
+[[noreturn]] void run_child(const std::filesystem::path& dir, int out, FaultPlan* plan,
+                            const NextChange& next) {
   try {
-    std::mt19937 rng(seed);
-    WorkArea wa;
+    WorkArea wa({}, plan);
     open_with_indexes(wa, dir);
-    for (;;) {
-      Op op = choose(wa, rng, next_serial);
-      Message m{'I', op};
-      if (::write(out, &m, sizeof m) != sizeof m) ::_exit(3);
-      apply(wa, op);
-      m.phase = 'C';
-      if (::write(out, &m, sizeof m) != sizeof m) ::_exit(3);
+    while (const std::optional<Op> op = next(wa)) {
+      send(out, 'I', *op);
+      apply(wa, *op);
+      send(out, 'C', *op);
     }
-  } catch (...) {
+    (void)::raise(SIGKILL);
+  } catch (...) {  // NOLINT(bugprone-empty-catch): the parent sees the exit status
+  }
+  ::_exit(2);
+}
+
+// What the parent heard from a child before it died.
+struct Life {
+  std::optional<Op> inflight;        // announced and never confirmed
+  std::optional<std::uint32_t> aim;  // the sort of write it died at, when it aimed
+};
+
+// Forks a child that runs `child`, handing it the pipe for its messages; kills it after
+// `lifetime`, or, given none, waits for it to kill itself. Every change it confirmed
+// goes into the model; the change it left in flight is in `life`.
+void live_and_die(const std::function<void(int out)>& child,
+                  std::optional<std::chrono::microseconds> lifetime, Model& model, Life& life) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(fds[0]);
+    try {
+      child(fds[1]);
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the parent sees the exit status
+    }
     ::_exit(2);
   }
+  ::close(fds[1]);
+  ::testing::AssertionResult died = ::testing::AssertionSuccess();
+  if (lifetime) {
+    std::this_thread::sleep_for(*lifetime);
+    died = testing::killed(pid);
+  }
+  // Read while it lives: a long life says more than the pipe holds.
+  life = {};
+  Message m{};
+  while (::read(fds[0], &m, sizeof m) == sizeof m) {
+    if (m.phase == 'I') {
+      life.inflight = m.op;
+      if (m.op.kind == 'A') model.next_serial = m.op.serial + 1;
+    } else if (m.phase == 'C') {
+      model.confirm(m.op);
+      life.inflight.reset();
+    } else {
+      life.aim = m.aim;
+    }
+  }
+  ::close(fds[0]);
+  if (!lifetime) died = testing::killed(pid);
+  ASSERT_TRUE(died);
 }
 
 TEST(CrashSafety, KilledAtRandomMomentsKeepsEveryConfirmedChange) {
@@ -297,37 +381,21 @@ TEST(CrashSafety, KilledAtRandomMomentsKeepsEveryConfirmedChange) {
   std::mt19937 rng(20261220);
   constexpr int kKills = 220;
   for (int round = 0; round < kKills && !HasFatalFailure(); ++round) {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
     const std::uint32_t seed = rng();
-    const std::uint32_t first_serial = model.next_serial;
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(fds[0]);
-      run_child(dir.path(), fds[1], seed, first_serial);
-    }
-    ::close(fds[1]);
     // Mostly short lives, so kills land in opening and first changes too.
-    const int wait_us =
-        round % 4 == 0 ? static_cast<int>(rng() % 2000) : static_cast<int>(rng() % 40000);
-    std::this_thread::sleep_for(std::chrono::microseconds(wait_us));
-    ASSERT_TRUE(testing::killed(pid));
-
-    std::optional<Op> inflight;
-    Message m{};
-    while (::read(fds[0], &m, sizeof m) == sizeof m) {
-      if (m.phase == 'I') {
-        inflight = m.op;
-        if (m.op.kind == 'A') model.next_serial = m.op.serial + 1;
-      } else {
-        model.confirm(m.op);
-        inflight.reset();
-      }
-    }
-    ::close(fds[0]);
+    const auto lifetime = std::chrono::microseconds(round % 4 == 0 ? rng() % 2000 : rng() % 40000);
+    Life life;
+    ASSERT_NO_FATAL_FAILURE(live_and_die(
+        [&](int out) {
+          std::mt19937 child_rng(seed);
+          std::uint32_t next_serial = model.next_serial;
+          run_child(dir.path(), out, nullptr, [&](WorkArea& wa) -> std::optional<Op> {
+            return choose(wa, child_rng, next_serial);
+          });
+        },
+        lifetime, model, life));
     ++stats.rounds;
-    check_and_settle(dir.path(), model, inflight, stats);
+    check_and_settle(dir.path(), model, life.inflight, stats);
   }
   EXPECT_EQ(stats.rounds, kKills);
   // The kills must have landed inside changes, not only between them.
@@ -337,64 +405,197 @@ TEST(CrashSafety, KilledAtRandomMomentsKeepsEveryConfirmedChange) {
   RecordProperty("kills_inside_a_change", stats.inflight);
 }
 
-// Kills in a catalogue of 15,000 records, enough for indexes three levels deep, so that
-// splits and merges of branch pages, free-page reuse and long packs are cut off part-way.
-TEST(CrashSafety, KilledDuringChangesToADeepCatalogueKeepsEveryConfirmedChange) {
+// The sorts of write a kill in the deep catalogue is aimed at.
+enum class Aim : std::uint32_t {
+  leaf_split,    // a leaf page its index did not have
+  branch_split,  // a branch page its index did not have: a branch split or a new root
+  merge,         // a page given back to the free list: two pages became one
+  reuse,         // a page taken back from the free list by a split
+  copy,          // the new table a pack writes
+  renumber,      // an index, after a pack's new table took the old one's place
+};
+constexpr std::size_t kAims = 6;
+const char* const kAimNames[kAims] = {"leaf_split", "branch_split", "merge",
+                                      "reuse",      "copy",         "renumber"};
+
+// The child's watch over its own writes: it tells their sorts apart as they come and
+// kills the child at the (skip + 1)-th write of the aimed sort, after putting down none,
+// half or all of its bytes (`keep` 0, 1, 2).
+class Aimer {
+ public:
+  Aimer(const std::filesystem::path& dir, int out, const FaultPlan& plan, Aim aim,
+        std::uint32_t skip, std::uint32_t keep)
+      : out_(out), plan_(plan), aim_(aim), skip_(skip), keep_(keep) {
+    for (const auto& p : index_paths(dir))
+      pages_[p.filename().string()].count = std::filesystem::file_size(p) / kIndexPageSize;
+  }
+
+  void start(const Op& op) {
+    op_ = op;
+    renames_ = plan_.renames;
+  }
+
+  std::optional<std::size_t> operator()(std::string_view name, std::uint64_t offset,
+                                        std::string_view bytes) {
+    if (sort_of(name, offset, bytes) != aim_) return std::nullopt;
+    if (skip_ > 0) {
+      --skip_;
+      return std::nullopt;
+    }
+    send(out_, 'K', op_, static_cast<std::uint32_t>(aim_));
+    return keep_ == 0 ? 0 : keep_ == 1 ? bytes.size() / 2 : bytes.size();
+  }
+
+ private:
+  struct Pages {
+    std::uint64_t count = 0;  // the pages the file has
+    std::set<std::uint64_t> freed;
+  };
+
+  std::optional<Aim> sort_of(std::string_view name, std::uint64_t offset, std::string_view bytes) {
+    // A pack renames its new table over the old one, then brings the indexes along.
+    const bool renamed = plan_.renames != renames_;
+    if (name == "MOVIE.DAT")
+      return op_.kind == 'D' && !renamed && bytes.size() > 1 ? std::optional(Aim::copy)
+                                                             : std::nullopt;
+    if (op_.kind == 'D') return renamed ? std::optional(Aim::renumber) : std::nullopt;
+    if (offset == 0 || bytes.size() != kIndexPageSize) return std::nullopt;
+    Pages& pages = pages_[std::string(name)];
+    const std::uint64_t page = offset / kIndexPageSize;
+    const char kind = bytes[index_offset::kind];
+    if (page >= pages.count) {
+      pages.count = page + 1;
+      return kind == kBranchPage ? Aim::branch_split : Aim::leaf_split;
+    }
+    if (kind == kFreePage) {
+      pages.freed.insert(page);
+      return Aim::merge;
+    }
+    if (pages.freed.erase(page) > 0) return Aim::reuse;
+    return std::nullopt;
+  }
+
+  int out_;
+  const FaultPlan& plan_;
+  Aim aim_;
+  std::uint32_t skip_;
+  std::uint32_t keep_;
+  Op op_;
+  std::uint64_t renames_ = 0;
+  std::map<std::string, Pages, std::less<>> pages_;
+};
+
+// An edit of the first record in the order of the field's index to the value that
+// sorts last: the front leaves of that index drain (borrowing, then merging) while the
+// leaves taking the entries split, taking freed pages back.
+Op drain_front(WorkArea& wa, std::uint32_t field) {
+  static constexpr std::size_t kOrder[] = {3, 4, 2};      // of TYPE, YEAR, TAPE_ID
+  static constexpr std::uint32_t kLast[] = {9, 119, 49};  // "T9", "2019", "49"
+  wa.set_order(kOrder[field]);
+  wa.go_top();
+  return Op{'E', serial_of(trimmed(wa.read_field("TITLE"))), field, kLast[field]};
+}
+
+// One round of the deep run: the one kind of change the child makes, the sort of write
+// it dies at, and how many of those it may pass first.
+struct DeepRound {
+  char kind;
+  Aim aim;
+  std::uint32_t skip_below;
+  std::uint32_t field = 0;  // edits: TYPE, YEAR or TAPE_ID
+};
+
+// Kills aimed at the writes inside the changes to a catalogue of 30,000 records, its
+// title, type and year indexes three levels deep: appends splitting leaves and branches, edits of
+// key fields merging pages and taking freed ones back, packs copying the table and renumbering the
+// indexes. Each kill is at one exact write, so it lands inside a change of the kind aimed at,
+// however loaded the machine.
+TEST(CrashSafety, KilledInsideChangesToADeepCatalogueKeepsEveryConfirmedChange) {
   TempDir dir;
   Model model;
-  constexpr std::uint32_t kRecords = 15000;
+  constexpr std::uint32_t kRecords = 30000;
   WorkArea::create_table(dir / "MOVIE.DAT", catalogue_fields(), Date{2026, 1, 1});
   {
     Table t = Table::open(dir / "MOVIE.DAT");
     for (std::uint32_t serial = 1; serial <= kRecords; ++serial) {
       const std::uint32_t r = t.append_blank();
-      for (const auto& [name, value] : fresh_record(serial))
-        t.write_field(r, *t.field_index(name), value);
+      const Fields fields = fresh_record(serial);
+      for (std::size_t i = 0; i < fields.size(); ++i)
+        t.write_field(r, *t.field_index(kFields[i]), fields[i]);
       model.confirm(Op{'A', serial, 0, 0});
     }
     t.close();
   }
   model.next_serial = kRecords + 1;
   testing::open_catalogue(*std::make_unique<WorkArea>(), dir.path());
-  const std::string title_index = testing::read_file(dir / "MOVIE.D1X");
-  ASSERT_GE(static_cast<unsigned char>(title_index[21]), 3) << "the title index's height";
-
-  Stats stats;
-  std::mt19937 rng(30000);
-  constexpr int kKills = 8;
-  for (int round = 0; round < kKills && !HasFatalFailure(); ++round) {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const std::uint32_t seed = rng();
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(fds[0]);
-      run_child(dir.path(), fds[1], seed, model.next_serial);
-    }
-    ::close(fds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 150000));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with status " << status;
-    std::optional<Op> inflight;
-    Message m{};
-    while (::read(fds[0], &m, sizeof m) == sizeof m) {
-      if (m.phase == 'I') {
-        inflight = m.op;
-        if (m.op.kind == 'A') model.next_serial = m.op.serial + 1;
-      } else {
-        model.confirm(m.op);
-        inflight.reset();
-      }
-    }
-    ::close(fds[0]);
-    ++stats.rounds;
-    check_and_settle(dir.path(), model, inflight, stats);
+  std::vector<int> heights;  // of the four indexes, in order
+  std::string heights_text;
+  for (const auto& p : index_paths(dir.path())) {
+    heights.push_back(static_cast<unsigned char>(testing::read_file(p).at(index_offset::height)));
+    heights_text += (heights_text.empty() ? "" : ",") + std::to_string(heights.back());
   }
-  EXPECT_EQ(stats.rounds, kKills);
-  EXPECT_GT(stats.inflight, kKills / 2);
+  ASSERT_GE(heights[0], 3) << "the title index's height";
+
+  const DeepRound kRounds[] = {
+      {'A', Aim::leaf_split, 200}, {'A', Aim::branch_split, 2}, {'E', Aim::merge, 3, 0},
+      {'E', Aim::reuse, 2, 1},     {'D', Aim::copy, 150},       {'D', Aim::renumber, 12},
+      {'A', Aim::branch_split, 2}, {'E', Aim::merge, 3, 2},     {'D', Aim::copy, 150},
+      {'E', Aim::reuse, 2, 0},     {'A', Aim::leaf_split, 200}, {'D', Aim::renumber, 12},
+  };
+  Stats stats;
+  std::map<char, int> kills;
+  std::map<char, int> inside;
+  int aimed[kAims] = {};
+  std::mt19937 rng(30000);
+  for (const DeepRound& round : kRounds) {
+    const std::uint32_t seed = rng();
+    const std::uint32_t skip = rng() % (round.skip_below + 1);
+    const std::uint32_t keep = rng() % 3;
+    Life life;
+    ASSERT_NO_FATAL_FAILURE(live_and_die(
+        [&](int out) {
+          FaultPlan plan;
+          Aimer aimer(dir.path(), out, plan, round.aim, skip, keep);
+          plan.crash_at = [&aimer](std::string_view name, std::uint64_t offset,
+                                   std::string_view bytes) { return aimer(name, offset, bytes); };
+          std::mt19937 child_rng(seed);
+          std::uint32_t next_serial = model.next_serial;
+          int left = round.kind == 'D' ? 3 : 3000;  // a miss ends between two changes
+          run_child(dir.path(), out, &plan, [&](WorkArea& wa) -> std::optional<Op> {
+            if (left-- == 0) return std::nullopt;
+            Op op;
+            if (round.kind == 'A')
+              op = Op{'A', next_serial++, 0, 0};
+            else if (round.kind == 'E')
+              op = drain_front(wa, round.field);
+            else
+              op = Op{'D', serial_at_random(wa, child_rng), 0, 0};
+            aimer.start(op);
+            return op;
+          });
+        },
+        std::nullopt, model, life));
+    ++stats.rounds;
+    ++kills[round.kind];
+    const bool in_kind = life.inflight && life.inflight->kind == round.kind;
+    inside[round.kind] += in_kind ? 1 : 0;
+    aimed[static_cast<std::size_t>(round.aim)] +=
+        in_kind && life.aim == static_cast<std::uint32_t>(round.aim) ? 1 : 0;
+    check_and_settle(dir.path(), model, life.inflight, stats);
+    if (HasFatalFailure()) break;
+  }
+  EXPECT_EQ(stats.rounds, static_cast<int>(std::size(kRounds)));
+  for (const auto& [kind, n] : kills) {
+    EXPECT_GT(inside[kind], n / 2) << "kills inside a change of kind " << kind;
+    RecordProperty(std::string("kills_") + kind, n);
+    RecordProperty(std::string("inside_") + kind, inside[kind]);
+  }
+  for (std::size_t a = 0; a < kAims; ++a) {
+    EXPECT_GT(aimed[a], 0) << "no kill at a write of sort " << kAimNames[a];
+    RecordProperty(std::string("aimed_") + kAimNames[a], aimed[a]);
+  }
+  RecordProperty("records", static_cast<int>(kRecords));
+  RecordProperty("index_heights", heights_text);
   RecordProperty("rebuilt_indexes", stats.rebuilt_indexes);
 }
 

@@ -1,9 +1,14 @@
 #include "storage/file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "storage/fault.h"
@@ -136,6 +141,33 @@ TEST(File, TornWritesAndAFillingDiskPutDownPartOfTheBytes) {
   }
   EXPECT_EQ(read_file(dir / "T.DAT"), "ABCDEFGHIJKLxyz012");
   EXPECT_EQ(plan.space_left, 0u);
+}
+
+// The child is killed by its own write; nothing of the program runs after it.
+TEST(File, ACrashPlannedAtAWriteKillsTheProcessWithThePartOfTheBytesAskedFor) {
+  TempDir dir;
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    FaultPlan plan;
+    plan.crash_at = [](std::string_view name, std::uint64_t offset,
+                       std::string_view bytes) -> std::optional<std::size_t> {
+      if (name == "K.DAT" && offset == 8 && bytes == "abcdefgh") return 3;
+      return std::nullopt;
+    };
+    try {
+      File f(dir / "K.DAT", File::Mode::create, "USE", &plan);
+      f.write(0, "12345678");
+      f.write(8, "abcdefgh");
+      f.write(16, "after");
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the exit status tells
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  EXPECT_EQ(read_file(dir / "K.DAT"), "12345678abc");
 }
 
 TEST(File, ReplaceWritesThroughATemporaryNoOtherCopySharesAndNamesTheTarget) {
