@@ -1,7 +1,9 @@
 #include "startup/catalogue_check.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -56,10 +58,22 @@ struct CatalogueCheck : ::testing::Test {
     h.rt.work.close();
     return out;
   }
+  // The files are kept open until the test ends: a file removed or replaced later
+  // could otherwise hand its inode number on to the new one.
   std::array<ino_t, 4> index_inodes() {
-    return {inode(file("MOVIE.D1X")), inode(file("MOVIE.D2X")), inode(file("MOVIE.D3X")),
-            inode(file("MOVIE.D4X"))};
+    std::array<ino_t, 4> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      const fs::path p = file("MOVIE.D" + std::to_string(i + 1) + "X");
+      const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd >= 0) held_.push_back(fd);
+      out[i] = inode(p);
+    }
+    return out;
   }
+  ~CatalogueCheck() override {
+    for (int fd : held_) ::close(fd);
+  }
+  std::vector<int> held_;
 };
 
 TEST_F(CatalogueCheck, FirstRunMakesEveryFile) {
