@@ -66,8 +66,10 @@ const std::vector<KeyExpression>& catalogue_keys() {
 }
 
 const KeyExpression& key_expression(std::string_view text) {
-  for (const KeyExpression& k : catalogue_keys())
-    if (same_text(k.text, text)) return k;
+  const auto& keys = catalogue_keys();
+  const auto it = std::find_if(keys.begin(), keys.end(),
+                               [text](const KeyExpression& k) { return same_text(k.text, text); });
+  if (it != keys.end()) return *it;
   throw RuntimeFault(FaultKind::expression, "expression error", "INDEX ON", std::string(text));
 }
 

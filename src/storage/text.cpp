@@ -1,5 +1,7 @@
 #include "storage/text.h"
 
+#include <algorithm>
+
 namespace reelix {
 
 void append_upper(std::string& out, std::string_view s) {
@@ -21,8 +23,9 @@ std::string upper(std::string_view s) {
 
 std::string lower(std::string_view s) {
   std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  std::transform(out.begin(), out.end(), out.begin(), [](char c) {
+    return static_cast<char>(c + (c >= 'A' && c <= 'Z' ? 'a' - 'A' : 0));
+  });
   return out;
 }
 

@@ -269,9 +269,8 @@ TEST_F(CatalogueCheck, SystemFileLabelsAreKeptOrBothReset) {
   EXPECT_EQ(message(), std::string(20, ' '));
 
   // A seven-character label makes the file invalid: both labels go back.
-  testing::write_file(file("REELIX.SYS"), memvar_entry("USR_DEF1", "Laser  ").substr(0, 32) +
-                                              "Laser\0" + memvar_entry("USR_DEF2", "Betamax   ") +
-                                              "\x1A");
+  testing::write_file(file("REELIX.SYS"), memvar_entry("USR_DEF1", "Laser  ") +
+                                              memvar_entry("USR_DEF2", "Betamax   ") + "\x1A");
   check_catalogue_files(h.rt);
   EXPECT_EQ(message(), "Creating System file");
   EXPECT_EQ(h.rt.pub.USR_DEF1, "User Def 1");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -21,31 +22,34 @@ struct DbfBytes {
   std::uint8_t year = 126, month = 12, day = 20;
   std::vector<DbfField> fields;
   std::vector<std::string> records;  // each with its deletion byte, already padded
-  long count = -1;                   // -1: the number of records
-  long header_length = -1;           // -1: 32 * (fields + 1) + 2
-  long record_length = -1;           // -1: 1 + the sum of the widths
+  std::int64_t count = -1;           // -1: the number of records
+  std::int64_t header_length = -1;   // -1: 32 * (fields + 1) + 2
+  std::int64_t record_length = -1;   // -1: 1 + the sum of the widths
   std::uint8_t language_driver = 0;  // byte 29
   bool terminator_zero = true;       // write 0x00 after 0x0D
   bool end_byte = true;              // write 0x1A after the records
   std::string tail;                  // bytes after everything else
 
   std::string build() const {
-    auto u16 = [](std::string& s, std::size_t at, long v) {
+    auto u16 = [](std::string& s, std::size_t at, std::int64_t v) {
       s[at] = static_cast<char>(v & 0xFF);
       s[at + 1] = static_cast<char>((v >> 8) & 0xFF);
     };
     auto u32 = [](std::string& s, std::size_t at, std::uint32_t v) {
       for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
     };
-    long widths = 1;
-    for (const DbfField& f : fields) widths += f.width;
+    const std::int64_t widths =
+        std::accumulate(fields.begin(), fields.end(), std::int64_t{1},
+                        [](std::int64_t sum, const DbfField& f) { return sum + f.width; });
     std::string h(32, '\0');
     h[0] = static_cast<char>(version);
     h[1] = static_cast<char>(year);
     h[2] = static_cast<char>(month);
     h[3] = static_cast<char>(day);
-    u32(h, 4, static_cast<std::uint32_t>(count < 0 ? static_cast<long>(records.size()) : count));
-    long natural = 32 * static_cast<long>(fields.size() + 1) + (terminator_zero ? 2 : 1);
+    u32(h, 4,
+        static_cast<std::uint32_t>(count < 0 ? static_cast<std::int64_t>(records.size()) : count));
+    std::int64_t natural =
+        32 * static_cast<std::int64_t>(fields.size() + 1) + (terminator_zero ? 2 : 1);
     u16(h, 8, header_length < 0 ? natural : header_length);
     u16(h, 10, record_length < 0 ? widths : record_length);
     h[29] = static_cast<char>(language_driver);
@@ -61,7 +65,7 @@ struct DbfBytes {
     h += '\x0D';
     if (terminator_zero) h += '\0';
     // A header longer than its descriptors is padded with zeros up to its length.
-    if (header_length > static_cast<long>(h.size()))
+    if (header_length > static_cast<std::int64_t>(h.size()))
       h.resize(static_cast<std::size_t>(header_length), '\0');
     for (const std::string& r : records) h += r;
     if (end_byte) h += '\x1A';

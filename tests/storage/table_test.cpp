@@ -268,7 +268,7 @@ TEST(Table, CountPastTheEndIsClampedToWholeRecords) {
 TEST(Table, RecordsPastTheCountAreTakenInExceptOurOwnBlankCrashTail) {
   struct Case {
     const char* what;
-    long count;
+    std::int64_t count;
     std::vector<std::string> records;
     std::uint32_t shown;  // the records the table opens with
   };
