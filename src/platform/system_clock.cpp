@@ -1,15 +1,15 @@
 #include "platform/system_clock.h"
 
-#include <ctime>
-
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 
 namespace reelix {
 
 namespace {
 struct LocalNow {
   std::tm tm{};
-  long centis = 0;
+  std::int64_t centis = 0;
 };
 
 LocalNow local_now() {
@@ -40,7 +40,9 @@ Date SystemClock::today() {
 
 void SystemClock::sleep_ms(std::int64_t ms) {
   if (ms <= 0) return;
-  timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000};
+  timespec left{};
+  left.tv_sec = static_cast<time_t>(ms / 1000);
+  left.tv_nsec = static_cast<decltype(left.tv_nsec)>(ms % 1000 * 1'000'000);
   // A signal (a resize, say) cuts the sleep short; sleep out the rest.
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }

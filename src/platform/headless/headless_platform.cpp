@@ -140,21 +140,21 @@ void RecordingPrinter::script_status(std::initializer_list<std::uint8_t> answers
 
 HeadlessRig::HeadlessRig(const std::filesystem::path& c_root)
     : platform_(std::make_unique<Platform>(Drives(c_root))) {
-  auto clock = std::make_unique<VirtualClock>();
-  clock_ = clock.get();
-  auto console = std::make_unique<ScriptedConsole>(*clock_);
-  console_ = console.get();
-  auto display = std::make_unique<HeadlessDisplay>();
-  display_ = display.get();
-  auto speaker = std::make_unique<RecordingSpeaker>(*clock_);
-  speaker_ = speaker.get();
-  auto printer = std::make_unique<RecordingPrinter>();
-  printer_ = printer.get();
-  platform_->clock = std::move(clock);
-  platform_->console = std::move(console);
-  platform_->display = std::move(display);
-  platform_->speaker = std::move(speaker);
-  platform_->printer = std::move(printer);
+  auto virtual_clock = std::make_unique<VirtualClock>();
+  clock_ = virtual_clock.get();
+  auto scripted_console = std::make_unique<ScriptedConsole>(*clock_);
+  console_ = scripted_console.get();
+  auto headless_display = std::make_unique<HeadlessDisplay>();
+  display_ = headless_display.get();
+  auto recording_speaker = std::make_unique<RecordingSpeaker>(*clock_);
+  speaker_ = recording_speaker.get();
+  auto recording_printer = std::make_unique<RecordingPrinter>();
+  printer_ = recording_printer.get();
+  platform_->clock = std::move(virtual_clock);
+  platform_->console = std::move(scripted_console);
+  platform_->display = std::move(headless_display);
+  platform_->speaker = std::move(recording_speaker);
+  platform_->printer = std::move(recording_printer);
 }
 
 }  // namespace reelix

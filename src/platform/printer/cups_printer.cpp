@@ -23,8 +23,9 @@ constexpr std::size_t kReplayChunk = 64 * 1024;
 constexpr int kConnectTimeoutMs = 5000;
 
 std::int64_t now_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 struct DestDeleter {
@@ -128,8 +129,8 @@ void CupsPrinter::write(std::string_view bytes) {
   stream(bytes);
   job_started_ = true;
   // Only bytes the server took are kept, so a retry of a failed write sends them once.
-  std::fseek(copy_, 0, SEEK_END);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), copy_) != bytes.size()) {
+  if (std::fseek(copy_, 0, SEEK_END) != 0 ||
+      std::fwrite(bytes.data(), 1, bytes.size(), copy_) != bytes.size()) {
     abandon();
     throw PlatformError("no room to keep the listing for the printer");
   }
@@ -172,7 +173,8 @@ void CupsPrinter::abandon() noexcept {
 }
 
 void CupsPrinter::forget_copy() noexcept {
-  if (copy_ != nullptr) std::fclose(copy_);
+  // The copy is scratch that is thrown away: a failed close loses nothing.
+  if (copy_ != nullptr) (void)std::fclose(copy_);
   copy_ = nullptr;
 }
 

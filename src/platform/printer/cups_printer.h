@@ -10,7 +10,8 @@
 
 #include "platform/printer_port.h"
 
-using http_t = struct _http_s;
+// CUPS's own name for its connection, declared here to keep cups.h out of this header.
+using http_t = struct _http_s;  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
 namespace reelix {
 

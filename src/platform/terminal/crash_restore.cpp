@@ -34,12 +34,14 @@ void on_fatal(int sig) {
   for (std::size_t i = 0; i < kFatal.size(); ++i)
     if (kFatal[i] == sig) sigaction(sig, &g_saved.previous[i], nullptr);
   // Delivered to the previous action (a sanitizer's report, or the default core
-  // dump) once this handler returns.
-  raise(sig);
+  // dump) once this handler returns; a handler has no way to report a failure.
+  (void)raise(sig);
 }
 
 void append(const char* s) {
-  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;  // absent or cancelled
+  // terminfo marks a cancelled capability with the address -1.
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1))  // NOLINT(performance-no-int-to-ptr)
+    return;
   std::size_t n = std::strlen(s);
   if (g_saved.length + n > g_saved.bytes.size()) return;
   std::memcpy(g_saved.bytes.data() + g_saved.length, s, n);

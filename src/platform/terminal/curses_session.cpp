@@ -15,7 +15,9 @@
 // ncurses keeps allocations for the life of the process (and drops one when newterm
 // refuses a terminal type); in sanitizer builds they are not this program's leaks.
 // Weak, so that a program with suppressions of its own keeps those.
-extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+// The name is the sanitizer runtime's hook.
+extern "C" __attribute__((weak, used)) const char*
+__lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
   return "leak:libtinfo.so\nleak:libncursesw.so\n";
 }
 
@@ -29,9 +31,14 @@ constexpr int kOwnKeyCodes = 0x6000;
 constexpr const char* kMotionOn = "\x1b[?1003h";
 constexpr const char* kMotionOff = "\x1b[?1003l";
 
+// terminfo marks a cancelled capability with the address -1.
+bool is_present(const char* cap) {
+  return cap != nullptr &&
+         cap != reinterpret_cast<const char*>(-1);  // NOLINT(performance-no-int-to-ptr)
+}
+
 bool has_string_cap(const char* name) {
-  const char* s = tigetstr(name);
-  return s != nullptr && s != reinterpret_cast<const char*>(-1);
+  return is_present(tigetstr(name));
 }
 
 }  // namespace
@@ -42,7 +49,8 @@ CursesSession::CursesSession() {
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0')
     throw PlatformError("Reelix needs a terminal type: TERM is not set");
-  std::fflush(stdout);
+  // Earlier output goes first; a failed flush shows again at ncurses' first write.
+  (void)std::fflush(stdout);
   // Whatever the terminal was in before: what a crash must give back.
   crash_restore::save_terminal_modes(STDIN_FILENO);
   // newterm, unlike initscr, returns instead of ending the process on a bad TERM.
@@ -86,12 +94,12 @@ CursesSession::~CursesSession() {
   end();
 }
 
-void CursesSession::end() {
+void CursesSession::end() noexcept {
   if (screen_ == nullptr) return;
   crash_restore::disarm();
   if (mouse_) {
     // Ending must not fail: the terminal may be gone already (closed window).
-    send_raw(kMotionOff, false);
+    (void)send_raw(kMotionOff);
     mousemask(0, nullptr);
   }
   // The program's screen goes before the terminal is given back: a terminal without
@@ -113,17 +121,16 @@ int CursesSession::input_fd() const {
   return STDIN_FILENO;
 }
 
-void CursesSession::send_raw(std::string_view bytes, bool must_arrive) {
+bool CursesSession::send_raw(std::string_view bytes) noexcept {
   // ncurses writes its own buffer straight to the descriptor after each refresh; so
   // does this, between two refreshes, so the order on the wire is kept.
   while (!bytes.empty()) {
     ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 && !must_arrive) return;
-    if (n <= 0 && !must_arrive) return;
-    if (n <= 0) throw PlatformError("Reelix cannot write to the terminal");
+    if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  return true;
 }
 
 void CursesSession::resize(int rows, int cols) {
@@ -137,11 +144,12 @@ void CursesSession::resize(int rows, int cols) {
 }
 
 void CursesSession::send_cap(const char* cap) {
-  if (cap == nullptr || cap == reinterpret_cast<const char*>(-1)) return;
+  if (!is_present(cap)) return;
   // putp applies the padding a description may ask for ($<5>) and writes through
   // stdout, which goes out now, between two of ncurses' own flushed updates.
+  // Only used where a lost sequence does no harm (ending, or a repaint that follows).
   putp(cap);
-  std::fflush(stdout);
+  (void)std::fflush(stdout);
 }
 
 void CursesSession::set_up_colours() {
@@ -173,7 +181,7 @@ void CursesSession::set_up_mouse() {
     // After ncurses' own mode switch (sent and flushed by this refresh), which
     // would otherwise override it.
     refresh();
-    send_raw(kMotionOn, true);
+    if (!send_raw(kMotionOn)) throw PlatformError("Reelix cannot write to the terminal");
   }
 }
 

@@ -23,7 +23,7 @@ class CursesSession {
   CursesSession(const CursesSession&) = delete;
   CursesSession& operator=(const CursesSession&) = delete;
 
-  void end();
+  void end() noexcept;
   bool active() const { return screen_ != nullptr; }
 
   ColourDepth depth() const { return depth_; }
@@ -41,8 +41,8 @@ class CursesSession {
   void set_up_colours();
   void set_up_mouse();
   void look_up_extended_keys();
-  // Throws PlatformError when the bytes cannot be written and `must_arrive`.
-  static void send_raw(std::string_view bytes, bool must_arrive);
+  // False when the bytes could not all be written (the terminal may be gone).
+  static bool send_raw(std::string_view bytes) noexcept;
   // A terminfo string, with its padding; nothing for a null or absent one.
   static void send_cap(const char* cap);
 

@@ -127,7 +127,7 @@ void ScreenPainter::draw_cell(const CursesSession& session, int row, int col,
             : static_cast<wchar_t>(static_cast<unsigned char>(cp437_to_ascii(cell.ch))),
       L'\0'};
   cchar_t cc{};
-  setcchar(&cc, text.data(), attrs, static_cast<short>(pair), nullptr);
+  setcchar(&cc, text.data(), attrs, static_cast<NCURSES_PAIRS_T>(pair), nullptr);
   // The bottom-right cell reports an error (the cursor cannot move past it) but is
   // drawn all the same.
   mvwadd_wch(stdscr, row, col, &cc);

@@ -43,8 +43,9 @@ class TerminalConsole : public Console {
 }  // namespace
 
 std::unique_ptr<Platform> make_terminal_platform() {
-  // Only the character set: numbers and dates must not follow the user's locale.
-  std::setlocale(LC_CTYPE, "");
+  // Only the character set: numbers and dates must not follow the user's locale. An
+  // unknown locale keeps the C one, and the screen is then drawn in ASCII.
+  (void)std::setlocale(LC_CTYPE, "");
   auto platform =
       std::make_unique<Platform>(Drives::from_environment(std::getenv("REELIX_DRIVES")));
   auto terminal = std::make_shared<Terminal>();
