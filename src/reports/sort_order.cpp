@@ -17,8 +17,8 @@ namespace reelix {
 
 int SORTINDX(Runtime& rt, int WHERE) {
   Proc guard(rt.procs, "SORTINDX");
-  std::vector<std::string> CHC;
-  for (const char* item : {"Title", "Tape ID", "Type", "Year"}) CHC.push_back(PADFUNC(item, 12));
+  std::vector<std::string> CHC = {PADFUNC("Title", 12), PADFUNC("Tape ID", 12), PADFUNC("Type", 12),
+                                  PADFUNC("Year", 12)};
   std::string VAL_KEY = "TIPY";
   rt.pub.START_NUM = 1;
   rt.pub.OPTION = 1;

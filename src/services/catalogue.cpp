@@ -1,6 +1,5 @@
 #include "services/catalogue.h"
 
-#include <cctype>
 #include <cerrno>
 
 #include "services/runtime.h"
@@ -39,11 +38,10 @@ std::string data_name(const Runtime& rt, std::string_view name) {
 
 std::string dos_file_name(const Runtime& rt, std::string_view file) {
   if (file.find(':') != std::string_view::npos) return std::string(file);
-  std::string upper(file);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string upper_name = upper(file);
   for (int order = 0; order <= 4; ++order) {
     const std::string name = order == 0 ? "MOVIE.DAT" : "MOVIE.D" + std::to_string(order) + "X";
-    if (upper == name) return data_name(rt, name);
+    if (upper_name == name) return data_name(rt, name);
   }
   return std::string(file);
 }

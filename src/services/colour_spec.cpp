@@ -1,6 +1,8 @@
 #include "services/colour_spec.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string>
 
 namespace reelix {
@@ -46,8 +48,7 @@ std::uint8_t pair_attribute(std::string_view pair) {
 
 ColourPairs parse_colour_spec(std::string_view spec) {
   std::string s;
-  for (char c : spec)
-    if (c != ' ') s.push_back(c);
+  std::remove_copy(spec.begin(), spec.end(), std::back_inserter(s), ' ');
   ColourPairs out;
   std::size_t comma = s.find(',');
   out.standard = pair_attribute(std::string_view(s).substr(0, comma));

@@ -1,6 +1,9 @@
 #include "services/keyboard.h"
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
+#include <iterator>
 
 #include "services/program_end.h"
 #include "storage/fault.h"
@@ -79,10 +82,10 @@ int Keyboard::inkey() {
 int Keyboard::peek() {
   if (!pushed_.empty()) return pushed_.front();
   pump(0);
-  for (const InputEvent& e : incoming_) {
-    if (e.kind == InputEvent::Kind::key) return e.key;
-  }
-  return 0;
+  const auto key = std::find_if(incoming_.begin(), incoming_.end(), [](const InputEvent& e) {
+    return e.kind == InputEvent::Kind::key;
+  });
+  return key != incoming_.end() ? key->key : 0;
 }
 
 int Keyboard::take_queued_key() {
@@ -114,16 +117,14 @@ void Keyboard::push_keys(std::string_view text) {
     flush();
     return;
   }
-  for (char c : text) pushed_.push_back(static_cast<unsigned char>(c));
+  std::transform(text.begin(), text.end(), std::back_inserter(pushed_),
+                 [](char c) { return static_cast<unsigned char>(c); });
 }
 
 void Keyboard::flush() {
   pushed_.clear();
   pump(0);
-  std::deque<InputEvent> kept;
-  for (const InputEvent& e : incoming_)
-    if (e.kind != InputEvent::Kind::key) kept.push_back(e);
-  incoming_.swap(kept);
+  std::erase_if(incoming_, [](const InputEvent& e) { return e.kind == InputEvent::Kind::key; });
 }
 
 void Keyboard::idle() {
@@ -138,8 +139,10 @@ void Keyboard::pause_ms(std::int64_t ms) {
   present(true);
   for (std::int64_t left = ms; left > 0; left = deadline - clock.now_ms()) {
     pump(static_cast<int>(left));
-    for (const InputEvent& e : incoming_)
-      if (e.kind == InputEvent::Kind::terminate) throw ProgramEnd{terminated_status(e.key)};
+    const auto end = std::find_if(incoming_.begin(), incoming_.end(), [](const InputEvent& e) {
+      return e.kind == InputEvent::Kind::terminate;
+    });
+    if (end != incoming_.end()) throw ProgramEnd{terminated_status(end->key)};
   }
 }
 

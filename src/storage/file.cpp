@@ -282,7 +282,7 @@ File File::temporary_beside(const std::filesystem::path& target, std::string_vie
   std::mt19937 pick(seed());
   for (int attempt = 0;; ++attempt) {
     std::string tag(6, ' ');
-    for (char& c : tag) c = kLetters[pick() % kLetters.size()];
+    std::generate(tag.begin(), tag.end(), [&] { return kLetters[pick() % kLetters.size()]; });
     std::filesystem::path temporary = target;
     temporary += std::string(suffix) + "-" + tag;
     const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);

@@ -82,8 +82,17 @@ void seal_page(IndexPage& page) {
   put32(page.at(index_offset::crc), page_crc(page));
 }
 
+namespace {
+// Built apart so that the throw below takes a fresh value rather than a copy.
+RuntimeFault index_damage() {
+  RuntimeFault fault(FaultKind::database, "index file corrupted");
+  fault.cause = FaultCause::damaged;
+  return fault;
+}
+}  // namespace
+
 void index_corrupted() {
-  throw RuntimeFault(FaultKind::database, "index file corrupted").because(FaultCause::damaged);
+  throw index_damage();
 }
 
 void encode_header(const IndexHeader& h, IndexPage& page) {

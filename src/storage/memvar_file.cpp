@@ -1,10 +1,10 @@
 #include "storage/memvar_file.h"
 
-#include <cctype>
 #include <system_error>
 
 #include "storage/fault.h"
 #include "storage/file.h"
+#include "storage/text.h"
 
 namespace reelix {
 
@@ -13,13 +13,6 @@ namespace {
 std::size_t get_u16(std::string_view b, std::size_t at) {
   return static_cast<std::size_t>(static_cast<unsigned char>(b[at])) |
          static_cast<std::size_t>(static_cast<unsigned char>(b[at + 1])) << 8;
-}
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
 }
 
 // The size of an entry's value, or nothing for a type this format does not have.

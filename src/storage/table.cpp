@@ -246,7 +246,7 @@ void Table::adopt_tail(std::uint32_t whole) {
     const std::string records = file_.read(record_offset(at), std::size_t{n} * record_length_);
     // The end byte, or anything else that cannot start a record, ends the records.
     for (std::uint32_t k = 0; k < n; ++k) {
-      const char flag = records[std::size_t{k} * record_length_];
+      const char flag = records[static_cast<std::size_t>(k) * record_length_];
       if (flag != dbf::live_mark && flag != dbf::deleted_mark) break;
       ++adopted;
     }

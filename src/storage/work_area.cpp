@@ -1,6 +1,7 @@
 #include "storage/work_area.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -312,27 +313,29 @@ void WorkArea::append_blank() {
   // anything is written.
   const std::string blank(t.record_length(), ' ');
   std::vector<std::string> keys;
-  for (const Slot& slot : indexes_) keys.push_back(key_for(slot, blank));
+  keys.reserve(indexes_.size());
+  std::transform(indexes_.begin(), indexes_.end(), std::back_inserter(keys),
+                 [&](const Slot& slot) { return key_for(slot, blank); });
   // The indexes change before the table: an index's first change marks it dirty on
   // disk, so a crash before the table has the record leaves it to be rebuilt, never
   // clean and short of a record.
-  const std::uint32_t recno = t.record_count() + 1;
+  const std::uint32_t added = t.record_count() + 1;
   std::size_t entered = 0;
   try {
     for (; entered < indexes_.size(); ++entered) {
       Slot& slot = indexes_[entered];
       on_index(slot.path, [&] {
-        slot.file.set_max_recno(recno);
-        slot.file.insert(keys[entered], recno);
+        slot.file.set_max_recno(added);
+        slot.file.insert(keys[entered], added);
       });
     }
     t.append_blank();
   } catch (...) {
-    for (std::size_t i = 0; i < entered; ++i) forget(indexes_[i], keys[i], recno);
+    for (std::size_t i = 0; i < entered; ++i) forget(indexes_[i], keys[i], added);
     indexes_doubtful_ = true;
     throw;
   }
-  place_record(recno);
+  place_record(added);
   if (order_ != 0) here_key_ = keys[order_ - 1];
 }
 
