@@ -16,7 +16,8 @@
 #include "toolkit/palette.h"
 
 int main() {
-  using namespace reelix;
+  using namespace reelix;  // NOLINT(google-build-using-namespace): a driver of the project's own
+                           // calls
   auto platform = make_terminal_platform();
   Runtime rt(*platform);
   Display& display = *platform->display;
@@ -40,7 +41,7 @@ int main() {
     status = end.status;
   } catch (const std::exception& e) {
     if (display.full_screen()) display.end_full_screen(nullptr);
-    std::fprintf(stderr, "form_driver: %s\n", e.what());
+    (void)std::fprintf(stderr, "form_driver: %s\n", e.what());  // the exit status tells
     return 1;
   }
   if (display.full_screen()) display.end_full_screen(nullptr);

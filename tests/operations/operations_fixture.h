@@ -3,6 +3,7 @@
 // operations leave: the table's titles in title order, and the tones played.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,11 +63,7 @@ class OperationsTest : public ToolkitTest {
   const std::vector<Tone>& tones() { return h.rig.speaker().tones(); }
   // The warning beeps played so far: BEEP(1) is one 450 Hz tone, BEEP(2) 1000 Hz
   // then 750 Hz (the window sweeps pass through neither pair).
-  int long_beeps() {
-    int n = 0;
-    for (const Tone& t : tones()) n += t.hz == 450;
-    return n;
-  }
+  int long_beeps() { return static_cast<int>(std::ranges::count(tones(), 450, &Tone::hz)); }
   int short_beeps() {
     int n = 0;
     for (std::size_t i = 1; i < tones().size(); ++i)

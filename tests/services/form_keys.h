@@ -2,7 +2,9 @@
 // list, {"ab", key::left, "c", key::enter}.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -10,9 +12,13 @@ namespace reelix::testing {
 
 struct Keys {
   std::vector<int> codes;
+  // cppcheck-suppress noExplicitConstructor
   Keys(int code) : codes{code} {}  // NOLINT(google-explicit-constructor): list syntax
-  Keys(const char* typed) {        // NOLINT(google-explicit-constructor): list syntax
-    for (char c : std::string_view(typed)) codes.push_back(static_cast<unsigned char>(c));
+  // cppcheck-suppress noExplicitConstructor
+  Keys(const char* typed) {  // NOLINT(google-explicit-constructor): list syntax
+    const std::string_view text(typed);
+    std::transform(text.begin(), text.end(), std::back_inserter(codes),
+                   [](char c) { return static_cast<unsigned char>(c); });
   }
 };
 

@@ -23,7 +23,7 @@ class ScreenOutput : public ::testing::Test {
 TEST_F(ScreenOutput, WriteUsesTheWholePartOfFractionalPositions) {
   screen.set_colour("W+/B,N/W");
   const std::string help = "[ F1=Help ]";
-  screen.say(24, (80 - help.size()) / 2.0, help);
+  screen.say(24, (80 - static_cast<double>(help.size())) / 2.0, help);
   EXPECT_EQ(h.text(24, 34, 44), help);
   EXPECT_EQ(h.text(24, 33, 33), " ");
   EXPECT_EQ(h.attr(24, 34), 0x1F);

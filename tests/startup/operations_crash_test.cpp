@@ -44,7 +44,7 @@ struct Message {
 
 std::string title_of(std::uint32_t serial, bool renamed) {
   char buf[16];
-  std::snprintf(buf, sizeof buf, "R%05u%s", serial, renamed ? "X" : "");
+  (void)std::snprintf(buf, sizeof buf, "R%05u%s", serial, renamed ? "X" : "");  // 12 bytes at most
   return buf;
 }
 

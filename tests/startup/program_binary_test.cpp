@@ -23,7 +23,7 @@ struct Outcome {
 Outcome run_in(const std::filesystem::path& dir, const std::string& shell) {
   std::string cmd = "cd '" + dir.string() + "' && REELIX='" REELIX_BINARY_DIR "/reelix' " +
                     "bash -c '" + shell + "' </dev/null 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
+  FILE* p = popen(cmd.c_str(), "r");  // NOLINT(cert-env33-c): the test is a shell script
   Outcome r{-1, {}};
   if (p == nullptr) return r;
   char buf[512];

@@ -58,7 +58,7 @@ std::string today_mdy() {
   std::tm tm{};
   localtime_r(&now, &tm);
   char buf[16];
-  std::strftime(buf, sizeof buf, "%m/%d/%y", &tm);
+  (void)std::strftime(buf, sizeof buf, "%m/%d/%y", &tm);  // eight characters always fit
   return buf;
 }
 

@@ -186,7 +186,8 @@ TEST(WholeProgram, AnIndexThatCannotBeRebuiltInAReadOnlyFolderIsNamedInTheBox) {
         const int status = run_reelix(rig.platform(), {});
         const std::string cause = rig.video().text(11);
         const std::string file = rig.video().text(13);
-        std::fprintf(stderr, "status %d\n[%s]\n[%s]\n", status, cause.c_str(), file.c_str());
+        // What the child saw, for a failure's log; its exit code is the verdict.
+        (void)std::fprintf(stderr, "status %d\n[%s]\n[%s]\n", status, cause.c_str(), file.c_str());
         const bool told = status != 0 && cause.find("read-only folder") != std::string::npos &&
                           file.find("Error in File C:MOVIE.D1X ") != std::string::npos;
         std::_Exit(told ? 0 : 1);

@@ -217,6 +217,7 @@ void check_and_settle(const std::filesystem::path& dir, Model& model,
   if (unsound > 0) wa.build_indexes(all);
   stats.rebuilt_indexes += unsound;
   wa.close();
+  // cppcheck-suppress useStlAlgorithm ; each index reports its own disagreement
   for (const auto& p : paths) ASSERT_EQ(index_disagreement(dat, p), "");
 
   // Every record of the table, by serial.

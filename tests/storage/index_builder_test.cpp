@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,7 +72,8 @@ class SpillingBuild : public ::testing::Test {
     wa.build_indexes(catalogue_indexes(dir_.path()));
     wa.close();
     std::vector<std::string> bytes;
-    for (const auto& p : index_paths(dir_.path())) bytes.push_back(read_file(p));
+    std::ranges::transform(index_paths(dir_.path()), std::back_inserter(bytes),
+                           [](const auto& p) { return read_file(p); });
     return {bytes, plan.writes};
   }
 

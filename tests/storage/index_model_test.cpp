@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <map>
@@ -137,7 +138,8 @@ TEST_P(IndexModel, FollowsTheModelThroughRandomChangesAndAReopen) {
       index.insert(key, recno);
       model.insert(key, recno);
     } else if (roll < 80 && !model.map().empty()) {
-      auto it = std::next(model.map().begin(), static_cast<long>(pick(model.map().size())));
+      auto it =
+          std::next(model.map().begin(), static_cast<std::ptrdiff_t>(pick(model.map().size())));
       auto [key, recno] = *it;
       index.erase(key, recno);
       model.erase(key, recno);

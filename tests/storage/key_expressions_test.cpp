@@ -75,6 +75,7 @@ TEST_F(KeyTable, TapeKeyIsTheNumbersRightAligned) {
 TEST_F(KeyTable, TapeOrderPutsTapesWithoutANumberFirst) {
   std::vector<std::pair<std::string, std::string>> keyed;
   for (const char* tape : {"12", "3", "A7"})
+    // cppcheck-suppress useStlAlgorithm ; a list of literals reads plainer as a loop
     keyed.emplace_back(
         key("str(val(tape_id),10)+str(val(start_no),5)", record("", "", "", "", tape)), tape);
   std::sort(keyed.begin(), keyed.end());

@@ -4,6 +4,8 @@
 // A missing peer fails the test: CI installs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -87,8 +89,9 @@ TEST(Peers, DbfreadReadsOurTableFieldByField) {
                      shell_quoted(kPeers + "dbfread_dump.py") + " " + shell_quoted(path.string())),
             '\n');
   std::vector<std::string> expected;
-  for (const FieldSpec& f : catalogue_fields())
-    expected.push_back("F\t" + f.name + "\tC\t" + std::to_string(f.width) + "\t0");
+  std::ranges::transform(catalogue_fields(), std::back_inserter(expected), [](const FieldSpec& f) {
+    return "F\t" + f.name + "\tC\t" + std::to_string(f.width) + "\t0";
+  });
   // dbfread gives live records first, then the deleted ones; it drops trailing blanks.
   for (bool deleted : {false, true})
     for (const Row& row : sample_rows()) {
@@ -158,8 +161,7 @@ void expect_catalogue_reads(const std::filesystem::path& path, const std::vector
   wa.store_field("TITLE", "Zardoz");
   wa.close();
   wa.open_table(path);
-  std::size_t live = 0;
-  for (const Row& row : rows) live += row.deleted ? 0 : 1;
+  const auto live = static_cast<std::size_t>(std::ranges::count(rows, false, &Row::deleted));
   EXPECT_EQ(wa.record_count(), live + 1);
   wa.go_bottom();
   EXPECT_EQ(rtrim(wa.read_field("TITLE")), "Zardoz");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -190,7 +191,8 @@ TEST_F(Catalogue, EmptyTableSetsBothFlagsEverywhere) {
 
 TEST_F(Catalogue, SeekComparesOverTheKeysOwnLength) {
   make({{"XYZ"}, {"ABD"}, {"abd"}, {"Mid"}});
-  struct Case {
+  // The fields go in the order the table reads: what is sought, then what it finds.
+  struct Case {  // NOLINT(clang-analyzer-optin.performance.Padding)
     std::string key;
     bool soft;
     bool found;
@@ -518,9 +520,8 @@ TEST_F(Catalogue, IndexOfAnUnknownExpressionReadsButRefusesChanges) {
 // as the start-up check asks.
 int indexes_matching(const std::filesystem::path& dir) {
   const TableStamp now = Table::open(dir / "MOVIE.DAT", {}, File::Mode::read_only).stamp();
-  int n = 0;
-  for (const auto& p : index_paths(dir)) n += IndexFile::sound(p, now.count, &now) ? 1 : 0;
-  return n;
+  return static_cast<int>(std::ranges::count_if(
+      index_paths(dir), [&](const auto& p) { return IndexFile::sound(p, now.count, &now); }));
 }
 
 TEST_F(Catalogue, IndexesNoticeATableChangedBehindTheirBack) {

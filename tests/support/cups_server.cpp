@@ -255,6 +255,7 @@ std::vector<CupsServer::Job> CupsServer::jobs(const std::string& name) {
   cups_job_t* list = nullptr;
   const int n = cupsGetJobs2(h.get(), &list, name.c_str(), 0, CUPS_WHICHJOBS_ALL);
   std::vector<Job> found;
+  found.reserve(static_cast<std::size_t>(std::max(n, 0)));
   for (int i = 0; i < n; ++i)
     found.push_back({list[i].id, list[i].state, list[i].title != nullptr ? list[i].title : "",
                      list[i].format != nullptr ? list[i].format : ""});

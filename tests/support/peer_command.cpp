@@ -15,7 +15,8 @@ std::string shell_quoted(const std::string& s) {
 
 std::string run_peer(const std::string& command) {
   std::string out;
-  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+  // Peers are command lines of other programs, run as a shell would run them.
+  FILE* p = ::popen((command + " 2>&1").c_str(), "r");  // NOLINT(cert-env33-c)
   if (p == nullptr) {
     ADD_FAILURE() << "cannot run " << command;
     return out;

@@ -91,7 +91,12 @@ std::vector<std::string> environment(const PtyOptions& options) {
   }
   std::vector<std::string> out;
   out.reserve(env.size());
-  for (const auto& [name, value] : env) out.push_back(name + "=" + value);
+  for (const auto& [name, value] : env) {
+    std::string entry = name;
+    entry += '=';
+    entry += value;
+    out.push_back(std::move(entry));
+  }
   return out;
 }
 
@@ -139,8 +144,8 @@ PtyTerminal::PtyTerminal(const std::filesystem::path& program, PtyOptions option
   std::string dir = options.working_dir.string();
 
   winsize ws{};
-  ws.ws_row = static_cast<unsigned short>(rows_);
-  ws.ws_col = static_cast<unsigned short>(cols_);
+  ws.ws_row = static_cast<decltype(ws.ws_row)>(rows_);
+  ws.ws_col = static_cast<decltype(ws.ws_col)>(cols_);
   pid_ = forkpty(&master_, nullptr, nullptr, &ws);
   if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
   if (pid_ == 0) {
@@ -148,9 +153,9 @@ PtyTerminal::PtyTerminal(const std::filesystem::path& program, PtyOptions option
     sigset_t blocked;
     sigemptyset(&blocked);
     for (int sig : options.blocked_signals) sigaddset(&blocked, sig);
-    sigprocmask(SIG_SETMASK, &blocked, nullptr);
+    if (sigprocmask(SIG_SETMASK, &blocked, nullptr) != 0) _exit(126);
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGPIPE, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM})
-      signal(sig, SIG_DFL);
+      if (signal(sig, SIG_DFL) == SIG_ERR) _exit(126);
     if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
@@ -226,8 +231,8 @@ void PtyTerminal::resize(int cols, int rows) {
   cols_ = cols;
   vterm_set_size(vt_, rows, cols);
   winsize ws{};
-  ws.ws_row = static_cast<unsigned short>(rows);
-  ws.ws_col = static_cast<unsigned short>(cols);
+  ws.ws_row = static_cast<decltype(ws.ws_row)>(rows);
+  ws.ws_col = static_cast<decltype(ws.ws_col)>(cols);
   ioctl(master_, TIOCSWINSZ, &ws);  // the kernel sends SIGWINCH to the program
 }
 
@@ -281,7 +286,7 @@ void PtyTerminal::reap(bool block) {
   s.code = s.exited ? WEXITSTATUS(st) : 0;
   s.signal = WIFSIGNALED(st) ? WTERMSIG(st) : 0;
   auto seconds = [](const timeval& tv) {
-    return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6;
+    return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
   };
   s.cpu_seconds = seconds(ru.ru_utime) + seconds(ru.ru_stime);
   status_ = s;
@@ -380,9 +385,9 @@ double PtyTerminal::cpu_seconds() const {
   if (close == std::string::npos) return 0;
   std::istringstream fields(stat.substr(close + 2));
   std::string field;
-  long ticks = 0;
+  std::int64_t ticks = 0;
   for (int i = 3; i <= 15 && fields >> field; ++i)
-    if (i == 14 || i == 15) ticks += std::stol(field);
+    if (i == 14 || i == 15) ticks += std::stoll(field);
   return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 

@@ -51,7 +51,7 @@ std::string letter_of(const ColourLegend& legend, std::uint8_t attr) {
 
 std::string hex(std::uint8_t v) {
   char buf[8];
-  std::snprintf(buf, sizeof buf, "0x%02X", v);
+  (void)std::snprintf(buf, sizeof buf, "0x%02X", v);  // five bytes always fit
   return buf;
 }
 
@@ -119,8 +119,10 @@ struct Comparison {
       const int col = left + static_cast<int>(c);
       const std::string want = cell_or_blank(text, r, c);
       const std::string got = screen.glyph(row, col);
-      if (want != got)
-        return "column " + std::to_string(col) + ": '" + want + "' expected, '" + got + "' shown";
+      if (want != got) {
+        std::string fault = "column " + std::to_string(col) + ": '" + want;
+        return fault.append("' expected, '").append(got).append("' shown");
+      }
       if (!colours) continue;
       const std::string letter = cell_or_blank(*colours, r, c);
       if (letter == " ") continue;
@@ -156,8 +158,9 @@ struct Comparison {
       out << title << ":\n";
       for (std::size_t r = 0; r < rows; ++r) {
         char label[16];
-        std::snprintf(label, sizeof label, "%c%2d |", faults[r].empty() ? ' ' : '>',
-                      top + static_cast<int>(r));
+        // A mark and a row number fit.
+        (void)std::snprintf(label, sizeof label, "%c%2d |", faults[r].empty() ? ' ' : '>',
+                            top + static_cast<int>(r));
         out << label << row_text(r) << "|\n";
       }
     };

@@ -139,7 +139,8 @@ TEST(TerminalRefusedNoTty, ConsoleOutputStillWorks) {
   TempDir dir;
   std::string command = "LC_ALL=C.UTF-8 TERM=xterm-256color " + std::string(REELIX_TERMINAL_PROBE) +
                         " </dev/null >" + (dir / "out").string() + " 2>" + (dir / "err").string();
-  int status = std::system(command.c_str());
+  // The shell gives the probe no terminal on any of its standard files.
+  int status = std::system(command.c_str());  // NOLINT(cert-env33-c)
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
   EXPECT_EQ(read_file(dir / "out"), "probe: before full screen \u00A2\u2554\r\n");

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "support/pty_terminal.h"
 
@@ -20,7 +21,7 @@ auto key(int k, int mods = VTERM_MOD_NONE) {
   return [k, mods](PtyTerminal& t) { t.press(k, mods); };
 }
 auto bytes(std::string b) {
-  return [b](PtyTerminal& t) { t.send(b); };
+  return [b = std::move(b)](PtyTerminal& t) { t.send(b); };
 }
 
 // Sends one key and waits for the probe to show it as its n-th key.

@@ -1,8 +1,10 @@
 // terminal_measure: measures the terminal backend through the probe on a pty and
 // prints the figures: CPU time used while waiting for a key, and the bytes sent to the
 // terminal when one cell changes. Usage: terminal_measure [idle seconds, default 10]
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -20,7 +22,7 @@ std::string visible(const std::string& bytes) {
       out += "\\e";
     } else if (c < 0x20 || c >= 0x7f) {
       char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      (void)std::snprintf(buf, sizeof buf, "\\x%02x", c);  // five bytes always fit
       out += buf;
     } else {
       out.push_back(static_cast<char>(c));
@@ -32,7 +34,7 @@ std::string visible(const std::string& bytes) {
 int measure_idle(int seconds) {
   PtyTerminal t(REELIX_TERMINAL_PROBE);
   if (!t.wait_for_text("PROBE READY") || !t.wait_stable()) {
-    std::fprintf(stderr, "the probe did not start\n");
+    (void)std::fprintf(stderr, "the probe did not start\n");
     return 1;
   }
   double before = t.cpu_seconds();
@@ -41,8 +43,8 @@ int measure_idle(int seconds) {
   double after = t.cpu_seconds();
   t.send("Q");
   t.wait_exit();
-  std::printf("CPU time while waiting %d s for a key: %.3f s (target < 0.05 s)\n", seconds,
-              after - before);
+  (void)std::printf("CPU time while waiting %d s for a key: %.3f s (target < 0.05 s)\n", seconds,
+                    after - before);
   return 0;
 }
 
@@ -51,7 +53,7 @@ int measure_one_cell() {
   options.args = {"--measure"};
   PtyTerminal t(REELIX_TERMINAL_PROBE, options);
   if (!t.wait_for_text("PROBE READY") || !t.wait_stable()) {
-    std::fprintf(stderr, "the probe did not start\n");
+    (void)std::fprintf(stderr, "the probe did not start\n");
     return 1;
   }
   std::size_t largest = 0;
@@ -61,7 +63,7 @@ int measure_one_cell() {
     std::string want = i % 2 == 0 ? "A" : "B";
     t.send("x");
     if (!t.wait_until([&] { return t.cell(12, 40).text == want; }) || !t.wait_stable(100ms)) {
-      std::fprintf(stderr, "the cell did not change\n");
+      (void)std::fprintf(stderr, "the cell did not change\n");
       return 1;
     }
     std::string sent = t.output().substr(before);
@@ -70,15 +72,17 @@ int measure_one_cell() {
   }
   t.send("Q");
   t.wait_exit();
-  std::printf("bytes sent for one changed cell: %zu at most over 10 changes (last: \"%s\")\n",
-              largest, visible(sample).c_str());
+  (void)std::printf("bytes sent for one changed cell: %zu at most over 10 changes (last: \"%s\")\n",
+                    largest, visible(sample).c_str());
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+  int seconds = 0;
+  // Anything but a positive number of seconds stands for the default.
+  if (argc > 1) (void)std::from_chars(argv[1], argv[1] + std::strlen(argv[1]), seconds);
   if (seconds <= 0) seconds = 10;
   int rc = measure_one_cell();
   return rc != 0 ? rc : measure_idle(seconds);

@@ -122,7 +122,7 @@ int probe(bool measure) {
   try {
     p.display->start_full_screen();
   } catch (const reelix::PlatformError& e) {
-    std::fprintf(stderr, "probe: %s\n", e.what());
+    (void)std::fprintf(stderr, "probe: %s\n", e.what());  // the exit status tells
     return 2;
   }
   draw_start(p);
@@ -139,13 +139,14 @@ int probe(bool measure) {
   return 0;
 }
 
-int main(int argc, char** argv) {
+// 'U' lets its exception out of main on purpose: no destructor runs before abort().
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   bool measure = argc > 1 && std::string_view(argv[1]) == "--measure";
   std::set_terminate(std::abort);  // no message of the runtime's on the screen
   try {
     return probe(measure);
   } catch (const std::runtime_error&) {
-    std::fputs("probe: caught\r\n", stdout);
+    (void)std::fputs("probe: caught\r\n", stdout);  // the exit status tells
     return 3;
   }
 }
