@@ -328,7 +328,7 @@ using BenchFn = void (*)(benchmark::State&, Catalogues&, std::uint32_t);
 }  // namespace reelix::bench
 
 int main(int argc, char** argv) {
-  using namespace reelix::bench;
+  using namespace reelix::bench;  // NOLINT(google-build-using-namespace): the bench's own names
   benchmark::Initialize(&argc, argv);
   Catalogues catalogues(bench_folder());
 

@@ -67,6 +67,7 @@ class Catalogues : public PristineCatalogues {
   fs::path scratch(std::uint32_t n) const { return root() / ("ops-scratch-" + std::to_string(n)); }
 };
 
+// cppcheck-suppress constParameter ; the signature all the benchmarks share (BenchFn)
 void open_list(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   Run run(c.pristine(n).folder());
   open_catalogue(run.rt, true);
@@ -176,7 +177,7 @@ using BenchFn = void (*)(benchmark::State&, Catalogues&, std::uint32_t);
 }  // namespace reelix::bench
 
 int main(int argc, char** argv) {
-  using namespace reelix::bench;
+  using namespace reelix::bench;  // NOLINT(google-build-using-namespace): the bench's own names
   benchmark::Initialize(&argc, argv);
   Catalogues catalogues(bench_folder());
   struct Entry {

@@ -17,6 +17,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalogue_data.h"
@@ -133,27 +135,30 @@ void first_page_sqlite(benchmark::State& state, Catalogues& c, std::uint32_t n,
 }  // namespace reelix::bench
 
 int main(int argc, char** argv) {
-  using namespace reelix::bench;
+  using namespace reelix::bench;  // NOLINT(google-build-using-namespace): the bench's own names
   benchmark::Initialize(&argc, argv);
   Catalogues catalogues(bench_folder());
-  auto add = [](const std::string& name, const std::function<void(benchmark::State&)>& fn,
-                benchmark::TimeUnit unit) {
+  // <operation>/<side>/<records>
+  auto add = [](std::string_view operation, std::string_view side, std::uint32_t n,
+                const std::function<void(benchmark::State&)>& fn, benchmark::TimeUnit unit) {
+    std::string name(operation);
+    name.append("/").append(side).append("/").append(std::to_string(n));
     benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(unit)->UseRealTime();
   };
   for (std::uint32_t n : bench_sizes()) {
-    const std::string size = "/" + std::to_string(n);
-    for (const auto& [name, s] :
+    for (const auto& search :
          {std::pair{"SearchTitle", &kTitleSearch}, std::pair{"SearchRemarks", &kRemarksSearch}}) {
+      const auto* s = search.second;
       add(
-          std::string(name) + "/reelix" + size,
+          search.first, "reelix", n,
           [&catalogues, n, s](benchmark::State& st) { search_reelix(st, catalogues, n, *s); },
           benchmark::kMillisecond);
       add(
-          std::string(name) + "/sqlite" + size,
+          search.first, "sqlite", n,
           [&catalogues, n, s](benchmark::State& st) { search_sqlite(st, catalogues, n, *s); },
           benchmark::kMillisecond);
       add(
-          std::string(name) + "/floor" + size,
+          search.first, "floor", n,
           [&catalogues, n](benchmark::State& st) { read_floor(st, catalogues, n); },
           benchmark::kMillisecond);
     }
@@ -165,13 +170,13 @@ int main(int argc, char** argv) {
     for (const auto& [hot, order_by] : orders) {
       const std::string name = std::string("ListFirstPage") + hot;
       add(
-          name + "/reelix" + size,
+          name, "reelix", n,
           [&catalogues, n, hot = hot](benchmark::State& st) {
             first_page_reelix(st, catalogues, n, hot);
           },
           benchmark::kMicrosecond);
       add(
-          name + "/sqlite" + size,
+          name, "sqlite", n,
           [&catalogues, n, order_by = order_by](benchmark::State& st) {
             first_page_sqlite(st, catalogues, n, order_by);
           },

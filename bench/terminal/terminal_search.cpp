@@ -13,7 +13,8 @@
 #include "support/pty_terminal.h"
 
 int main(int argc, char** argv) {
-  using namespace reelix;
+  namespace bench = reelix::bench;
+  namespace testing = reelix::testing;
   using namespace std::chrono_literals;
   namespace fs = std::filesystem;
   const std::uint32_t n = argc > 1 ? static_cast<std::uint32_t>(std::stoul(argv[1])) : 1000000;
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
   testing::PtyTerminal t(REELIX_PROGRAM, o);
   auto need = [&](bool ok, const char* what) {
     if (ok) return;
-    std::fprintf(stderr, "%s\n%s\n", what, t.screen_text().c_str());
+    (void)std::fprintf(stderr, "%s\n%s\n", what, t.screen_text().c_str());  // exit 1 tells
     std::exit(1);
   };
   need(t.wait_for_text("Quit to DOS", 300s) && t.wait_stable(300ms), "no main menu");
@@ -51,8 +52,8 @@ int main(int argc, char** argv) {
   need(t.wait_for_text("Press any key to Return to Menu", 600s), "the search did not end");
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   const double bytes = static_cast<double>(t.output().size() - before);
-  std::printf("records %u  search %.3f s  terminal %.0f bytes  %.0f bytes/s\n", n, took.count(),
-              bytes, bytes / took.count());
+  (void)std::printf("records %u  search %.3f s  terminal %.0f bytes  %.0f bytes/s\n", n,
+                    took.count(), bytes, bytes / took.count());
   t.type(' ');
   t.wait_stable(300ms);
   t.press(VTERM_KEY_ESCAPE);
