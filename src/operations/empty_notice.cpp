@@ -25,4 +25,11 @@ void EMPTYDBF(Runtime& rt, const std::string& VAR1) {
   rt.screen.cursor_on(true);
 }
 
+bool entries_exist(Runtime& rt, const std::string& VAR1) {
+  if (!rt.work.bof() || !rt.work.eof()) return true;
+  EMPTYDBF(rt, VAR1);
+  rt.work.close();
+  return false;
+}
+
 }  // namespace reelix

@@ -11,4 +11,8 @@ struct Runtime;
 // VAR1: "View", "Edit", "Delete", "Search", "List" or "Print".
 void EMPTYDBF(Runtime& rt, const std::string& VAR1);
 
+// True when the catalogue, open, holds an entry; otherwise the notice is shown for
+// VAR1 and the catalogue closed.
+bool entries_exist(Runtime& rt, const std::string& VAR1);
+
 }  // namespace reelix

@@ -18,11 +18,7 @@ bool GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC) {
   Proc guard(rt.procs, "GET_TITL");
   open_catalogue(rt, true);
   WHOOSH(rt, "u");
-  if (rt.work.bof() && rt.work.eof()) {
-    EMPTYDBF(rt, FUNC);
-    rt.work.close();
-    return false;
-  }
+  if (!entries_exist(rt, FUNC)) return false;
   const std::size_t width = 30;
   TITL.resize(width, ' ');
   for (;;) {

@@ -217,11 +217,7 @@ void LOC_INFO(Runtime& rt) {
   rt.screen.cursor_on(false);
   WHOOSH(rt, "u");
   open_catalogue(rt, false);
-  if (rt.work.bof() && rt.work.eof()) {
-    EMPTYDBF(rt, "Search");
-    rt.work.close();
-    return;
-  }
+  if (!entries_exist(rt, "Search")) return;
   std::vector<std::string> CHC;
   std::string VAL_KEY;
   for (const SearchField& f : kSearchFields) {

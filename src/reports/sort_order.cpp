@@ -36,11 +36,7 @@ bool open_in_chosen_order(Runtime& rt, int WHERE, const char* FUNC) {
   rt.screen.cursor_on(false);
   open_catalogue(rt, true);
   WHOOSH(rt, "u");
-  if (rt.work.bof() && rt.work.eof()) {
-    EMPTYDBF(rt, FUNC);
-    rt.work.close();
-    return false;
-  }
+  if (!entries_exist(rt, FUNC)) return false;
   const std::optional<int> XXXOPT = rt.pub.OPTION;
   const int XXXSNUM = rt.pub.START_NUM;
   const int DBORD = SORTINDX(rt, WHERE);
