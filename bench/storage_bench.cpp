@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "catalogue_data.h"
+#include "registration.h"
 #include "storage/index.h"
 #include "storage/work_area.h"
 
@@ -355,9 +356,8 @@ int main(int argc, char** argv) {
     for (const Pair& p : pairs) {
       for (auto [side, fn] : {std::pair{"reelix", p.reelix}, std::pair{"sqlite", p.sqlite}}) {
         if (fn == nullptr) continue;
-        std::string name = std::string(p.name) + "/" + side + "/" + std::to_string(n);
-        benchmark::RegisterBenchmark(
-            name.c_str(),
+        register_run(
+            p.name, side, n,
             [fn = fn, &catalogues, n](benchmark::State& state) { fn(state, catalogues, n); })
             ->Unit(p.unit)
             ->UseRealTime();

@@ -23,6 +23,7 @@
 #include "operations/title_lookup.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_codes.h"
+#include "registration.h"
 #include "services/catalogue.h"
 #include "services/runtime.h"
 #include "services/settings.h"
@@ -200,9 +201,8 @@ int main(int argc, char** argv) {
   };
   for (std::uint32_t n : bench_sizes()) {
     for (const Entry& e : entries) {
-      const std::string name = std::string(e.name) + "/" + e.side + "/" + std::to_string(n);
-      auto* b = benchmark::RegisterBenchmark(
-          name.c_str(),
+      auto* b = register_run(
+          e.name, e.side, n,
           [fn = e.fn, &catalogues, n](benchmark::State& state) { fn(state, catalogues, n); });
       b->Unit(e.unit);
       if (e.iterations > 0) b->Iterations(e.iterations);

@@ -24,6 +24,7 @@
 #include "catalogue_data.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_codes.h"
+#include "registration.h"
 #include "reports/listing.h"
 #include "reports/search.h"
 #include "services/runtime.h"
@@ -141,9 +142,7 @@ int main(int argc, char** argv) {
   // <operation>/<side>/<records>
   auto add = [](std::string_view operation, std::string_view side, std::uint32_t n,
                 const std::function<void(benchmark::State&)>& fn, benchmark::TimeUnit unit) {
-    std::string name(operation);
-    name.append("/").append(side).append("/").append(std::to_string(n));
-    benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(unit)->UseRealTime();
+    register_run(operation, side, n, fn)->Unit(unit)->UseRealTime();
   };
   for (std::uint32_t n : bench_sizes()) {
     for (const auto& search :
