@@ -19,7 +19,7 @@
 
 #include "catalogue_data.h"
 #include "registration.h"
-#include "storage/index.h"
+#include "storage/index/index.h"
 #include "storage/work_area.h"
 
 namespace reelix::bench {

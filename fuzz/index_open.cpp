@@ -15,8 +15,8 @@
 
 #include "fuzz_support.h"
 #include "storage/fault.h"
-#include "storage/index.h"
-#include "storage/index_format.h"
+#include "storage/index/index.h"
+#include "storage/index/index_format.h"
 
 namespace {
 

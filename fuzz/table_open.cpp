@@ -16,8 +16,8 @@
 
 #include "fuzz_support.h"
 #include "storage/fault.h"
-#include "storage/key_expressions.h"
-#include "storage/table.h"
+#include "storage/index/key_expressions.h"
+#include "storage/table/table.h"
 #include "storage/work_area.h"
 
 namespace {

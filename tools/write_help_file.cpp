@@ -11,7 +11,7 @@
 #include "help/help_file.h"
 #include "help/help_source.h"
 #include "storage/fault.h"
-#include "storage/table.h"
+#include "storage/table/table.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "devices/device_state.h"
 #include "services/runtime.h"
 
 namespace reelix {
@@ -17,7 +18,7 @@ constexpr int kCentreRow = 12;  // the driver's default place: the middle of 640
 constexpr int kCentreCol = 40;
 
 MouseArea area(const Runtime& rt) {
-  return rt.devices.mouse_area.value_or(MouseArea{});
+  return device_state(rt).mouse_area.value_or(MouseArea{});
 }
 
 int clamp_row(const Runtime& rt, int row) {
@@ -38,15 +39,15 @@ bool ISMOUSE(Runtime& rt) {
 
 int MRESET(Runtime& rt) {
   if (!ISMOUSE(rt)) return 0;
-  rt.devices.mouse_area.reset();
-  rt.devices.pointer_visible = 0;
+  device_state(rt).mouse_area.reset();
+  device_state(rt).pointer_visible = 0;
   rt.keyboard.place_mouse(kCentreRow, kCentreCol);
   return kTerminalButtons;
 }
 
 void MHIDE(Runtime& rt) {
   // Nothing draws the pointer on a terminal, so hiding is only the flag.
-  if (rt.devices.pointer_visible == 1) rt.devices.pointer_visible = 0;
+  if (device_state(rt).pointer_visible == 1) device_state(rt).pointer_visible = 0;
 }
 
 int MROW(Runtime& rt) {
@@ -79,7 +80,7 @@ void MAREA(Runtime& rt, int top, int left, int bottom, int right) {
   a.bottom = std::clamp(bottom, 0, kRows - 1);
   a.left = std::clamp(left, 0, kCols - 1);
   a.right = std::clamp(right, 0, kCols - 1);
-  rt.devices.mouse_area = a;
+  device_state(rt).mouse_area = a;
 }
 
 }  // namespace reelix

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "devices/colour_string.h"
+#include "devices/device_state.h"
 #include "devices/screen_rect.h"
 #include "services/runtime.h"
 
@@ -45,8 +46,8 @@ void NEWCOLOR(Runtime& rt, int top, int left, int bottom, int right, std::string
 }
 
 bool SNOW(Runtime& rt, std::optional<bool> flag) {
-  bool writes_did_not_wait = !rt.devices.snow_wait;
-  if (flag) rt.devices.snow_wait = !*flag;
+  bool writes_did_not_wait = !device_state(rt).snow_wait;
+  if (flag) device_state(rt).snow_wait = !*flag;
   return writes_did_not_wait;
 }
 

@@ -2,7 +2,7 @@
 
 #include "help/help_scramble.h"
 #include "storage/fault.h"
-#include "storage/table.h"
+#include "storage/table/table.h"
 
 namespace reelix {
 

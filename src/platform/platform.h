@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/display.h"
-#include "platform/drives.h"
+#include "platform/drive_letters.h"
 #include "platform/printer_port.h"
 #include "platform/speaker.h"
 #include "platform/video_buffer.h"

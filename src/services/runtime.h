@@ -3,8 +3,9 @@
 // global, so a test starts from a fresh Runtime.
 #pragma once
 
+#include <memory>
+
 #include "platform/platform.h"
-#include "services/device_state.h"
 #include "services/expressions.h"
 #include "services/forms.h"
 #include "services/hooks.h"
@@ -14,10 +15,12 @@
 #include "services/publics.h"
 #include "services/screen.h"
 #include "services/settings.h"
-#include "storage/folder_lock.h"
+#include "storage/file/folder_lock.h"
 #include "storage/work_area.h"
 
 namespace reelix {
+
+struct DeviceState;  // the device routines' own state, defined with them
 
 struct Runtime {
   // `faults` (tests only) goes to the work area's files.
@@ -39,9 +42,9 @@ struct Runtime {
   ProcStack procs;
   Expressions expr;
   Hooks hooks;
-  DeviceState devices;
-  WorkArea work;              // work area 1, the only one the program uses
-  FolderLock catalogue_lock;  // held from the start-up check to the end of the run
+  std::shared_ptr<DeviceState> devices;  // made by the device routines when first used
+  WorkArea work;                         // work area 1, the only one the program uses
+  FolderLock catalogue_lock;             // held from the start-up check to the end of the run
 };
 
 }  // namespace reelix

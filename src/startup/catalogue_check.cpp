@@ -3,7 +3,7 @@
 #include "services/catalogue.h"
 #include "services/long_work.h"
 #include "services/runtime.h"
-#include "storage/index.h"
+#include "storage/index/index.h"
 #include "storage/memvar_file.h"
 #include "toolkit/colour.h"
 

@@ -1,6 +1,6 @@
 #include "startup/command_line.h"
 
-#include "devices/drives.h"
+#include "devices/drive_routines.h"
 #include "services/runtime.h"
 #include "storage/text.h"
 

@@ -1,6 +1,6 @@
 #include "startup/reelix.h"
 
-#include "devices/drives.h"
+#include "devices/drive_routines.h"
 #include "devices/video.h"
 #include "errors/handlers.h"
 #include "platform/platform_error.h"

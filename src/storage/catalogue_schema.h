@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/table.h"
+#include "storage/table/table.h"
 
 namespace reelix::catalogue {
 

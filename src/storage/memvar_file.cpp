@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "storage/fault.h"
-#include "storage/file.h"
+#include "storage/file/file.h"
 #include "storage/text.h"
 
 namespace reelix {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/drives.h"
+#include "platform/drive_letters.h"
 #include "storage/fault.h"
 
 namespace reelix {

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/index.h"
-#include "storage/index_builder.h"
-#include "storage/key_expressions.h"
-#include "storage/table.h"
+#include "storage/index/index.h"
+#include "storage/index/index_builder.h"
+#include "storage/index/key_expressions.h"
+#include "storage/table/table.h"
 
 namespace reelix {
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "devices/device_state.h"
 #include "support/headless_runtime.h"
 
 namespace reelix {
@@ -30,7 +31,7 @@ TEST(MouseTest, ReadsThePointersCellAndButtons) {
   EXPECT_EQ(MCOL(h.rt), 70);
   EXPECT_FALSE(MLEFT(h.rt));
   EXPECT_TRUE(MRIGHT(h.rt));
-  EXPECT_EQ(h.rt.devices.pointer_visible, 0);
+  EXPECT_EQ(device_state(h.rt).pointer_visible, 0);
 }
 
 TEST(MouseTest, PlacedPositionHoldsUntilThePointerMoves) {
@@ -75,7 +76,7 @@ TEST(MouseTest, AreaClampsWhatIsReportedAndResetClearsIt) {
   EXPECT_EQ(MCOL(h.rt), 30);
 
   EXPECT_EQ(MRESET(h.rt), 3);
-  EXPECT_FALSE(h.rt.devices.mouse_area.has_value());
+  EXPECT_FALSE(device_state(h.rt).mouse_area.has_value());
   EXPECT_EQ(MROW(h.rt), 12);  // the centre of the screen
   EXPECT_EQ(MCOL(h.rt), 40);
   h.clock().advance(10);
@@ -96,7 +97,7 @@ TEST(MouseTest, AreaGivenTheOtherWayRoundOrPastTheScreenIsPutStraight) {
   EXPECT_EQ(MROW(h.rt), 24);
   EXPECT_EQ(MCOL(h.rt), 79);
   MHIDE(h.rt);
-  EXPECT_EQ(h.rt.devices.pointer_visible, 0);
+  EXPECT_EQ(device_state(h.rt).pointer_visible, 0);
 }
 
 }  // namespace

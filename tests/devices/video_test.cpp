@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "devices/device_state.h"
 #include "support/headless_runtime.h"
 
 namespace reelix {
@@ -207,10 +208,10 @@ TEST(SnowTest, ReportsThePreviousStateAndKeepsTheSwitch) {
   HeadlessRuntime h;
   EXPECT_TRUE(SNOW(h.rt));  // writes do not wait at start
   EXPECT_TRUE(SNOW(h.rt, false));
-  EXPECT_TRUE(h.rt.devices.snow_wait);
+  EXPECT_TRUE(device_state(h.rt).snow_wait);
   EXPECT_FALSE(SNOW(h.rt));
   EXPECT_FALSE(SNOW(h.rt, true));
-  EXPECT_FALSE(h.rt.devices.snow_wait);
+  EXPECT_FALSE(device_state(h.rt).snow_wait);
   EXPECT_TRUE(SNOW(h.rt));
 }
 

@@ -8,7 +8,7 @@
 #include "help/help_file.h"
 #include "help/help_scramble.h"
 #include "help_fixture.h"
-#include "storage/table.h"
+#include "storage/table/table.h"
 #include "support/headless_runtime.h"
 
 namespace reelix {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "storage/catalogue_fixture.h"
-#include "storage/index.h"
-#include "storage/table.h"
+#include "storage/index/index.h"
+#include "storage/table/table.h"
 #include "support/peer_command.h"
 
 namespace reelix::testing {

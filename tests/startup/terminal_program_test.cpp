@@ -13,7 +13,7 @@
 #include <iostream>
 
 #include "storage/catalogue_fixture.h"
-#include "storage/table.h"
+#include "storage/table/table.h"
 #include "stored_catalogue.h"
 #include "support/pty_terminal.h"
 #include "support/screen_picture.h"

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "storage/catalogue_fixture.h"
-#include "storage/table.h"
+#include "storage/table/table.h"
 #include "support/cups_server.h"
 #include "support/headless_catalogue.h"
 #include "support/listing_picture.h"

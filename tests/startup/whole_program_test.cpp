@@ -11,7 +11,7 @@
 
 #include "platform/key_codes.h"
 #include "startup/reelix.h"
-#include "storage/file.h"
+#include "storage/file/file.h"
 #include "support/headless_runtime.h"
 #include "support/temp_dir.h"
 

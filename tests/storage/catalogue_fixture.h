@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "storage/catalogue_schema.h"
-#include "storage/index.h"
-#include "storage/key_expressions.h"
-#include "storage/table.h"
+#include "storage/index/index.h"
+#include "storage/index/key_expressions.h"
+#include "storage/table/table.h"
 #include "storage/work_area.h"
 
 namespace reelix::testing {

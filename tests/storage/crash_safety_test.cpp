@@ -22,12 +22,12 @@
 #include <thread>
 #include <vector>
 
-#include "catalogue_fixture.h"
+#include "storage/catalogue_fixture.h"
 #include "storage/fault.h"
-#include "storage/file.h"
-#include "storage/index.h"
-#include "storage/index_format.h"
-#include "storage/table_format.h"
+#include "storage/file/file.h"
+#include "storage/index/index.h"
+#include "storage/index/index_format.h"
+#include "storage/table/table_format.h"
 #include "storage/work_area.h"
 #include "support/killed_child.h"
 #include "support/temp_dir.h"

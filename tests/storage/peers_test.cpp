@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue_fixture.h"
+#include "storage/catalogue_fixture.h"
 #include "storage/work_area.h"
 #include "support/peer_command.h"
 #include "support/temp_dir.h"

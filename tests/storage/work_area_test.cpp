@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "catalogue_fixture.h"
-#include "platform/drives.h"
+#include "platform/drive_letters.h"
+#include "storage/catalogue_fixture.h"
 #include "storage/fault.h"
 #include "support/temp_dir.h"
 

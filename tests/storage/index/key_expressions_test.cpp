@@ -1,0 +1,157 @@
+#include "storage/index/key_expressions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "storage/fault.h"
+#include "storage/table/table.h"
+#include "support/temp_dir.h"
+
+namespace reelix {
+namespace {
+
+using testing::TempDir;
+
+std::string pad(std::string s, std::size_t w) {
+  s.resize(w, ' ');
+  return s;
+}
+
+// The fields the keys read, in an order unlike the catalogue's, so the keys must find
+// them by name.
+class KeyTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Table::create(dir_ / "K.DAT",
+                  {{"year", 'C', 4, 0},
+                   {"START_NO", 'C', start_no_width, 0},
+                   {"Title", 'C', 30, 0},
+                   {"TYPE", 'C', 10, 0},
+                   {"TAPE_ID", 'C', 6, 0}},
+                  Date{2026, 1, 1});
+    table_ = Table::open(dir_ / "K.DAT");
+  }
+
+  std::string record(std::string_view year, std::string_view start, std::string_view title,
+                     std::string_view type, std::string_view tape) const {
+    return " " + pad(std::string(year), 4) + pad(std::string(start), start_no_width) +
+           pad(std::string(title), 30) + pad(std::string(type), 10) + pad(std::string(tape), 6);
+  }
+
+  std::string key(std::string_view text, const std::string& rec) const {
+    return BoundKey(key_expression(text), table_)(rec);
+  }
+
+  int start_no_width = 5;
+  TempDir dir_;
+  Table table_;
+};
+
+TEST_F(KeyTable, TapeKeyIsTheNumbersRightAligned) {
+  struct Case {
+    const char* tape;
+    const char* start;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"12", "100", "        12  100"},
+      {"3", "5", "         3    5"},
+      {"A7", "", "         0    0"},        // no number gives 0
+      {"  42x", "  7", "        42    7"},  // leading blanks skipped, reading stops at x
+      {"-5", "-12", "        -5  -12"},
+      {"12.5", "0.4", "        13    0"},  // rounded to a whole number
+      {"999999", "99999", "    99999999999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tape);
+    EXPECT_EQ(key("str(val(tape_id),10)+str(val(start_no),5)", record("", c.start, "", "", c.tape)),
+              c.key);
+  }
+}
+
+TEST_F(KeyTable, TapeOrderPutsTapesWithoutANumberFirst) {
+  std::vector<std::pair<std::string, std::string>> keyed;
+  for (const char* tape : {"12", "3", "A7"})
+    // cppcheck-suppress useStlAlgorithm ; a list of literals reads plainer as a loop
+    keyed.emplace_back(
+        key("str(val(tape_id),10)+str(val(start_no),5)", record("", "", "", "", tape)), tape);
+  std::sort(keyed.begin(), keyed.end());
+  EXPECT_EQ(keyed[0].second, "A7");
+  EXPECT_EQ(keyed[1].second, "3");
+  EXPECT_EQ(keyed[2].second, "12");
+}
+
+TEST_F(KeyTable, TextKeysAreUpperCasedAndOfTheirFixedLength) {
+  const std::string rec = record("1999", "", "The Matrix \x82t\xE9", "sci-fi", "");
+  struct Case {
+    const char* text;
+    std::string key;
+  };
+  const Case cases[] = {
+      {"uppe(title)", pad("THE MATRIX \x82T\xE9", 30)},
+      {"UPPE(TITLE)", pad("THE MATRIX \x82T\xE9", 30)},
+      {"upper(type)+upper(title)", pad("SCI-FI", 10) + pad("THE MATRIX \x82T\xE9", 30)},
+      {"year+upper(title)", "1999" + pad("THE MATRIX \x82T\xE9", 30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(key(c.text, rec), c.key);
+    EXPECT_EQ(key_expression(c.text).length, c.key.size());
+  }
+}
+
+TEST(KeyExpressions, CatalogueKeysInIndexOrderWithTheirLengths) {
+  const auto& keys = catalogue_keys();
+  ASSERT_EQ(keys.size(), 4u);
+  EXPECT_EQ(keys[0].text, "uppe(title)");
+  EXPECT_EQ(keys[1].text, "str(val(tape_id),10)+str(val(start_no),5)");
+  EXPECT_EQ(keys[2].text, "upper(type)+upper(title)");
+  EXPECT_EQ(keys[3].text, "year+upper(title)");
+  EXPECT_EQ(keys[0].length, 30u);
+  EXPECT_EQ(keys[1].length, 15u);
+  EXPECT_EQ(keys[2].length, 40u);
+  EXPECT_EQ(keys[3].length, 34u);
+}
+
+TEST(KeyExpressions, UnknownTextsAreExpressionFaults) {
+  for (const char* text : {"", "upper(title)", "uppe(title)+publisher", "uppe( title)", "title"}) {
+    try {
+      key_expression(text);
+      ADD_FAILURE() << text << " was accepted";
+    } catch (const RuntimeFault& e) {
+      EXPECT_EQ(e.kind, FaultKind::expression);
+      EXPECT_EQ(e.info, "expression error");
+      EXPECT_EQ(e.operand, text);
+    }
+  }
+}
+
+class WideStartTable : public KeyTable {
+ protected:
+  WideStartTable() { start_no_width = 8; }
+};
+
+TEST_F(WideStartTable, NumberTooWideForItsWidthGivesAsterisks) {
+  EXPECT_EQ(key("str(val(tape_id),10)+str(val(start_no),5)", record("", "123456", "", "", "7")),
+            "         7*****");
+}
+
+TEST(KeyExpressions, TableWithoutAKeyFieldIsAnUndefinedFault) {
+  TempDir dir;
+  Table::create(dir / "N.DAT", {{"TITLE", 'C', 30, 0}}, Date{2026, 1, 1});
+  Table t = Table::open(dir / "N.DAT");
+  EXPECT_NO_THROW(BoundKey(key_expression("uppe(title)"), t));
+  try {
+    const BoundKey bound(key_expression("year+upper(title)"), t);
+    ADD_FAILURE() << "bound to a missing field";
+  } catch (const RuntimeFault& e) {
+    EXPECT_EQ(e.kind, FaultKind::undefined);
+    EXPECT_EQ(e.operand, "YEAR");
+  }
+}
+
+}  // namespace
+}  // namespace reelix
