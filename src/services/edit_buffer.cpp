@@ -31,8 +31,14 @@ bool EditBuffer::takes(std::size_t at, char& c) const {
   return true;
 }
 
+void EditBuffer::mark() {
+  changed_ = true;
+  for (std::size_t i = 0; i < text_.size() && i < picture_.size(); ++i)
+    if (picture_[i] == '!') text_[i] = upper_ascii(text_[i]);
+}
+
 EditBuffer::Typed EditBuffer::type(char c, bool insert) {
-  if (text_.empty() || !takes(pos_, c)) return Typed::refused;
+  if (text_.empty() || full_ || !takes(pos_, c)) return Typed::refused;
   const std::size_t last = text_.size() - 1;
   if (insert && pos_ < last) {
     // Inserting never pushes a typed character off the end unseen.
@@ -43,24 +49,31 @@ EditBuffer::Typed EditBuffer::type(char c, bool insert) {
     text_[pos_] = c;
   }
   mark();
-  if (pos_ == last) return Typed::typed_out;
+  if (pos_ == last) {
+    full_ = true;
+    return Typed::typed_out;
+  }
   ++pos_;
   return Typed::taken;
 }
 
 void EditBuffer::left() {
+  full_ = false;
   if (pos_ > 0) --pos_;
 }
 
 void EditBuffer::right() {
+  full_ = false;
   if (pos_ + 1 < text_.size()) ++pos_;
 }
 
 void EditBuffer::home() {
+  full_ = false;
   pos_ = 0;
 }
 
 void EditBuffer::end() {
+  full_ = false;
   std::size_t last = text_.find_last_not_of(' ');
   if (last == std::string::npos) {
     pos_ = 0;
@@ -70,6 +83,7 @@ void EditBuffer::end() {
 }
 
 void EditBuffer::word_left() {
+  full_ = false;
   std::size_t p = pos_;
   while (p > 0 && text_[p - 1] == ' ') --p;
   while (p > 0 && text_[p - 1] != ' ') --p;
@@ -77,6 +91,7 @@ void EditBuffer::word_left() {
 }
 
 void EditBuffer::word_right() {
+  full_ = false;
   std::size_t p = pos_;
   while (p < text_.size() && text_[p] != ' ') ++p;
   while (p < text_.size() && text_[p] == ' ') ++p;
@@ -85,6 +100,7 @@ void EditBuffer::word_right() {
 
 void EditBuffer::remove(std::size_t at, std::size_t count) {
   if (at >= text_.size() || count == 0) return;
+  full_ = false;
   if (count > text_.size() - at) count = text_.size() - at;
   text_.erase(at, count);
   text_.append(count, ' ');
@@ -113,6 +129,7 @@ void EditBuffer::delete_to_end() {
 }
 
 void EditBuffer::undo() {
+  full_ = false;
   text_ = original_;
   pos_ = 0;
   changed_ = synced_;
@@ -124,6 +141,7 @@ void EditBuffer::stored() {
 }
 
 void EditBuffer::reload(std::string_view value) {
+  full_ = false;
   text_ = shown(value, picture_, text_.size());
   if (pos_ >= text_.size()) pos_ = text_.empty() ? 0 : text_.size() - 1;
   changed_ = false;

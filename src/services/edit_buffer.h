@@ -1,7 +1,8 @@
 // EditBuffer: the text of one form input while it is edited: as wide as its picture
 // (or its value when there is none), a cursor inside it, and the editing keys. The
 // picture decides what each position takes: "9" a digit, "!" any character with a
-// letter made upper case, anything else any character.
+// letter made upper case, anything else any character. The "!" positions hold upper
+// case whatever edit brought a letter there.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +18,8 @@ class EditBuffer {
     refused,    // the picture does not take it here, or insert would push a character out
     taken,      // stored; the cursor moved on
     typed_out,  // stored in the last position: typing has run past the input. The
-                // cursor stays there, so a further character replaces the last one.
+                // cursor stays there, and further characters are refused until the
+                // cursor moves or the text is edited otherwise.
   };
 
   EditBuffer(std::string picture, std::size_t width, std::string_view value);
@@ -54,13 +56,17 @@ class EditBuffer {
  private:
   bool takes(std::size_t at, char& c) const;
   void remove(std::size_t at, std::size_t count);
-  void mark() { changed_ = true; }
+  // After every edit: the text changed, and the picture's upper case is applied again,
+  // since deleting or inserting moves characters between positions.
+  void mark();
 
   std::string picture_;
   std::string text_;
   std::string original_;
   std::size_t pos_ = 0;
   bool changed_ = false;
+  // The last position was just typed into: what follows would overwrite it unseen.
+  bool full_ = false;
   // The variable was written while the input was active, so it may no longer hold
   // the original text: undo must store again.
   bool synced_ = false;

@@ -123,6 +123,12 @@ TEST(FormKeys, Pictures) {
       {"X takes any character", "   ", "XXX", keys({"a9!", key::enter}), "a9!", 0},
       {"a mixed picture applies per position", "    ", "!XXX", keys({"dram", key::enter}), "Dram",
        0},
+      {"Del moves a letter into a ! position: it is stored in upper case", "Drama     ",
+       "!XXXXXXXXX", keys({key::del, key::enter}), "Rama      ", 0},
+      {"Backspace does the same", "Drama     ", "!XXXXXXXXX",
+       keys({key::right, key::backspace, key::enter}), "Rama      ", 0},
+      {"an insert moves a letter into a ! position", "abc ", "X!XX",
+       keys({key::ins, "z", key::enter}), "zABc", 0},
       {"a picture wider than its variable widens it", "ab", "XXXX",
        keys({key::end, "cd", key::enter}), "abcd", 0},
       {"a picture narrower than its variable keeps the rest", "abcdef", "XX",
@@ -133,9 +139,22 @@ TEST(FormKeys, Pictures) {
   for (const OneInputCase& c : cases) run_one_input(c);
 }
 
-TEST(FormConfirm, TypingPastTheEndStaysWhenConfirmIsOn) {
-  // The cursor stays on the last position, so the next character replaces the last.
-  run_one_input({"confirm on", "abc", "", keys({"wxyz", key::enter}), "wxz", 0});
+TEST(FormConfirm, TypingPastTheEndKeepsWhatWasTypedWhenConfirmIsOn) {
+  // The cursor stays on the last position; keys past the end ring and are dropped until
+  // the cursor is moved there on purpose.
+  const char* const alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ12345678";
+  const OneInputCase cases[] = {
+      {"one key past the end", "abc", "", keys({"wxyz", key::enter}), "wxy", 0},
+      {"a title typed past its 30 columns", std::string(30, ' '), "", keys({alphabet, key::enter}),
+       std::string(alphabet, 30), 0},
+      {"a tape ID typed past its 6 columns", "      ", "!!!!!!", keys({"A12345X", key::enter}),
+       "A12345", 0},
+      {"a key after moving onto the last position replaces it", "abc", "",
+       keys({"wxyz", key::left, key::right, "q", key::enter}), "wxq", 0},
+      {"an edit frees the last position again", "abc", "", keys({"wxy", key::del, "q", key::enter}),
+       "wxq", 0},
+  };
+  for (const OneInputCase& c : cases) run_one_input(c);
 }
 
 TEST(FormConfirm, TypingPastTheEndLeavesWhenConfirmIsOff) {
