@@ -3,8 +3,11 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "platform/platform_error.h"
 #include "platform/printer/printer_factory.h"
@@ -43,23 +46,82 @@ class CupsPrinterTest : public ::testing::Test {
   CupsServer cups;
 };
 
-TEST_F(CupsPrinterTest, AListingIsOneTextJobWithTheBytesAsSent) {
+TEST_F(CupsPrinterTest, AListingIsOneUtf8TextJobWithItsLayoutAsSent) {
   cups.add_queue("listing");
   CupsPrinter port("listing");
   EXPECT_EQ(port.status(), kPrinterReady);
-  const std::string sent = print(
-      port, "listing", {"\r\n" + std::string(80, '='), "\r\n  Caf\xe9\r\n", "\f\r", "Page 2"});
-  EXPECT_EQ(cups.output("listing"), sent);
+  const std::string ascii =
+      print(port, "listing", {"\r\n" + std::string(80, '='), "\f\r", "Page 2"});
+  EXPECT_EQ(cups.output("listing"), ascii) << "plain ASCII goes as it is";
+  // Code page 437 letters and box lines: one character each, in UTF-8.
+  print(port, "listing", {"\r\n  Caf\x82", " \232ber \xC9\xCD\xBB\f\r"});  // \232: Ü
+  EXPECT_EQ(cups.output("listing"), "\r\n  Caf\u00E9 \u00DCber \u2554\u2550\u2557\f\r");
   const auto jobs = cups.jobs("listing");
-  ASSERT_EQ(jobs.size(), 1U);
+  ASSERT_EQ(jobs.size(), 2U);
   EXPECT_EQ(jobs[0].state, IPP_JSTATE_COMPLETED);
   EXPECT_EQ(jobs[0].title, "Reelix listing");
   EXPECT_EQ(jobs[0].format, "text/plain");
 
-  // A second listing is a job of its own.
-  print(port, "listing", {"second"});
-  EXPECT_EQ(cups.output("listing"), "second");
-  EXPECT_EQ(cups.jobs("listing").size(), 2U);
+  // A further listing is a job of its own.
+  print(port, "listing", {"third"});
+  EXPECT_EQ(cups.output("listing"), "third");
+  EXPECT_EQ(cups.jobs("listing").size(), 3U);
+}
+
+// What a user with a plain text printer sets up: the driver reads UTF-8 and writes its
+// printer's code page, here 437 again.
+TEST_F(CupsPrinterTest, TheTextOnlyDriverGetsAccentedTitlesItCanRead) {
+  cups.add_queue("listing", false, CupsServer::Driver::text_only_cp437);
+  CupsPrinter port("listing");
+  ASSERT_EQ(port.status(), kPrinterReady);
+  print(port, "listing",
+        {"\r\n" + std::string(80, '='), "\r\n  Am\x82lie  \232ber alles  \xC9\xCD\xBB\r\n\f\r"});
+  const auto jobs = cups.jobs("listing");
+  ASSERT_EQ(jobs.size(), 1U);
+  EXPECT_EQ(jobs[0].state, IPP_JSTATE_COMPLETED);
+  EXPECT_EQ(cups.error_lines(), "") << "no illegal input";
+  const std::string out = cups.output("listing");
+  for (const char* text : {"Am\x82lie", "\232ber alles", "\xC9\xCD\xBB"})
+    EXPECT_NE(out.find(text), std::string::npos) << ::testing::PrintToString(text) << " in\n"
+                                                 << out;
+}
+
+// A job that CUPS takes and then stops or cancels printed nothing: finishing it fails,
+// as a printer that is not ready does, and the retry sends the whole job once more.
+TEST_F(CupsPrinterTest, AJobTheServerEndsUnprintedFailsAndTheRetrySendsItWhole) {
+  for (bool filter_fails : {true, false}) {
+    SCOPED_TRACE(filter_fails ? "the filter fails" : "cancelled in the queue");
+    cups.add_queue("listing", false,
+                   filter_fails ? CupsServer::Driver::failing : CupsServer::Driver::pass_through);
+    CupsPrinter port("listing");
+    ASSERT_EQ(port.status(), kPrinterReady);
+    const std::size_t failed = cups.jobs("listing").size();
+    port.write("page 1\f\r");
+    if (!filter_fails) cups.stop_queue("listing");
+    auto finishing = std::async(std::launch::async, [&] { port.end_job(); });
+    if (!filter_fails) {
+      // Pending: the document is in and the job waits for the queue to start.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      bool pending = false;
+      while (!pending && std::chrono::steady_clock::now() < until) {
+        const auto jobs = cups.jobs("listing");
+        pending = jobs.size() > failed && jobs.back().state == IPP_JSTATE_PENDING;
+        if (!pending) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      ASSERT_TRUE(pending);
+      cups.cancel_job("listing", cups.jobs("listing").back().id);
+    }
+    EXPECT_THROW(finishing.get(), PlatformError);
+
+    cups.add_queue("listing");  // mended: the pass-through driver, started
+    port.end_job();
+    ASSERT_TRUE(cups.wait_idle("listing"));
+    EXPECT_EQ(cups.output("listing"), "page 1\f\r");
+    const auto jobs = cups.jobs("listing");
+    ASSERT_EQ(jobs.size(), failed + 2);
+    EXPECT_EQ(jobs[failed].state, IPP_JSTATE_CANCELED) << "the failed job cannot print later";
+    EXPECT_EQ(jobs[failed + 1].state, IPP_JSTATE_COMPLETED);
+  }
 }
 
 TEST_F(CupsPrinterTest, ReadyOnlyWhenTheQueueIsThereAcceptsJobsAndRuns) {

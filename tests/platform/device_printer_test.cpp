@@ -1,10 +1,19 @@
 #include "platform/printer/device_printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <linux/lp.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "platform/platform_error.h"
+#include "platform/printer/print_encoding.h"
 #include "support/temp_dir.h"
 
 namespace reelix {
@@ -46,6 +55,101 @@ TEST(DevicePrinterTest, NoUsablePathIsNotReady) {
   EXPECT_THROW(none.write("x"), PlatformError);
   DevicePrinter unwritable(dir / "missing" / "out.prn");
   EXPECT_THROW(unwritable.write("x"), PlatformError);
+}
+
+// A page of a listing with accented titles and a box line, in code page 437 (\232: Ü).
+const std::string kPage = "\r\n  Am\x82lie  \232ber alles \xC9\xCD\xBB\r\n\f\r";
+
+TEST(DevicePrinterTest, AFileGetsTextInItsCharacterSet) {
+  struct Case {
+    const char* codeset;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"UTF-8", "\r\n  Am\u00E9lie  \u00DCber alles \u2554\u2550\u2557\r\n\f\r"},
+      // The C locale's: letters without their accents, box lines drawn in ASCII.
+      {"ANSI_X3.4-1968", "\r\n  Amelie  Uber alles +=+\r\n\f\r"},
+      {"ISO-8859-1", "\r\n  Am\xE9lie  \334ber alles +=+\r\n\f\r"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    DevicePrinter printer(dir / "list.txt", c.codeset);
+    printer.write(kPage.substr(0, 7));  // an accented letter ends one write
+    printer.write(kPage.substr(7));
+    printer.end_job();
+    EXPECT_EQ(testing::read_file(dir / "list.txt"), c.text) << c.codeset;
+  }
+}
+
+// The far end of a pseudo-terminal stands for the printer: a character device, set
+// raw so the line discipline passes every byte as written.
+class PtyDevice {
+ public:
+  PtyDevice() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    path_ = ::ptsname(master_);
+    slave_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios raw{};
+    if (slave_ < 0 || ::tcgetattr(slave_, &raw) != 0) return;
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave_, TCSANOW, &raw);
+  }
+  ~PtyDevice() {
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+  }
+  PtyDevice(const PtyDevice&) = delete;
+  PtyDevice& operator=(const PtyDevice&) = delete;
+
+  bool ok() const { return slave_ >= 0; }
+  const std::string& path() const { return path_; }
+  // What the device received: `size` bytes, and any that follow them at once.
+  std::string received(std::size_t size) const {
+    std::string got;
+    pollfd p{master_, POLLIN, 0};
+    char buf[256];
+    while (::poll(&p, 1, got.size() < size ? 1000 : 50) == 1) {
+      const ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  std::string path_;
+};
+
+TEST(DevicePrinterTest, APrinterDeviceGetsCodePage437AsItIs) {
+  PtyDevice device;
+  ASSERT_TRUE(device.ok());
+  DevicePrinter printer(device.path(), "UTF-8");
+  printer.write(kPage);
+  printer.end_job();
+  EXPECT_EQ(device.received(kPage.size()), kPage);
+}
+
+TEST(DevicePrinterTest, TheCharacterSetIsTheUsersLocales) {
+  const char* was = std::getenv("LC_ALL");
+  const std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;
+  struct Case {
+    const char* lc_all;
+    const char* codeset;
+  };
+  // A locale that is not installed leaves the C one, as it does for the screen.
+  const Case cases[] = {
+      {"C.UTF-8", "UTF-8"}, {"C", "ANSI_X3.4-1968"}, {"xx_NOWHERE.UTF-8", "ANSI_X3.4-1968"}};
+  for (const Case& c : cases) {
+    ::setenv("LC_ALL", c.lc_all, 1);
+    EXPECT_EQ(user_codeset(), c.codeset) << c.lc_all;
+  }
+  if (saved)
+    ::setenv("LC_ALL", saved->c_str(), 1);
+  else
+    ::unsetenv("LC_ALL");
 }
 
 TEST(DevicePrinterTest, StatusRegisterBecomesTheBiosByte) {

@@ -236,6 +236,14 @@ class TerminalPrinting : public ::testing::Test {
     t.press(VTERM_KEY_ENTER);
   }
 
+  // From the program's start: the whole catalogue printed, and the queue done with it.
+  void print_all(PtyTerminal& t) {
+    ASSERT_TRUE(at_main_menu(t)) << t.screen_text();
+    ask_to_print(t);
+    ASSERT_TRUE(back_at_menu(t)) << t.screen_text();
+    ASSERT_TRUE(cups.wait_idle("listing"));
+  }
+
   CupsServer cups;
   testing::TempDir dir;
 };
@@ -244,10 +252,7 @@ TEST_F(TerminalPrinting, FortyNineEntriesArriveAsThePagePictureDrawsThem) {
   const std::vector<Record> records = numbered(49);
   write_catalogue(dir.path(), records);
   PtyTerminal t = start(dir.path(), &cups);
-  ASSERT_TRUE(at_main_menu(t)) << t.screen_text();
-  ask_to_print(t);
-  ASSERT_TRUE(back_at_menu(t)) << t.screen_text();
-  ASSERT_TRUE(cups.wait_idle("listing"));
+  ASSERT_NO_FATAL_FAILURE(print_all(t));
   EXPECT_EQ(cups.output("listing"), testing::listing_picture(records, false, today_mdy()));
   const auto jobs = cups.jobs("listing");
   ASSERT_EQ(jobs.size(), 1U);
@@ -321,6 +326,49 @@ TEST_F(TerminalPrinting, AQueueStoppedWhileItPrintsAsksRetryAndYesGoesOnNoCancel
       EXPECT_EQ(cups.output("listing"), printed_before);
     }
   }
+}
+
+// The whole program to cups-filters' text-only driver, which reads UTF-8 and writes its
+// printer's code page (437 here): the accented titles arrive, and nothing is refused.
+TEST_F(TerminalPrinting, AccentedTitlesReachATextOnlyPrinterInItsCodePage) {
+  cups.add_queue("listing", false, CupsServer::Driver::text_only_cp437);
+  std::vector<Record> records = numbered(2);
+  records[0]["TITLE"] = "Am\x82lie";
+  records[1]["TITLE"] = "\232ber alles";  // Ü, 0x9A
+  write_catalogue(dir.path(), records);
+  PtyTerminal t = start(dir.path(), &cups);
+  ASSERT_NO_FATAL_FAILURE(print_all(t));
+  const auto jobs = cups.jobs("listing");
+  ASSERT_EQ(jobs.size(), 1U);
+  EXPECT_EQ(jobs[0].state, IPP_JSTATE_COMPLETED);
+  EXPECT_EQ(cups.error_lines(), "") << "no illegal input";
+  const std::string out = cups.output("listing");
+  for (const char* text : {"Reelix Video Cassette Listing", "Am\x82lie", "\232ber alles"})
+    EXPECT_NE(out.find(text), std::string::npos) << ::testing::PrintToString(text) << " in\n"
+                                                 << out;
+  quit(t);
+}
+
+TEST_F(TerminalPrinting, AJobTheQueueFailsAsksRetryAndYesPrintsItWhole) {
+  const std::vector<Record> records = numbered(49);
+  write_catalogue(dir.path(), records);
+  cups.add_queue("listing", false, CupsServer::Driver::failing);
+  PtyTerminal t = start(dir.path(), &cups);
+  ASSERT_TRUE(at_main_menu(t)) << t.screen_text();
+  ask_to_print(t);
+  ASSERT_TRUE(t.wait_for_text("Retry? (Y/N)", 20s)) << t.screen_text();
+  EXPECT_TRUE(t.contains("Printer Not Ready"));
+  EXPECT_TRUE(t.contains("[..PRT_INFO..]"));
+  cups.add_queue("listing");  // mended
+  t.type('y');
+  ASSERT_TRUE(back_at_menu(t)) << t.screen_text();
+  ASSERT_TRUE(cups.wait_idle("listing"));
+  EXPECT_EQ(cups.output("listing"), testing::listing_picture(records, false, today_mdy()));
+  const auto jobs = cups.jobs("listing");
+  ASSERT_EQ(jobs.size(), 2U);
+  EXPECT_EQ(jobs[0].state, IPP_JSTATE_CANCELED) << "the failed job cannot print later";
+  EXPECT_EQ(jobs[1].state, IPP_JSTATE_COMPLETED);
+  quit(t);
 }
 
 }  // namespace

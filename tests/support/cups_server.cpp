@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/peer_command.h"
+
 extern char** environ;
 
 namespace reelix::testing {
@@ -26,9 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A text queue whose only filter copies the bytes unchanged: form feeds, CR LF and
-// 8-bit characters reach the device file as the program sent them.
-constexpr const char* kPassThroughPpd = R"ppd(*PPD-Adobe: "4.3"
+// A text queue whose one filter gets the job as it came: gziptoany copies the bytes
+// unchanged (form feeds, CR LF and 8-bit characters reach the device file as the
+// program sent them); /bin/false fails every job, as a broken filter chain would.
+std::string text_ppd(const char* filter) {
+  return std::string(R"ppd(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
 *LanguageVersion: English
@@ -48,7 +52,8 @@ constexpr const char* kPassThroughPpd = R"ppd(*PPD-Adobe: "4.3"
 *LandscapeOrientation: Plus90
 *TTRasterizer: Type42
 *cupsVersion: 2.4
-*cupsFilter: "text/plain 0 gziptoany"
+*cupsFilter: "text/plain 0 )ppd") +
+         filter + R"ppd("
 *OpenUI *PageSize/Page Size: PickOne
 *OrderDependency: 10 AnySetup *PageSize
 *DefaultPageSize: A4
@@ -61,6 +66,7 @@ constexpr const char* kPassThroughPpd = R"ppd(*PPD-Adobe: "4.3"
 *DefaultPaperDimension: A4
 *PaperDimension A4/A4: "595 842"
 )ppd";
+}
 
 constexpr const char* kCupsd = "/usr/sbin/cupsd";
 
@@ -185,7 +191,8 @@ void CupsServer::write_config() {
              "Listen 127.0.0.1:" + std::to_string(port_) +
                  "\nLogLevel info\nBrowsing Off\nWebInterface No\n<Policy default>\n"
                  "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
-  write_text(dir_ / "text-passthru.ppd", kPassThroughPpd);
+  write_text(dir_ / "text-passthru.ppd", text_ppd("gziptoany"));
+  write_text(dir_ / "text-failing.ppd", text_ppd("/bin/false"));
 }
 
 std::string CupsServer::log_tail() const {
@@ -204,11 +211,25 @@ fs::path CupsServer::out_file(const std::string& name) const {
   return dir_ / "out" / (name + ".prn");
 }
 
-void CupsServer::add_queue(const std::string& name, bool make_default) {
+void CupsServer::add_queue(const std::string& name, bool make_default, Driver driver) {
   // The device writes into a file that is there already.
   write_text(out_file(name), "");
   fs::permissions(out_file(name), fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
                                       ~fs::perms::others_exec);
+  if (driver == Driver::text_only_cp437) {
+    // cups-filters' driver as its users set it up; its PPD option is set by lpadmin.
+    run_peer("CUPS_SERVER=" + address() + " lpadmin -p " + shell_quoted(name) + " -v " +
+             shell_quoted("file://" + out_file(name).string()) +
+             " -m drv:///cupsfilters.drv/textonly.ppd -o PrinterEncoding=CP437");
+  } else {
+    upload_queue(name, driver == Driver::failing ? "text-failing.ppd" : "text-passthru.ppd");
+  }
+  start_queue(name);
+  accept_jobs(name);
+  if (make_default) printer_request(IPP_OP_CUPS_SET_DEFAULT, name);
+}
+
+void CupsServer::upload_queue(const std::string& name, const std::string& ppd_file) {
   const Http h = connect_to(port_);
   ipp_t* req = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
   ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
@@ -216,14 +237,11 @@ void CupsServer::add_queue(const std::string& name, bool make_default) {
   ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
   ippAddString(req, IPP_TAG_PRINTER, IPP_TAG_URI, "device-uri", nullptr,
                ("file://" + out_file(name).string()).c_str());
-  const std::string ppd = (dir_ / "text-passthru.ppd").string();
+  const std::string ppd = (dir_ / ppd_file).string();
   ippDelete(cupsDoFileRequest(h.get(), req, "/admin/", ppd.c_str()));
   if (cupsLastError() > IPP_STATUS_OK_CONFLICTING)
     throw std::runtime_error("cannot add the queue " + name + ": " + cupsLastErrorString() + "\n" +
                              log_tail());
-  start_queue(name);
-  accept_jobs(name);
-  if (make_default) printer_request(IPP_OP_CUPS_SET_DEFAULT, name);
 }
 
 void CupsServer::printer_request(int op, const std::string& name) {
@@ -248,6 +266,13 @@ void CupsServer::reject_jobs(const std::string& name) {
 }
 void CupsServer::accept_jobs(const std::string& name) {
   printer_request(IPP_OP_CUPS_ACCEPT_JOBS, name);
+}
+
+void CupsServer::cancel_job(const std::string& name, int id) {
+  const Http h = connect_to(port_);
+  if (cupsCancelJob2(h.get(), name.c_str(), id, 0) > IPP_STATUS_OK_CONFLICTING)
+    throw std::runtime_error("cannot cancel job " + std::to_string(id) + ": " +
+                             cupsLastErrorString());
 }
 
 std::vector<CupsServer::Job> CupsServer::jobs(const std::string& name) {
@@ -277,6 +302,15 @@ bool CupsServer::wait_idle(const std::string& name, std::chrono::milliseconds ti
 
 std::string CupsServer::output(const std::string& name) const {
   return read_file(out_file(name));
+}
+
+std::string CupsServer::error_lines() const {
+  const fs::path log = dir_ / "log" / "error_log";
+  std::string errors;
+  if (!fs::exists(log)) return errors;
+  for (const std::string& line : split(read_file(log), '\n'))
+    if (line.starts_with("E ")) errors += line + "\n";
+  return errors;
 }
 
 }  // namespace reelix::testing

@@ -1,6 +1,7 @@
 // CupsServer: a private cupsd for one test, on a free loopback port, with its whole
 // configuration, spool and logs in a folder of its own; queues print into files
-// through a pass-through text driver, so a test reads back the bytes sent.
+// through a pass-through text driver, so a test reads back the bytes sent (or through
+// cups-filters' text-only driver, or a filter that fails every job).
 //
 //   CupsServer cups;                       // throws std::runtime_error when it cannot
 //   cups.add_queue("listing");             // idle, accepting, output in a file
@@ -32,12 +33,20 @@ class CupsServer {
   // Stops cupsd and starts it again on the same port, queues and jobs kept, as after
   // a restart of the print service: open connections break.
   void restart();
-  // An idle queue that accepts jobs and writes each one over its file.
-  void add_queue(const std::string& name, bool make_default = false);
+  enum class Driver {
+    pass_through,     // the file gets the bytes as sent
+    text_only_cp437,  // cups-filters' Generic Text-Only Printer, PrinterEncoding=CP437
+    failing,          // every job's filter fails: the job ends stopped, nothing printed
+  };
+  // An idle queue that accepts jobs and writes each one over its file. Adding a queue
+  // that is there changes its driver.
+  void add_queue(const std::string& name, bool make_default = false,
+                 Driver driver = Driver::pass_through);
   void stop_queue(const std::string& name);  // as after a paper jam: jobs wait
   void start_queue(const std::string& name);
   void reject_jobs(const std::string& name);
   void accept_jobs(const std::string& name);
+  void cancel_job(const std::string& name, int id);  // as an operator would, with cancel
 
   struct Job {
     int id;
@@ -52,9 +61,12 @@ class CupsServer {
                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // What the queue's device received from its last job.
   std::string output(const std::string& name) const;
+  // The error lines ("E [...] ...") of the server's log, one job's filter errors among them.
+  std::string error_lines() const;
 
  private:
   std::filesystem::path out_file(const std::string& name) const;
+  void upload_queue(const std::string& name, const std::string& ppd_file);
   void printer_request(int op, const std::string& name);
   void write_config();
   void start();

@@ -2,10 +2,12 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/platform_error.h"
 
@@ -21,6 +23,10 @@ constexpr std::uint8_t kInError = 0x98;
 constexpr std::int64_t kAskAtLeastEveryMs = 1000;
 constexpr std::size_t kReplayChunk = 64 * 1024;
 constexpr int kConnectTimeoutMs = 5000;
+// Long enough for the filters to take the listing or fail on it, short enough that a
+// real printer still busy with the paper does not keep the user waiting long.
+constexpr std::int64_t kWatchJobMs = 5000;
+constexpr std::int64_t kWatchPauseMaxMs = 200;
 
 std::int64_t now_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -91,7 +97,7 @@ void CupsPrinter::open_job() {
     drop_stream();
     throw PlatformError("the queue " + destination_ + " refused the job: " + why);
   }
-  if (cupsStartDocument(http_, destination_.c_str(), job_, kJobTitle, CUPS_FORMAT_TEXT, 1) !=
+  if (cupsStartDocument(http_, destination_.c_str(), job_, kJobTitle, kDocumentFormat, 1) !=
       HTTP_STATUS_CONTINUE) {
     drop_stream();
     fail("cannot start the listing on " + destination_);
@@ -126,11 +132,12 @@ void CupsPrinter::write(std::string_view bytes) {
     if (copy_ == nullptr) throw PlatformError("no room to keep the listing for the printer");
   }
   if (http_ == nullptr) open_job();
-  stream(bytes);
+  const std::string text = text_.encode(bytes);
+  stream(text);
   job_started_ = true;
   // Only bytes the server took are kept, so a retry of a failed write sends them once.
   if (std::fseek(copy_, 0, SEEK_END) != 0 ||
-      std::fwrite(bytes.data(), 1, bytes.size(), copy_) != bytes.size()) {
+      std::fwrite(text.data(), 1, text.size(), copy_) != text.size()) {
     abandon();
     throw PlatformError("no room to keep the listing for the printer");
   }
@@ -146,12 +153,48 @@ void CupsPrinter::end_job() {
     drop_stream();
     throw PlatformError("the print server did not finish the listing: " + why);
   }
+  const int ended = wait_for_end();
+  if (ended >= IPP_JSTATE_STOPPED && ended != IPP_JSTATE_COMPLETED) {
+    // A stopped job could still be restarted and print beside the retry's new one.
+    drop_stream();
+    throw PlatformError(ended == IPP_JSTATE_STOPPED ? "the print server stopped the listing"
+                                                    : "the print server did not print the listing");
+  }
   httpClose(http_);
   http_ = nullptr;
   job_ = 0;
   job_started_ = false;
   destination_.clear();
   forget_copy();
+}
+
+int CupsPrinter::job_state() {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/jobs/%d", job_);
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "job-state");
+  ipp_t* answer = cupsDoRequest(http_, request, "/");
+  ipp_attribute_t* state = ippFindAttribute(answer, "job-state", IPP_TAG_ENUM);
+  const int value = state != nullptr ? ippGetInteger(state, 0) : 0;
+  ippDelete(answer);
+  return value;
+}
+
+int CupsPrinter::wait_for_end() {
+  const std::int64_t until = now_ms() + kWatchJobMs;
+  std::int64_t pause_ms = 5;
+  for (;;) {
+    const int state = job_state();
+    // A server that cannot say has the job all the same: it is not sent twice.
+    if (state == 0 || state >= IPP_JSTATE_STOPPED || now_ms() >= until) return state;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+    pause_ms = std::min(pause_ms * 2, kWatchPauseMaxMs);
+  }
 }
 
 void CupsPrinter::drop_stream() noexcept {

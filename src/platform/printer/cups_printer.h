@@ -1,6 +1,7 @@
 // CupsPrinter: the printer port over a CUPS queue (a named one, or the system's
 // default destination). Ready means the queue exists, accepts jobs and is not stopped;
-// a job is one text/plain document titled "Reelix listing", streamed as it is written.
+// a job is one UTF-8 text document titled "Reelix listing", streamed as it is written,
+// and a job that CUPS ends in any state but completed is a job that failed.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/printer/print_encoding.h"
 #include "platform/printer_port.h"
 
 // CUPS's own name for its connection, declared here to keep cups.h out of this header.
@@ -18,6 +20,8 @@ namespace reelix {
 class CupsPrinter final : public PrinterPort {
  public:
   static constexpr const char* kJobTitle = "Reelix listing";
+  // CUPS's text filters read UTF-8 and nothing else.
+  static constexpr const char* kDocumentFormat = "text/plain;charset=utf-8";
 
   // An empty name stands for the default destination, looked up at every check.
   explicit CupsPrinter(std::string queue);
@@ -31,6 +35,9 @@ class CupsPrinter final : public PrinterPort {
   // A failed stream loses the job on the server; the next write or end_job() starts a
   // new one with every byte of the job so far, so the paper copy is never half a job.
   void write(std::string_view bytes) override;
+  // Once the document is in, watches the job for a few seconds: stopped, cancelled or
+  // aborted there throws, and the retry sends the whole job again. One still waiting
+  // or printing when the watch ends is left to the queue.
   void end_job() override;
   void cancel_job() noexcept override;
 
@@ -38,11 +45,14 @@ class CupsPrinter final : public PrinterPort {
   std::uint8_t ask_server();
   void open_job();  // creates the job and replays the copy; throws PlatformError
   void stream(std::string_view bytes);
+  int job_state();              // ipp_jstate_t, or 0 when the server does not say
+  int wait_for_end();           // the state that ended the job, or the last one seen
   void drop_stream() noexcept;  // the job is gone: the next write starts a new one
   void abandon() noexcept;      // the job and its copy are gone
   void forget_copy() noexcept;
 
   std::string queue_;
+  PrintEncoding text_ = PrintEncoding::utf8();
   std::string destination_;  // the queue the open job goes to
   http_t* http_ = nullptr;   // the job's own connection, open while it streams
   int job_ = 0;

@@ -51,7 +51,11 @@ std::uint8_t bios_printer_status(int lp_status, bool usb) {
   return s;
 }
 
-DevicePrinter::DevicePrinter(std::filesystem::path path) : path_(std::move(path)) {}
+DevicePrinter::DevicePrinter(std::filesystem::path path)
+    : DevicePrinter(std::move(path), user_codeset()) {}
+
+DevicePrinter::DevicePrinter(std::filesystem::path path, std::string_view file_codeset)
+    : path_(std::move(path)), file_text_(PrintEncoding::for_codeset(file_codeset)) {}
 
 DevicePrinter::~DevicePrinter() {
   if (fd_ >= 0) ::close(fd_);
@@ -78,15 +82,20 @@ void DevicePrinter::write(std::string_view bytes) {
     if (fd_ < 0)
       throw PlatformError("cannot open the printer " + path_.string() + ": " +
                           std::strerror(errno));
+    // Known only once open: a path that was not there is a new regular file now.
+    struct stat st {};
+    device_ = ::fstat(fd_, &st) == 0 && S_ISCHR(st.st_mode);
   }
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+  const std::string text = device_ ? std::string() : file_text_.encode(bytes);
+  std::string_view out = device_ ? bytes : std::string_view(text);
+  while (!out.empty()) {
+    ssize_t n = ::write(fd_, out.data(), out.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       throw PlatformError("cannot write to the printer " + path_.string() + ": " +
                           std::strerror(errno));
     }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+    out.remove_prefix(static_cast<std::size_t>(n));
   }
 }
 

@@ -1,12 +1,15 @@
 // DevicePrinter: the printer port over a device or file path. A character device is
-// asked for its status with LPGETSTATUS; a regular file, or a new one in an existing
-// folder, is always ready and gets the bytes appended. No path: never ready.
+// asked for its status with LPGETSTATUS and gets code page 437, the printers' own; a
+// regular file, or a new one in an existing folder, is always ready and gets the text
+// appended in the user's character set, to be read as text. No path: never ready.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
+#include "platform/printer/print_encoding.h"
 #include "platform/printer_port.h"
 
 namespace reelix {
@@ -17,7 +20,10 @@ std::uint8_t bios_printer_status(int lp_status, bool usb);
 
 class DevicePrinter : public PrinterPort {
  public:
+  // A file's text is in the user's locale's character set, or in `file_codeset`
+  // (a name as nl_langinfo(CODESET) gives it).
   explicit DevicePrinter(std::filesystem::path path);
+  DevicePrinter(std::filesystem::path path, std::string_view file_codeset);
   ~DevicePrinter() override;
   DevicePrinter(const DevicePrinter&) = delete;
   DevicePrinter& operator=(const DevicePrinter&) = delete;
@@ -30,7 +36,9 @@ class DevicePrinter : public PrinterPort {
 
  private:
   std::filesystem::path path_;
-  int fd_ = -1;  // open from the first write of a job to its end
+  PrintEncoding file_text_;
+  int fd_ = -1;          // open from the first write of a job to its end
+  bool device_ = false;  // what fd_ is open on: a device takes the bytes as they are
 };
 
 }  // namespace reelix
