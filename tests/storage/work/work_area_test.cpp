@@ -1,4 +1,4 @@
-#include "storage/work_area.h"
+#include "storage/work/work_area.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
