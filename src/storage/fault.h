@@ -41,8 +41,7 @@ struct RuntimeFault : std::runtime_error {
   std::string model;    // the operation: "USE", "SET INDEX", "_1 + _2" ...
   std::string operand;  // first operand: the file name of an open error, the unknown name ...
   FaultCause cause = FaultCause::unspecified;
-  // The errno of the system call that failed, 0 when none did; the open-error box
-  // shows it as the DOS error number.
+  // The errno of the system call that failed, 0 when none did.
   int system_error = 0;
   // The file the fault is about, as the user knows it: storage gives the file's own
   // name (never a temporary's), the catalogue puts the DOS name ("C:MOVIE.D1X").

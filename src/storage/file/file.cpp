@@ -130,7 +130,7 @@ void File::adopt_regular(std::string_view model) {
     ::close(fd_);
     fd_ = -1;
     if (!stated) open_failed(model, shown_, err, cause_of(err));
-    // Not a file: refused as DOS refuses to open a folder (access denied).
+    // Not a regular file: refused with the errno a folder gives.
     open_failed(model, shown_, EISDIR, FaultCause::unsupported);
   }
   const int fl = ::fcntl(fd_, F_GETFL);

@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <exception>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -23,16 +21,14 @@ namespace reelix::work_area_detail {
 
 // Index faults reach the caller as a corrupted index naming the file, except the
 // file's own failures (a full disk, an open error), which say what really failed.
+// Anything that is not a RuntimeFault is a fault of the program, not of the file, and
+// goes on as it is.
 template <typename Fn>
 auto on_index(const std::filesystem::path& path, Fn&& fn) -> decltype(fn()) {
   try {
     return fn();
   } catch (const RuntimeFault& e) {
     if (e.kind == FaultKind::open || e.cause == FaultCause::io) throw;
-    corrupted(path);
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (const std::exception&) {
     corrupted(path);
   }
 }
