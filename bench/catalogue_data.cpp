@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "storage/work_area.h"
+#include "storage/work/work_area.h"
 
 namespace reelix::bench {
 

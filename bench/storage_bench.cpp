@@ -20,7 +20,7 @@
 #include "catalogue_data.h"
 #include "registration.h"
 #include "storage/index/index.h"
-#include "storage/work_area.h"
+#include "storage/work/work_area.h"
 
 namespace reelix::bench {
 namespace {

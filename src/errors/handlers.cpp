@@ -1,6 +1,7 @@
 #include "errors/handlers.h"
 
 #include "devices/sound.h"
+#include "errors/dos_error.h"
 #include "errors/error_box.h"
 #include "services/catalogue.h"
 #include "services/program_end.h"
@@ -70,7 +71,7 @@ bool PRINT_ERROR(Runtime& rt, const std::string& NAME, int) {
 void handle_fault(Runtime& rt, const RuntimeFault& f, const std::string& procedure) {
   switch (f.kind) {
     case FaultKind::open:
-      OPEN_ERROR(rt, procedure, 0, f.info, f.model, f.operand, f.dos_error);
+      OPEN_ERROR(rt, procedure, 0, f.info, f.model, f.operand, dos_error_number(f.system_error));
     case FaultKind::database:
       // A fault about a file says which, under the name the user knows.
       if (!f.file.empty())

@@ -17,7 +17,7 @@ namespace {
 
 using catalogue::FieldId;
 
-constexpr std::size_t kYearOrder = 4;
+using catalogue::kYearOrder;
 
 // One listing row: each field in its full width at its column.
 void show_row(Runtime& rt, int LC, std::size_t IDXORD) {

@@ -3,7 +3,7 @@
 #include "services/colour_spec.h"
 #include "services/long_work.h"
 #include "services/runtime.h"
-#include "storage/format.h"
+#include "storage/text.h"
 #include "toolkit/colour.h"
 
 namespace reelix {

@@ -4,12 +4,12 @@
 
 #include "devices/sound.h"
 #include "reports/sort_order.h"
+#include "services/display_format.h"
 #include "services/long_work.h"
 #include "services/output.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
 #include "storage/catalogue_schema.h"
-#include "storage/format.h"
 #include "storage/text.h"
 #include "toolkit/choice_bar.h"
 #include "toolkit/colour.h"
@@ -23,7 +23,7 @@ namespace {
 
 using catalogue::FieldId;
 
-constexpr std::size_t kYearOrder = 4;
+using catalogue::kYearOrder;
 constexpr int kFirstRecordRow = 7;
 constexpr int kRowsEnd = 55;  // one past the last record row of a page
 constexpr int kNewPage = 99;

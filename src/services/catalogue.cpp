@@ -27,8 +27,8 @@ const std::vector<std::string>& catalogue_structure() {
 std::filesystem::path dos_path(Runtime& rt, std::string_view dos_name, std::string_view model) {
   auto p = rt.platform.drives.resolve(dos_name);
   if (!p)
-    throw RuntimeFault(FaultKind::open, "open error", std::string(model), std::string(dos_name),
-                       dos_error_number(ENOENT));
+    throw file_fault(FaultKind::open, "open error", std::string(model), std::string(dos_name),
+                     FaultCause::not_found, ENOENT);
   return *p;
 }
 

@@ -16,7 +16,7 @@
 #include "services/screen.h"
 #include "services/settings.h"
 #include "storage/file/folder_lock.h"
-#include "storage/work_area.h"
+#include "storage/work/work_area.h"
 
 namespace reelix {
 

@@ -2,8 +2,8 @@
 
 #include "devices/mouse.h"
 #include "services/catalogue.h"
+#include "services/display_format.h"
 #include "services/runtime.h"
-#include "storage/format.h"
 #include "storage/text.h"
 #include "toolkit/colour.h"
 #include "toolkit/linebar.h"

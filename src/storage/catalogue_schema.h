@@ -78,6 +78,10 @@ inline constexpr int kRecordWidth = [] {
 }();
 static_assert(kRecordWidth == 351);
 
+// The order (1 .. 4, as the indexes open: D1X .. D4X) of the index by year, in which
+// the listings show the year in the place of the rating.
+inline constexpr std::size_t kYearOrder = 4;
+
 // The fields as Table::create takes them: all character, none with decimals.
 inline std::vector<FieldSpec> field_specs() {
   std::vector<FieldSpec> out(kFields.size());

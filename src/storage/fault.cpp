@@ -1,36 +1,14 @@
 #include "storage/fault.h"
 
-#include <cerrno>
-
 namespace reelix {
 
 RuntimeFault file_fault(FaultKind kind, std::string description, std::string model,
-                        const std::string& name, FaultCause cause, int dos_error) {
-  RuntimeFault fault(kind, std::move(description), std::move(model), name, dos_error);
+                        const std::string& name, FaultCause cause, int system_error) {
+  RuntimeFault fault(kind, std::move(description), std::move(model), name);
   fault.file = name;
   fault.cause = cause;
+  fault.system_error = system_error;
   return fault;
-}
-
-int dos_error_number(int errno_value) {
-  switch (errno_value) {
-    case ENOENT:
-      return 2;  // file not found
-    case ENOTDIR:
-      return 3;  // path not found
-    case EMFILE:
-    case ENFILE:
-      return 4;  // too many open files
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-      return 5;  // access denied
-    case ENOSPC:
-      return 39;  // disk full
-    default:
-      return errno_value;
-  }
 }
 
 }  // namespace reelix

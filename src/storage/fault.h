@@ -1,6 +1,6 @@
 // RuntimeFault: the one exception type for faults the program cannot go on from.
-// Services throw it; the entry procedure catches it and calls the error handler of
-// its kind, which draws the "SYSTEM ERROR" box and ends the program.
+// The engine and the services throw it typed (kind, cause, file, the system's errno);
+// the error handlers above turn it into the "SYSTEM ERROR" box's lines and end the program.
 #pragma once
 
 #include <stdexcept>
@@ -24,13 +24,12 @@ enum class FaultCause {
 
 struct RuntimeFault : std::runtime_error {
   RuntimeFault(FaultKind fault_kind, std::string description, std::string fault_model = {},
-               std::string operand1 = {}, int error_number = 0)
+               std::string operand1 = {})
       : std::runtime_error(description),
         kind(fault_kind),
         info(std::move(description)),
         model(std::move(fault_model)),
-        operand(std::move(operand1)),
-        dos_error(error_number) {}
+        operand(std::move(operand1)) {}
 
   RuntimeFault& because(FaultCause why) {
     cause = why;
@@ -38,12 +37,12 @@ struct RuntimeFault : std::runtime_error {
   }
 
   FaultKind kind;
-  std::string info;       // short description: "open error", "index file corrupted" ...
-  std::string model;      // the operation: "USE", "SET INDEX", "_1 + _2" ...
-  std::string operand;    // first operand: the file name of an open error, the unknown name ...
-  int dos_error;          // open errors: the DOS error number (errno mapped where one exists)
-  std::string procedure;  // filled in by the entry procedure from the running-procedure stack
+  std::string info;     // short description: "open error", "index file corrupted" ...
+  std::string model;    // the operation: "USE", "SET INDEX", "_1 + _2" ...
+  std::string operand;  // first operand: the file name of an open error, the unknown name ...
   FaultCause cause = FaultCause::unspecified;
+  // The errno of the system call that failed, 0 when none did.
+  int system_error = 0;
   // The file the fault is about, as the user knows it: storage gives the file's own
   // name (never a temporary's), the catalogue puts the DOS name ("C:MOVIE.D1X").
   std::string file;
@@ -51,10 +50,6 @@ struct RuntimeFault : std::runtime_error {
 
 // A fault about one file: `name` goes into the operand and into `file`.
 RuntimeFault file_fault(FaultKind kind, std::string description, std::string model,
-                        const std::string& name, FaultCause cause, int dos_error = 0);
-
-// Maps an errno value to the DOS error number shown in the open-error box; values with
-// no DOS counterpart are returned unchanged.
-int dos_error_number(int errno_value);
+                        const std::string& name, FaultCause cause, int system_error = 0);
 
 }  // namespace reelix

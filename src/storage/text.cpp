@@ -1,8 +1,18 @@
 #include "storage/text.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace reelix {
+
+namespace {
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
 
 void append_upper(std::string& out, std::string_view s) {
   const std::size_t at = out.size();
@@ -41,6 +51,34 @@ std::string rtrim(std::string_view s) {
 
 std::string trim(std::string_view s) {
   return ltrim(rtrim(s));
+}
+
+std::string str(double value, int width) {
+  if (width <= 0) return {};
+  const auto w = static_cast<std::size_t>(width);
+  const double r = std::round(value);
+  if (!std::isfinite(r) || std::fabs(r) >= 1e18) return std::string(w, '*');
+  const auto whole = static_cast<std::int64_t>(r);
+  std::string digits = std::to_string(whole);  // never "-0": the cast drops the sign of zero
+  if (digits.size() > w) return std::string(w, '*');
+  return std::string(w - digits.size(), ' ') + digits;
+}
+
+double val(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  double n = 0;
+  while (i < text.size() && is_digit(text[i])) n = n * 10 + (text[i++] - '0');
+  if (i < text.size() && text[i] == '.') {
+    double scale = 0.1;
+    for (++i; i < text.size() && is_digit(text[i]); ++i) {
+      n += (text[i] - '0') * scale;
+      scale /= 10;
+    }
+  }
+  return negative && n != 0 ? -n : n;
 }
 
 }  // namespace reelix

@@ -1,5 +1,6 @@
-// Small text helpers over code page 437 bytes: case changes touch only the ASCII
-// letters (as in dBASE), trims remove blanks.
+// dBASE's text functions over code page 437 bytes: case changes touch only the ASCII
+// letters, trims remove blanks, STR and VAL write and read numbers as the index keys
+// and the screens do.
 #pragma once
 
 #include <string>
@@ -14,5 +15,13 @@ std::string lower(std::string_view s);
 std::string ltrim(std::string_view s);
 std::string rtrim(std::string_view s);
 std::string trim(std::string_view s);
+
+// STR: rounded half away from zero to a whole number, right-aligned in `width`; a
+// number that does not fit gives `width` asterisks.
+std::string str(double value, int width = 10);
+// VAL: the number at the start of a text: leading blanks skipped, then an optional
+// sign, digits and a fraction after a decimal point. A text that does not begin with
+// a number gives 0.
+double val(std::string_view text);
 
 }  // namespace reelix

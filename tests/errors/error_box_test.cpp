@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "errors/handlers.h"
 #include "platform/key_codes.h"
 #include "services/program_end.h"
@@ -76,7 +78,7 @@ TEST_F(ErrorBox, WithTryItReturnsAndKeepsTheBox) {
 struct Handler {
   FaultKind kind;
   std::string info, model, operand;
-  int dos_error;
+  int system_error;
   std::string line1, line2, line3;
 };
 
@@ -86,7 +88,8 @@ TEST_P(Handlers, EachFaultShowsItsThreeLinesAndTheProcedure) {
   testing::HeadlessRuntime h;
   set_palette(h.rt);
   const Handler& c = GetParam();
-  RuntimeFault fault(c.kind, c.info, c.model, c.operand, c.dos_error);
+  RuntimeFault fault(c.kind, c.info, c.model, c.operand);
+  fault.system_error = c.system_error;
   EXPECT_THROW(handle_fault(h.rt, fault, "GET_TITL"), ProgramEnd);
   auto row = [&h](int r) { return h.text(r, 22, 57); };
   EXPECT_NE(row(10).find(c.line1), std::string::npos) << row(10);
@@ -101,8 +104,11 @@ void PrintTo(const Handler& c, std::ostream* os) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Handlers,
-    ::testing::Values(Handler{FaultKind::open, "open error", "USE", "C:MOVIE.DAT", 2,
+    ::testing::Values(Handler{FaultKind::open, "open error", "USE", "C:MOVIE.DAT", ENOENT,
                               "File Open Error", "open error 2", "Error USE in File C:MOVIE.DAT"},
+                      // The system's errno is shown as the number DOS gives: 5, not 13.
+                      Handler{FaultKind::open, "open error", "USE", "C:MOVIE.D1X", EACCES,
+                              "File Open Error", "open error 5", "Error USE in File C:MOVIE.D1X"},
                       Handler{FaultKind::database, "index file corrupted", "", "", 0,
                               "Database Error", "index file corrupted",
                               "Error using a Reelix database"},

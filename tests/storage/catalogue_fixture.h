@@ -17,7 +17,7 @@
 #include "storage/index/index.h"
 #include "storage/index/key_expressions.h"
 #include "storage/table/table.h"
-#include "storage/work_area.h"
+#include "storage/work/work_area.h"
 
 namespace reelix::testing {
 

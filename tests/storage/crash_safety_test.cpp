@@ -28,7 +28,7 @@
 #include "storage/index/index.h"
 #include "storage/index/index_format.h"
 #include "storage/table/table_format.h"
-#include "storage/work_area.h"
+#include "storage/work/work_area.h"
 #include "support/killed_child.h"
 #include "support/temp_dir.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "storage/catalogue_fixture.h"
-#include "storage/work_area.h"
+#include "storage/work/work_area.h"
 #include "support/peer_command.h"
 #include "support/temp_dir.h"
 

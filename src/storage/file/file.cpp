@@ -43,7 +43,7 @@ std::string reason(int errno_value) {
 [[noreturn]] void fail(const std::string& what, const std::string& name, int errno_value,
                        std::string words = {}) {
   throw file_fault(FaultKind::database, words.empty() ? reason(errno_value) : std::move(words),
-                   what, name, FaultCause::io);
+                   what, name, FaultCause::io, errno_value);
 }
 
 FaultCause cause_of(int errno_value) {
@@ -65,8 +65,7 @@ FaultCause cause_of(int errno_value) {
 
 [[noreturn]] void open_failed(std::string_view model, const std::string& name, int errno_value,
                               FaultCause cause) {
-  throw file_fault(FaultKind::open, "open error", std::string(model), name, cause,
-                   dos_error_number(errno_value));
+  throw file_fault(FaultKind::open, "open error", std::string(model), name, cause, errno_value);
 }
 
 // Counts a call of one kind; true when the plan says this call is the one to fail.
@@ -131,7 +130,8 @@ void File::adopt_regular(std::string_view model) {
     ::close(fd_);
     fd_ = -1;
     if (!stated) open_failed(model, shown_, err, cause_of(err));
-    open_failed(model, shown_, EISDIR, FaultCause::unsupported);  // DOS: access denied
+    // Not a regular file: refused with the errno a folder gives.
+    open_failed(model, shown_, EISDIR, FaultCause::unsupported);
   }
   const int fl = ::fcntl(fd_, F_GETFL);
   if (fl >= 0) ::fcntl(fd_, F_SETFL, fl & ~O_NONBLOCK);

@@ -51,7 +51,7 @@ class File {
   enum class Mode { read_only, read_write, create };  // create truncates or makes a new file
 
   File() = default;
-  // Throws RuntimeFault(open, "open error", model, path, DOS error number); anything but
+  // Throws RuntimeFault(open, "open error", model, path) with the errno; anything but
   // a regular file (a folder, a FIFO, a device) is refused without waiting on it.
   File(const std::filesystem::path& path, Mode mode, std::string_view model = "USE",
        FaultPlan* faults = nullptr);

@@ -19,7 +19,7 @@ FolderLock FolderLock::take(const std::filesystem::path& folder, std::string_vie
     const int err = errno;
     throw file_fault(FaultKind::open, "open error", "USE", std::string(shown),
                      err == ENOENT || err == ENOTDIR ? FaultCause::not_found : FaultCause::access,
-                     dos_error_number(err));
+                     err);
   }
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;

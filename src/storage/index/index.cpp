@@ -96,6 +96,12 @@ void IndexFile::renumber_after_removal(std::vector<std::uint32_t> removed) {
   impl.renumber(removed);
 }
 
+void IndexFile::mark_dirty() {
+  Impl& impl = usable(impl_);
+  impl.require_usable();
+  impl.mark_dirty();
+}
+
 void IndexFile::close() {
   usable(impl_).close(std::nullopt);
 }

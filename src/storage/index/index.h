@@ -74,6 +74,10 @@ class IndexFile {
   // before it. One pass over the pages, rewritten in place under the dirty mark; the
   // order of the entries does not change, so nothing moves between pages.
   void renumber_after_removal(std::vector<std::uint32_t> removed);
+  // Marks the file dirty on disk, flushed, as its first change would, and changes
+  // nothing else: before the table this index describes changes under it (a pack), so
+  // that a crash before the index has followed leaves it to be rebuilt, never clean.
+  void mark_dirty();
   void close();  // marks the file clean and closes it; a second close does nothing
   // As close(), and records the table the index now describes (written also when the
   // index itself did not change). Close the table first, so that its last write is on

@@ -2,11 +2,11 @@
 // every page reached once, levels, order, bounds, the leaf chain, the free list and
 // the counts in the header.
 #include <cstring>
-#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "storage/fault.h"
 #include "storage/index/index_impl.h"
 
 namespace reelix {
@@ -106,7 +106,9 @@ bool IndexFile::sound(const std::filesystem::path& path, std::uint32_t max_recno
     if (table != nullptr && header.table != *table) return false;
     TreeCheck(file, header, max_recno).run();
     return true;
-  } catch (const std::exception&) {
+  } catch (const RuntimeFault&) {
+    // Whatever the file's fault (missing, unreadable, damaged), it is not sound. Any
+    // other exception is a fault of the program, not of the file, and goes on.
     return false;
   }
 }

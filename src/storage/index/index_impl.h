@@ -52,6 +52,9 @@ struct IndexFile::Impl {
   bool erase(const std::string& full);
   // `removed` sorted, none of them in the tree any more.
   void renumber(const std::vector<std::uint32_t>& removed);
+  // Writes and flushes the dirty mark unless it is on disk already; a failure marks
+  // the object broken.
+  void mark_dirty();
   void close(const std::optional<TableStamp>& table);
   void abandon();
 
@@ -77,7 +80,7 @@ struct IndexFile::Impl {
   std::shared_ptr<IndexPage> descend(std::string_view target, Aim aim, std::vector<PathStep>& path,
                                      std::uint32_t& leaf_no) const;
 
-  void begin_change();
+  void begin_change();  // every change: cursors look again, the file is marked dirty
   void write(std::uint32_t page_no, IndexPage& page);
   std::uint32_t allocate(std::shared_ptr<IndexPage>& page);
   void release(std::uint32_t page_no, IndexPage& page);

@@ -277,12 +277,22 @@ void IndexFile::Impl::refind(Cursor& c, bool forward) const {
 
 void IndexFile::Impl::begin_change() {
   ++*epoch;
+  mark_dirty();
+}
+
+void IndexFile::Impl::mark_dirty() {
   if (dirty) return;
-  header.clean = false;
-  IndexPage h;
-  encode_header(header, h);
-  file.write(0, std::string_view(h.bytes.data(), kIndexPageSize));
-  file.flush();
+  try {
+    header.clean = false;
+    IndexPage h;
+    encode_header(header, h);
+    file.write(0, std::string_view(h.bytes.data(), kIndexPageSize));
+    file.flush();
+  } catch (...) {
+    // A header written in part, or not known to be on disk: nothing here is trusted.
+    broken = true;
+    throw;
+  }
   dirty = true;
 }
 

@@ -6,7 +6,6 @@
 
 #include "storage/catalogue_schema.h"
 #include "storage/fault.h"
-#include "storage/format.h"
 #include "storage/table/table.h"
 #include "storage/text.h"
 

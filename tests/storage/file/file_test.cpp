@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,24 +39,25 @@ TEST(File, WritesAndReadsAtOffsetsAndStopsAtTheEnd) {
   EXPECT_EQ(read_file(dir / "A.DAT"), "helL");
 }
 
-TEST(File, OpenFaultCarriesModelNameAndDosNumber) {
+TEST(File, OpenFaultCarriesModelNameAndErrno) {
   TempDir dir;
   struct Case {
     std::filesystem::path path;
     File::Mode mode;
-    int dos;
+    int system_error;
     FaultCause cause;
   };
   std::filesystem::create_directory(dir / "SUB");
   const Case cases[] = {
-      {dir / "MISSING.DAT", File::Mode::read_write, 2, FaultCause::not_found},
-      {dir / "NODIR" / "X.DAT", File::Mode::create, 2, FaultCause::not_found},
-      {dir / "SUB", File::Mode::read_only, 5, FaultCause::unsupported},
-      // Opened without waiting for a writer, then refused for not being a file.
-      {dir / "FIFO.D1X", File::Mode::read_write, 5, FaultCause::unsupported},
-      {dir / "FIFO.D1X", File::Mode::read_only, 5, FaultCause::unsupported},
-      {"/dev/null", File::Mode::read_write, 5, FaultCause::unsupported},
-      {dir / "LOST.DAT", File::Mode::read_write, 2, FaultCause::not_found},
+      {dir / "MISSING.DAT", File::Mode::read_write, ENOENT, FaultCause::not_found},
+      {dir / "NODIR" / "X.DAT", File::Mode::create, ENOENT, FaultCause::not_found},
+      {dir / "SUB", File::Mode::read_only, EISDIR, FaultCause::unsupported},
+      // Opened without waiting for a writer, then refused for not being a file (as a
+      // folder is, so the box says access denied).
+      {dir / "FIFO.D1X", File::Mode::read_write, EISDIR, FaultCause::unsupported},
+      {dir / "FIFO.D1X", File::Mode::read_only, EISDIR, FaultCause::unsupported},
+      {"/dev/null", File::Mode::read_write, EISDIR, FaultCause::unsupported},
+      {dir / "LOST.DAT", File::Mode::read_write, ENOENT, FaultCause::not_found},
   };
   ASSERT_EQ(::mkfifo((dir / "FIFO.D1X").c_str(), 0644), 0);
   std::filesystem::create_symlink(dir / "UNMOUNTED" / "MOVIE.DAT", dir / "LOST.DAT");
@@ -67,7 +70,7 @@ TEST(File, OpenFaultCarriesModelNameAndDosNumber) {
       EXPECT_EQ(e.info, "open error");
       EXPECT_EQ(e.model, "SET INDEX");
       EXPECT_EQ(e.operand, c.path.filename().string());
-      EXPECT_EQ(e.dos_error, c.dos) << c.path;
+      EXPECT_EQ(e.system_error, c.system_error) << c.path;
       EXPECT_EQ(e.cause, c.cause) << c.path;
     }
   }

@@ -205,6 +205,32 @@ TEST(IndexChange, ChangesPersistOnlyThroughACleanClose) {
   EXPECT_THROW(index.insert("E", 4), RuntimeFault);
 }
 
+TEST(IndexChange, MarkDirtyWritesTheMarkAloneUntilACleanClose) {
+  TempDir dir;
+  const auto path = dir / "M.D1X";
+  IndexFile::build(path, "uppe(title)", 10, {{"B", 1}, {"D", 2}});
+  {
+    std::vector<std::string> journal;
+    FaultPlan plan;
+    plan.journal = &journal;
+    auto index = IndexFile::open(path, 2, &plan);
+    index.mark_dirty();
+    index.mark_dirty();
+    EXPECT_EQ(journal, (std::vector<std::string>{"write M.D1X@0", "flush M.D1X"}))
+        << "the header page, flushed, once";
+    EXPECT_FALSE(IndexFile::sound(path, 2)) << "dirty on disk while open";
+    EXPECT_EQ(pairs(walk(index)), pairs({{"B         ", 1}, {"D         ", 2}}));
+  }
+  EXPECT_TRUE(IndexFile::sound(path, 2));
+
+  // A mark that did not reach the disk leaves nothing to trust in the object.
+  FaultPlan plan;
+  plan.fail_write_at = 1;
+  auto index = IndexFile::open(path, 2, &plan);
+  EXPECT_THROW(index.mark_dirty(), RuntimeFault);
+  EXPECT_THROW(index.first(), RuntimeFault);
+}
+
 TEST(IndexChange, AFailedWriteLeavesTheFileDirtyAndTheObjectRefusing) {
   TempDir dir;
   const auto path = dir / "F.D1X";

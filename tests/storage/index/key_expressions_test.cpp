@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/catalogue_schema.h"
 #include "storage/fault.h"
 #include "storage/table/table.h"
 #include "support/temp_dir.h"
@@ -110,6 +111,7 @@ TEST(KeyExpressions, CatalogueKeysInIndexOrderWithTheirLengths) {
   EXPECT_EQ(keys[1].text, "str(val(tape_id),10)+str(val(start_no),5)");
   EXPECT_EQ(keys[2].text, "upper(type)+upper(title)");
   EXPECT_EQ(keys[3].text, "year+upper(title)");
+  EXPECT_EQ(keys[catalogue::kYearOrder - 1].text, "year+upper(title)");
   EXPECT_EQ(keys[0].length, 30u);
   EXPECT_EQ(keys[1].length, 15u);
   EXPECT_EQ(keys[2].length, 40u);

@@ -1,4 +1,4 @@
-#include "storage/work_area.h"
+#include "storage/work/work_area.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -604,6 +606,23 @@ TEST_F(Catalogue, TheTableIsOnDiskBeforeAnyIndexIsMarkedClean) {
   plan.fail_flush_at = plan.flushes + 1;
   EXPECT_THROW(again.close(), RuntimeFault);
   EXPECT_EQ(indexes_matching(dir_.path()), 0);
+}
+
+// A fault of the program met while an index changes (here thrown from under a write)
+// says nothing of the file: it reaches the caller as it is, not as a corrupted index.
+TEST_F(Catalogue, AProgramFaultInIndexUpkeepIsNotCalledACorruptedIndex) {
+  make({{"Alien", "SF", "1979"}});
+  wa_.close();
+  FaultPlan plan;
+  plan.crash_at = [](std::string_view name, std::uint64_t,
+                     std::string_view) -> std::optional<std::size_t> {
+    if (name == "MOVIE.D1X") throw std::logic_error("a fault of the program");
+    return std::nullopt;
+  };
+  WorkArea wa([] { return kToday; }, &plan);
+  wa.open_table(dat());
+  for (const auto& p : index_paths(dir_.path())) wa.add_index(p);
+  EXPECT_THROW(wa.store_field("TITLE", "Aliens"), std::logic_error);
 }
 
 TEST(WorkAreaFiles, ExistsEraseAndFreeSpace) {

@@ -1,6 +1,4 @@
-#include "storage/format.h"
-
-#include <cmath>
+#include "services/display_format.h"
 
 namespace reelix {
 
@@ -8,10 +6,6 @@ namespace {
 
 constexpr std::size_t kPictureWidth = 11;  // "###,###,###"
 constexpr std::size_t kPictureDigits = 9;
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 std::string group_thousands(const std::string& digits) {
   std::string out;
@@ -23,17 +17,6 @@ std::string group_thousands(const std::string& digits) {
 }
 
 }  // namespace
-
-std::string str(double value, int width) {
-  if (width <= 0) return {};
-  const auto w = static_cast<std::size_t>(width);
-  const double r = std::round(value);
-  if (!std::isfinite(r) || std::fabs(r) >= 1e18) return std::string(w, '*');
-  const auto whole = static_cast<std::int64_t>(r);
-  std::string digits = std::to_string(whole);  // never "-0": the cast drops the sign of zero
-  if (digits.size() > w) return std::string(w, '*');
-  return std::string(w - digits.size(), ' ') + digits;
-}
 
 std::string thousands_picture(std::int64_t value) {
   const bool negative = value < 0;
@@ -60,23 +43,6 @@ std::string mdy(const Date& date) {
   };
   return two_digits(date.month) + '/' + two_digits(date.day) + '/' +
          two_digits(((date.year % 100) + 100) % 100);
-}
-
-double val(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  double n = 0;
-  while (i < text.size() && is_digit(text[i])) n = n * 10 + (text[i++] - '0');
-  if (i < text.size() && text[i] == '.') {
-    double scale = 0.1;
-    for (++i; i < text.size() && is_digit(text[i]); ++i) {
-      n += (text[i] - '0') * scale;
-      scale /= 10;
-    }
-  }
-  return negative && n != 0 ? -n : n;
 }
 
 }  // namespace reelix

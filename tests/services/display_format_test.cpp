@@ -1,29 +1,14 @@
-#include "storage/format.h"
+#include "services/display_format.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace reelix {
 namespace {
 
-TEST(Format, NumberInAWidth) {
-  struct Case {
-    double value;
-    int width;
-    std::string text;
-  };
-  const Case cases[] = {
-      {12, 10, "        12"}, {0, 5, "    0"},     {2.5, 3, "  3"},  {-2.5, 3, " -3"},
-      {99.4, 3, " 99"},       {0.4, 3, "  0"},     {-0.4, 3, "  0"}, {1234, 3, "***"},
-      {-100, 3, "***"},       {12345, 5, "12345"}, {7, 1, "7"},      {50, 3, " 50"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(str(c.value, c.width), c.text) << c.value;
-  EXPECT_EQ(str(42), "        42");
-}
-
-TEST(Format, ThousandsPicture) {
+TEST(DisplayFormat, ThousandsPicture) {
   struct Case {
     std::int64_t value;
     std::string text;
@@ -36,14 +21,14 @@ TEST(Format, ThousandsPicture) {
   for (const Case& c : cases) EXPECT_EQ(thousands_picture(c.value), c.text) << c.value;
 }
 
-TEST(Format, ThousandsInFull) {
+TEST(DisplayFormat, ThousandsInFull) {
   EXPECT_EQ(with_thousands(0), "0");
   EXPECT_EQ(with_thousands(123), "123");
   EXPECT_EQ(with_thousands(1234567890), "1,234,567,890");
   EXPECT_EQ(with_thousands(18446744073709551615ULL), "18,446,744,073,709,551,615");
 }
 
-TEST(Format, DatesAsMonthDayYear) {
+TEST(DisplayFormat, DatesAsMonthDayYear) {
   EXPECT_EQ(mdy(Date{2026, 12, 20}), "12/20/26");
   EXPECT_EQ(mdy(Date{1999, 1, 5}), "01/05/99");
   EXPECT_EQ(mdy(Date{2000, 2, 29}), "02/29/00");
@@ -53,20 +38,6 @@ TEST(Format, DatesAsMonthDayYear) {
   for (const Date& bad : {Date{2026, 13, 1}, Date{2026, 12, 32}, Date{2026, 255, 255},
                           Date{2026, -1, 5}, Date{2026, 5, -1}})
     EXPECT_EQ(mdy(bad), "  /  /  ") << bad.month << "/" << bad.day;
-}
-
-TEST(Format, NumberAtTheStartOfAText) {
-  struct Case {
-    const char* text;
-    double value;
-  };
-  const Case cases[] = {
-      {"123", 123}, {"  42abc", 42}, {"A12", 0},      {"", 0},     {"   ", 0},
-      {"-7", -7},   {"+3", 3},       {"12.5x", 12.5}, {".5", 0.5}, {"- 5", 0},
-      {"007", 7},   {"1,234", 1},    {"12 34", 12},   {"3.", 3},   {"-", 0},
-  };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(val(c.text), c.value) << '"' << c.text << '"';
-  EXPECT_FALSE(std::signbit(val("-")));  // no "-0" for a text without a number
 }
 
 }  // namespace

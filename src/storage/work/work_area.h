@@ -121,7 +121,6 @@ class WorkArea {
 
   Table& open_table_or_fault();
   const Table& open_table_or_fault() const;
-  IndexFile& controlling();
   const BoundKey& key_of(const Slot& slot) const;
   std::string key_for(const Slot& slot, std::string_view record) const;
   void open_slot(Slot& slot);

@@ -1,0 +1,96 @@
+// Pack: the table rewritten without its deleted records, then every open index
+// brought up to date by renumbering in place or by a rebuild from one pass.
+#include <algorithm>
+#include <utility>
+
+#include "storage/file/file.h"
+#include "storage/work/work_area.h"
+#include "storage/work/work_area_detail.h"
+
+namespace reelix {
+
+using work_area_detail::on_index;
+using work_area_detail::scan_records;
+
+void WorkArea::pack() {
+  Table& t = open_table_or_fault();
+  for (const Slot& slot : indexes_) key_of(slot);  // every index can be rebuilt
+  // Every index is marked dirty before the table is renumbered, so a crash between
+  // the new table and the last index brought up to date leaves the stale ones to be
+  // rebuilt.
+  for (Slot& slot : indexes_) on_index(slot.path, [&] { slot.file.mark_dirty(); });
+  // A few removed records are taken out of each index and the numbers behind them
+  // renumbered in place; past a share of the table a rebuild from it is cheaper.
+  const std::size_t most = std::max<std::size_t>(64, t.record_count() / 64);
+  std::vector<std::uint32_t> removed;
+  std::vector<std::vector<std::string>> removed_keys(indexes_.size());
+  bool rebuild_all = false;
+  t.pack([&](std::uint32_t recno, std::string_view record) {
+    if (rebuild_all) return;
+    if (removed.size() == most) {
+      rebuild_all = true;
+      return;
+    }
+    removed.push_back(recno);
+    for (std::size_t i = 0; i < indexes_.size(); ++i)
+      removed_keys[i].push_back(key_for(indexes_[i], record));
+  });
+  std::size_t done = 0;
+  try {
+    if (rebuild_all) rebuild_every_index(done);
+    for (; done < indexes_.size(); ++done) {
+      Slot& slot = indexes_[done];
+      on_index(slot.path, [&] {
+        for (std::size_t k = 0; k < removed.size(); ++k)
+          slot.file.erase(removed_keys[done][k], removed[k]);
+        slot.file.renumber_after_removal(removed);
+      });
+    }
+  } catch (...) {
+    // The old indexes no longer match the renumbered table, and closing them would
+    // mark them clean: they go, and the next start-up builds them anew.
+    for (std::size_t i = done; i < indexes_.size(); ++i) {
+      try {
+        File::erase(indexes_[i].path);
+      } catch (const RuntimeFault&) {  // NOLINT(bugprone-empty-catch)
+        // The fault already on its way is the one to report.
+      }
+    }
+    throw;
+  }
+  go_top();
+}
+
+void WorkArea::rebuild_every_index(std::size_t& done) {
+  std::vector<IndexBuilder::Target> targets;
+  std::vector<const BoundKey*> keys;
+  for (const Slot& slot : indexes_) {
+    keys.push_back(&key_of(slot));
+    targets.push_back({slot.path, slot.key_text, slot.file.key_length()});
+  }
+  const std::uint32_t count = table_.record_count();
+  IndexBuilder builder(std::move(targets), count, build_memory_, faults_);
+  std::string key;
+  scan_records(table_, [&](std::string_view record, std::uint32_t recno) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      keys[i]->key_into(record, key);
+      builder.add(i, key, recno);
+    }
+  });
+  builder.sort_all();
+  for (std::size_t i = 0; i < indexes_.size(); ++i) {
+    Slot& slot = indexes_[i];
+    // The old file stays open until the new one is in place: closing it first would
+    // mark it clean while it no longer matches the table. Closed after the rename, its
+    // clean mark lands in the replaced file, and a failure to write it still counts.
+    on_index(slot.path, [&] {
+      builder.write(i);
+      slot.file.close();
+      slot.file = IndexFile::open(slot.path, count, faults_);
+    });
+    open_slot(slot);
+    done = i + 1;
+  }
+}
+
+}  // namespace reelix
