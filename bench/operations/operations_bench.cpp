@@ -45,12 +45,11 @@ struct Run {
     rt.pub.COLAR = true;
     set_palette(rt);
     rt.pub.WHOOSH = false;
-    define_title_list_row(rt);
   }
   ScriptedConsole& keys() { return rig.console(); }
   std::uint32_t list(const std::string& at) {
     const Palette& p = rt.pub.colours;
-    return CLARION(rt, kTitleListRow, "", 12, 9, 22, 70, p.WHITE, p.PURPLE, p.BLACK, p.CYAN, false,
+    return CLARION(rt, title_list_row, "", 12, 9, 22, 70, p.WHITE, p.PURPLE, p.BLACK, p.CYAN, false,
                    30, at);
   }
   HeadlessRig rig;
@@ -112,12 +111,13 @@ void lookup(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   std::uint32_t i = 0;
   for ([[maybe_unused]] auto _ : state) {
     run.keys().text(lower(rtrim(title_at(i++, n)))).key(key::enter);
-    if (!GET_TITL(run.rt, std::string(30, ' '), "View")) {
+    OpenCatalogue found = GET_TITL(run.rt, std::string(30, ' '), "View");
+    if (!found) {
       state.SkipWithError("title not found");
       break;
     }
     state.PauseTiming();
-    run.rt.work.close();
+    run.rt.work.close();  // outside the timing; the guard's close is then a no-op
     state.ResumeTiming();
   }
 }

@@ -17,16 +17,12 @@ bool NOLEN(Runtime& rt, std::string_view item) {
   return false;
 }
 
-void define_entry_checks(Runtime& rt) {
-  using catalogue::FieldId;
-  rt.expr.define_logical("valttl(title)", [](Runtime& r) {
-    return VALTTL(r, r.work.read_field(catalogue::name(FieldId::TITLE)));
-  });
-  rt.expr.define_logical("nolen(type)", [](Runtime& r) {
-    return NOLEN(r, r.work.read_field(catalogue::name(FieldId::TYPE)));
-  });
-  rt.expr.define_logical("nolen(usr_def1)", [](Runtime& r) { return NOLEN(r, r.pub.USR_DEF1); });
-  rt.expr.define_logical("nolen(usr_def2)", [](Runtime& r) { return NOLEN(r, r.pub.USR_DEF2); });
+bool check_title(Runtime& rt) {
+  return VALTTL(rt, rt.work.read_field(catalogue::name(catalogue::FieldId::TITLE)));
+}
+
+bool check_type(Runtime& rt) {
+  return NOLEN(rt, rt.work.read_field(catalogue::name(catalogue::FieldId::TYPE)));
 }
 
 }  // namespace reelix

@@ -14,8 +14,9 @@ bool VALTTL(Runtime& rt, std::string_view title);
 // The same rule and sound for any text.
 bool NOLEN(Runtime& rt, std::string_view item);
 
-// Makes the check texts the form's inputs carry ("valttl(title)", "nolen(type)",
-// "nolen(usr_def1)", "nolen(usr_def2)") known to the expression mapping.
-void define_entry_checks(Runtime& rt);
+// The record form's checks as its inputs carry them (Forms' InputCheck), each on the
+// field it guards in the current record: VALTTL on the title, NOLEN on the type.
+bool check_title(Runtime& rt);
+bool check_type(Runtime& rt);
 
 }  // namespace reelix

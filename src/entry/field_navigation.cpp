@@ -24,13 +24,8 @@ void SHTAB(Runtime& rt, const std::string&, int, const std::string&) {
   end_read(rt, -1);
 }
 
-void bind_field_keys(Runtime& rt) {
-  rt.keyboard.bind(key::tab, "TAB", TAB);
-  for (int code : {key::shift_tab, key::ctrl_enter}) rt.keyboard.bind(code, "SHTAB", SHTAB);
-}
-
-void release_field_keys(Runtime& rt) {
-  for (int code : {key::tab, key::shift_tab, key::ctrl_enter}) rt.keyboard.release(code);
-}
+FieldKeys::FieldKeys(Runtime& rt)
+    : forward_(rt.keyboard, {key::tab}, "TAB", TAB),
+      back_(rt.keyboard, {key::shift_tab, key::ctrl_enter}, "SHTAB", SHTAB) {}
 
 }  // namespace reelix

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "services/hot_key_binding.h"
+
 namespace reelix {
 
 struct Runtime;
@@ -14,8 +16,17 @@ void TAB(Runtime& rt, const std::string& caller, int line, const std::string& va
 // Bound to Shift+Tab and Ctrl+Enter: TABBED = -1.
 void SHTAB(Runtime& rt, const std::string& caller, int line, const std::string& variable);
 
-// Tab, Shift+Tab and Ctrl+Enter bound to TAB and SHTAB, and released again.
-void bind_field_keys(Runtime& rt);
-void release_field_keys(Runtime& rt);
+// Tab bound to TAB, Shift+Tab and Ctrl+Enter to SHTAB, for as long as it lives.
+class FieldKeys {
+ public:
+  explicit FieldKeys(Runtime& rt);
+  ~FieldKeys() = default;  // the keys are released here
+  FieldKeys(const FieldKeys&) = delete;
+  FieldKeys& operator=(const FieldKeys&) = delete;
+
+ private:
+  HotKeyBinding forward_;
+  HotKeyBinding back_;
+};
 
 }  // namespace reelix

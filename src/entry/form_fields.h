@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "entry/field_checks.h"
 #include "storage/catalogue_schema.h"
 
 namespace reelix {
@@ -30,28 +31,29 @@ struct FormField {
   // as wide as the field, any character.
   std::string_view picture;
   FormEntry entry;
-  std::string_view check;  // the check text a typed input runs when it is left; "" none
+  bool (*check)(Runtime&);  // what a typed input runs when it is left; nullptr: nothing
 };
 
 inline constexpr std::array<FormField, 15> kFormFields{{
     {catalogue::FieldId::TITLE, 7, 21, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", FormEntry::typed,
-     "valttl(title)"},
-    {catalogue::FieldId::PUBLISHER, 8, 21, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", FormEntry::typed, ""},
-    {catalogue::FieldId::YEAR, 7, 59, "9999", FormEntry::typed, ""},
-    {catalogue::FieldId::TYPE, 8, 59, "!XXXXXXXXX", FormEntry::type_list, ""},
+     check_title},
+    {catalogue::FieldId::PUBLISHER, 8, 21, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", FormEntry::typed,
+     nullptr},
+    {catalogue::FieldId::YEAR, 7, 59, "9999", FormEntry::typed, nullptr},
+    {catalogue::FieldId::TYPE, 8, 59, "!XXXXXXXXX", FormEntry::type_list, nullptr},
     {catalogue::FieldId::ACTOR, 10, 21, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
-     FormEntry::typed, ""},
+     FormEntry::typed, nullptr},
     {catalogue::FieldId::ACTRESS, 11, 21, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
-     FormEntry::typed, ""},
-    {catalogue::FieldId::TAPE_ID, 13, 20, "XXXXXX", FormEntry::typed, ""},
-    {catalogue::FieldId::SPEED, 13, 47, "!!", FormEntry::speed_list, ""},
-    {catalogue::FieldId::RATING, 13, 66, "!!!!!", FormEntry::rating_list, ""},
-    {catalogue::FieldId::START_NO, 14, 25, "99999", FormEntry::typed, ""},
-    {catalogue::FieldId::END_NO, 14, 47, "99999", FormEntry::typed, ""},
-    {catalogue::FieldId::MINUTES, 14, 67, "9999", FormEntry::typed, ""},
-    {catalogue::FieldId::REMARK1, 16, 21, "", FormEntry::remark, ""},
-    {catalogue::FieldId::REMARK2, 17, 21, "", FormEntry::remark, ""},
-    {catalogue::FieldId::REMARK3, 18, 21, "", FormEntry::remark, ""},
+     FormEntry::typed, nullptr},
+    {catalogue::FieldId::TAPE_ID, 13, 20, "XXXXXX", FormEntry::typed, nullptr},
+    {catalogue::FieldId::SPEED, 13, 47, "!!", FormEntry::speed_list, nullptr},
+    {catalogue::FieldId::RATING, 13, 66, "!!!!!", FormEntry::rating_list, nullptr},
+    {catalogue::FieldId::START_NO, 14, 25, "99999", FormEntry::typed, nullptr},
+    {catalogue::FieldId::END_NO, 14, 47, "99999", FormEntry::typed, nullptr},
+    {catalogue::FieldId::MINUTES, 14, 67, "9999", FormEntry::typed, nullptr},
+    {catalogue::FieldId::REMARK1, 16, 21, "", FormEntry::remark, nullptr},
+    {catalogue::FieldId::REMARK2, 17, 21, "", FormEntry::remark, nullptr},
+    {catalogue::FieldId::REMARK3, 18, 21, "", FormEntry::remark, nullptr},
 }};
 
 // FIELDNO 1 .. 15.

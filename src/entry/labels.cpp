@@ -1,5 +1,6 @@
 #include "entry/labels.h"
 
+#include "entry/field_checks.h"
 #include "services/catalogue.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
@@ -43,8 +44,10 @@ void MODTYPE(Runtime& rt, int GROW, int GCOL, const std::string& FCOL, const std
   const Locals text{{"FCOL", FCOL}, {"BCOL", BCOL}};
   const Locals hot{{"WCOL", WCOL}, {"BCOL", BCOL}};
   use_colour(rt, "&fcol/&bcol,&bcol/&fcol", text);
-  rt.forms.get(rt, GROW, GCOL + 1, one, "USR_DEF1", "!XXXXXXXXX", "nolen(usr_def1)");
-  rt.forms.get(rt, GROW + 1, GCOL + 1, two, "USR_DEF2", "!XXXXXXXXX", "nolen(usr_def2)");
+  rt.forms.get(rt, GROW, GCOL + 1, one, "USR_DEF1", "!XXXXXXXXX",
+               [&one](Runtime& r) { return NOLEN(r, one); });
+  rt.forms.get(rt, GROW + 1, GCOL + 1, two, "USR_DEF2", "!XXXXXXXXX",
+               [&two](Runtime& r) { return NOLEN(r, two); });
   rt.forms.read(rt);
 
   // A name typed with leading blanks moves to the left.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "devices/sound.h"
+#include "entry/field_checks.h"
 #include "entry/form_fields.h"
 #include "services/edit_buffer.h"
 #include "services/procedures.h"
@@ -166,7 +167,7 @@ void GETTYPE(Runtime& rt) {
 
   if (OPTION == kOther) {
     if (trim(stored(rt, FieldId::TYPE)).empty()) rt.work.store_field(name, "Other");
-    rt.forms.get_field(rt, field.row, field.col, name, std::string(field.picture), "nolen(type)");
+    rt.forms.get_field(rt, field.row, field.col, name, std::string(field.picture), check_type);
     rt.forms.read(rt);
   }
 }

@@ -1,13 +1,11 @@
 #include "entry/record_entry.h"
 
-#include "entry/field_checks.h"
 #include "entry/labels.h"
 #include "services/runtime.h"
 
 namespace reelix {
 
 void install_record_entry(Runtime& rt) {
-  define_entry_checks(rt);
   rt.hooks.modify_labels = MODTYPE;
 }
 

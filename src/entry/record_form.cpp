@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "devices/sound.h"
-#include "entry/field_checks.h"
 #include "entry/field_navigation.h"
 #include "entry/form_fields.h"
 #include "entry/pick_lists.h"
@@ -77,8 +76,7 @@ int GETFIELD(Runtime& rt, int FIELDNO) {
   const FormField& f = form_field(FIELDNO);
   switch (f.entry) {
     case FormEntry::typed:
-      rt.forms.get_field(rt, f.row, f.col, field_name(f), std::string(f.picture),
-                         std::string(f.check));
+      rt.forms.get_field(rt, f.row, f.col, field_name(f), std::string(f.picture), f.check);
       rt.forms.read(rt);
       break;
     case FormEntry::remark:
@@ -104,7 +102,6 @@ int GETFIELD(Runtime& rt, int FIELDNO) {
 
 void GET_INFO(Runtime& rt) {
   Proc guard(rt.procs, "GET_INFO");
-  define_entry_checks(rt);
   WHOOSH(rt, "d");
   WAITASEC(rt, 0.08);
   WHOOSH(rt, "u");
@@ -112,7 +109,7 @@ void GET_INFO(Runtime& rt) {
   DWINDOW(rt, kTop, kLeft, kBottom, kRight, 1, p.RED, p.GREY, 2, "");
   GGETS(rt);
   DONOTH(rt);
-  bind_field_keys(rt);
+  const FieldKeys field_keys(rt);
 
   int FIELDNO = 1;
   // A table with more fields than the form has still ends after the last one shown.
@@ -124,7 +121,6 @@ void GET_INFO(Runtime& rt) {
     FIELDNO = RET == -1 ? std::max(1, FIELDNO - 1) : FIELDNO + 1;
   }
 
-  release_field_keys(rt);
   rt.keyboard.set_function_key_text(
       3, trim(rt.work.read_field(catalogue::name(catalogue::FieldId::TITLE))));
 }

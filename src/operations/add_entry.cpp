@@ -14,7 +14,7 @@ namespace reelix {
 
 void ADD_INFO(Runtime& rt) {
   Proc guard(rt.procs, "ADD_INFO");
-  open_catalogue(rt, true);
+  const OpenCatalogue catalogue(rt, true);
   bool TAPE_INFO = true;
   LINEBAR(rt, "Add Option");
   rt.work.append_blank();
@@ -36,7 +36,6 @@ void ADD_INFO(Runtime& rt) {
     else
       TAPE_INFO = false;
   }
-  rt.work.close();
   rt.keyboard.flush();
 }
 

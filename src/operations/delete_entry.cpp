@@ -10,7 +10,8 @@ namespace reelix {
 
 void DEL_INFO(Runtime& rt) {
   Proc guard(rt.procs, "DEL_INFO");
-  if (!show_looked_up(rt, "Delete", "Delete Option")) return;
+  const OpenCatalogue catalogue = show_looked_up(rt, "Delete", "Delete Option");
+  if (!catalogue) return;
   clear_question_line(rt);
   rt.screen.say(22, 19, "Do you wish to delete this entry ? ");
   const int DBORD = LOTUS(rt, true, "  No ", " Yes ", expand_colour(rt, "&white/&blue"),
@@ -22,7 +23,6 @@ void DEL_INFO(Runtime& rt) {
     remove_record(rt);
   }
   rt.screen.cursor_on(true);
-  rt.work.close();
 }
 
 }  // namespace reelix

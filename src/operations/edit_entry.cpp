@@ -15,7 +15,8 @@ namespace reelix {
 
 void EDT_INFO(Runtime& rt) {
   Proc guard(rt.procs, "EDT_INFO");
-  if (!GET_TITL(rt, std::string(30, ' '), "Edit")) return;
+  const OpenCatalogue catalogue = GET_TITL(rt, std::string(30, ' '), "Edit");
+  if (!catalogue) return;
   rt.screen.cursor_on(true);
   bool TAPE_INFO = true;
   LINEBAR(rt, "Edit Option");
@@ -29,7 +30,6 @@ void EDT_INFO(Runtime& rt) {
     TAPE_INFO = ask_all_correct(rt) != 1;
   }
   remove_if_untitled(rt);
-  rt.work.close();
 }
 
 }  // namespace reelix

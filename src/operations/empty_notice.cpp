@@ -28,7 +28,6 @@ void EMPTYDBF(Runtime& rt, const std::string& VAR1) {
 bool entries_exist(Runtime& rt, const std::string& VAR1) {
   if (!rt.work.bof() || !rt.work.eof()) return true;
   EMPTYDBF(rt, VAR1);
-  rt.work.close();
   return false;
 }
 

@@ -12,7 +12,7 @@ struct Runtime;
 void EMPTYDBF(Runtime& rt, const std::string& VAR1);
 
 // True when the catalogue, open, holds an entry; otherwise the notice is shown for
-// VAR1 and the catalogue closed.
+// VAR1, and the caller's OpenCatalogue closes it as the caller returns.
 bool entries_exist(Runtime& rt, const std::string& VAR1);
 
 }  // namespace reelix

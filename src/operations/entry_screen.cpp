@@ -20,8 +20,9 @@ namespace {
 constexpr const char* kBlinking = "&black&blink/&grey,&black&blink/&grey";
 }  // namespace
 
-bool show_looked_up(Runtime& rt, const std::string& FUNC, const std::string& OPTCHOSN) {
-  if (!GET_TITL(rt, std::string(30, ' '), FUNC)) return false;
+OpenCatalogue show_looked_up(Runtime& rt, const std::string& FUNC, const std::string& OPTCHOSN) {
+  OpenCatalogue found = GET_TITL(rt, std::string(30, ' '), FUNC);
+  if (!found) return found;
   rt.screen.cursor_on(false);
   LINEBAR(rt, OPTCHOSN);
   WHOOSH(rt, "d");
@@ -30,7 +31,7 @@ bool show_looked_up(Runtime& rt, const std::string& FUNC, const std::string& OPT
   open_form_window(rt);
   rt.screen.cursor_on(false);
   GGETS(rt);
-  return true;
+  return found;
 }
 
 void clear_question_line(Runtime& rt) {

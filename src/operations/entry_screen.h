@@ -6,14 +6,17 @@
 
 #include <string>
 
+#include "services/catalogue.h"
+
 namespace reelix {
 
 struct Runtime;
 
 // View and delete: looks the record up by its title (FUNC the lookup's word) and, when
-// found, shows it on the form under the frame of OPTCHOSN with the cursor hidden.
-// False when the lookup found nothing: the catalogue is closed then.
-bool show_looked_up(Runtime& rt, const std::string& FUNC, const std::string& OPTCHOSN);
+// found, shows it on the form under the frame of OPTCHOSN with the cursor hidden; the
+// catalogue is the caller's to hold as GET_TITL gives it. Empty when the lookup found
+// nothing: the catalogue is closed then.
+OpenCatalogue show_looked_up(Runtime& rt, const std::string& FUNC, const std::string& OPTCHOSN);
 // 78 blanks from column 1 of row 22, in "&white/&blue,&white/&blue".
 void clear_question_line(Runtime& rt);
 // Rows 5 to 19, columns 7 to 72, frame 1, red on grey, with its shadow.

@@ -4,6 +4,7 @@
 #include "operations/empty_notice.h"
 #include "platform/key_codes.h"
 #include "services/catalogue.h"
+#include "services/hot_key_binding.h"
 #include "services/hot_key_procs.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
@@ -14,11 +15,11 @@
 
 namespace reelix {
 
-bool GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC) {
+OpenCatalogue GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC) {
   Proc guard(rt.procs, "GET_TITL");
-  open_catalogue(rt, true);
+  OpenCatalogue catalogue(rt, true);
   WHOOSH(rt, "u");
-  if (!entries_exist(rt, FUNC)) return false;
+  if (!entries_exist(rt, FUNC)) return {};
   const std::size_t width = 30;
   TITL.resize(width, ' ');
   for (;;) {
@@ -28,22 +29,21 @@ bool GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC) {
     use_colour(rt, "&blue/&cyan,&blue/&cyan");
     rt.screen.say(10, 50, " F10 for List ");
     use_colour(rt, "&red/&cyan,&red/&cyan");
-    rt.keyboard.bind(key::esc, "BYEBYE", BYEBYE);
-    rt.keyboard.bind(key::f(10), "POPDBF", POPDBF);
-    rt.screen.say(9, 20, "Title : ");
-    rt.forms.get(rt, 9, 28, TITL, "TITL", std::string(width, 'X'));
-    use_colour(rt, "&blue/&cyan,&blue/&cyan");
-    rt.forms.read(rt);
-    rt.keyboard.release(key::esc);
-    use_colour(rt, "&white/&blue,&white/&blue");
-    if (trim(TITL).empty()) {
-      rt.work.close();
-      return false;
+    {
+      // Esc and F10 are the prompt's for its read alone.
+      const HotKeyBinding esc(rt.keyboard, {key::esc}, "BYEBYE", BYEBYE);
+      const HotKeyBinding f10(rt.keyboard, {key::f(10)}, "POPDBF", POPDBF);
+      rt.screen.say(9, 20, "Title : ");
+      rt.forms.get(rt, 9, 28, TITL, "TITL", std::string(width, 'X'));
+      use_colour(rt, "&blue/&cyan,&blue/&cyan");
+      rt.forms.read(rt);
     }
+    use_colour(rt, "&white/&blue,&white/&blue");
+    if (trim(TITL).empty()) return {};
     rt.keyboard.set_function_key_text(3, trim(TITL));
     // The whole input, trailing blanks and all: a title's first letters find nothing.
     rt.work.seek(upper(TITL));
-    if (!rt.work.eof()) return true;
+    if (!rt.work.eof()) return catalogue;
     TITL = std::string(width, ' ');
     BEEP(rt, 1);
   }

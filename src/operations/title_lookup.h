@@ -5,14 +5,17 @@
 
 #include <string>
 
+#include "services/catalogue.h"
+
 namespace reelix {
 
 struct Runtime;
 
 // TITL: the prompt's starting value (callers pass 30 blanks), worked on as a copy.
-// FUNC: the operation's word for the empty-catalogue notice. True: the catalogue is
-// open with its four indexes, title order controlling, on the first record with the
-// title. False: the catalogue is empty or the title was left blank; it is closed.
-bool GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC);
+// FUNC: the operation's word for the empty-catalogue notice. Found (a guard holding
+// the catalogue, which the caller keeps for as long as it works on the record): open
+// with its four indexes, title order controlling, on the first record with the
+// title. Empty: the catalogue is empty or the title was left blank; it is closed.
+OpenCatalogue GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC);
 
 }  // namespace reelix

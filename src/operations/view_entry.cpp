@@ -10,11 +10,11 @@ namespace reelix {
 
 void DSP_INFO(Runtime& rt) {
   Proc guard(rt.procs, "DSP_INFO");
-  if (!show_looked_up(rt, "View", "View Option")) return;
+  const OpenCatalogue catalogue = show_looked_up(rt, "View", "View Option");
+  if (!catalogue) return;
   use_colour(rt, "&white/&blue,&white/&blue");
   rt.screen.say(22, 24, "Press any key to Return to Menu");
   WATE(rt, 0);
-  rt.work.close();
   rt.screen.cursor_on(true);
 }
 

@@ -42,7 +42,8 @@ void show_row(Runtime& rt, int LC, std::size_t IDXORD) {
 
 void LST_INFO(Runtime& rt) {
   Proc guard(rt.procs, "LST_INFO");
-  if (!open_in_chosen_order(rt, 11149, "List")) return;
+  const OpenCatalogue catalogue = open_in_chosen_order(rt, 11149, "List");
+  if (!catalogue) return;
   const std::size_t IDXORD = rt.work.current_order();
   draw_results_window(
       rt, "List Option",
@@ -69,7 +70,6 @@ void LST_INFO(Runtime& rt) {
   finish_results(rt, PAUSER);
   rt.screen.cursor_on(true);
   rt.work.set_order(1);
-  rt.work.close();
 }
 
 }  // namespace reelix

@@ -134,20 +134,19 @@ void print_listing(Runtime& rt) {
 
 void PRT_INFO(Runtime& rt) {
   Proc guard(rt.procs, "PRT_INFO");
-  if (!open_in_chosen_order(rt, 11249, "Print")) return;
+  const OpenCatalogue catalogue = open_in_chosen_order(rt, 11249, "Print");
+  if (!catalogue) return;
 
   confirmation_window(rt);
   rt.screen.say(9, 20, "Do you wish to print this list ? ");
   if (LOTUS(rt, true, " Yes ", "  No ", expand_colour(rt, "&blue/&cyan"),
             expand_colour(rt, "&white/&black"), 9, 54, 60, 1, "YESNO") != 1) {
     use_colour(rt, "&white/&blue,&white/&blue");
-    rt.work.close();
     return;
   }
 
   for (int PRCT = 1; !rt.printer.ready(rt); ++PRCT) {
     if (PRCT == 3) {
-      rt.work.close();
       use_colour(rt, "&white/&blue,&white/&blue");
       return;
     }
@@ -165,7 +164,6 @@ void PRT_INFO(Runtime& rt) {
   print_listing(rt);
 
   rt.work.set_order(1);
-  rt.work.close();
   use_colour(rt, "&white/&blue,&white/&blue");
   rt.screen.cursor_on(true);
 }

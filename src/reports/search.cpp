@@ -1,6 +1,7 @@
 #include "reports/search.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,11 +14,13 @@
 #include "reports/locate_progress.h"
 #include "reports/results_window.h"
 #include "services/catalogue.h"
+#include "services/hot_key_binding.h"
 #include "services/hot_key_procs.h"
 #include "services/long_work.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
 #include "storage/catalogue_schema.h"
+#include "storage/fault.h"
 #include "storage/text.h"
 #include "toolkit/colour.h"
 #include "toolkit/menu.h"
@@ -25,12 +28,6 @@
 #include "toolkit/window.h"
 
 namespace reelix {
-
-const char* const kEqualsCondition = "srch_item==ltri(trim((uppe(&lookfor)))) .and.locfunc(recn())";
-const char* const kContainsCondition = "srch_item$(uppe(&lookfor)) .and.locfunc(recn())";
-const char* const kRemarksCondition =
-    "(srch_item$(uppe(remark1)) .or.srch_item$(uppe(remark2)) .or.srch_item$(uppe(remark3))) "
-    ".and.locfunc(recn())";
 
 namespace {
 
@@ -76,77 +73,47 @@ std::size_t find_upper(std::string_view text, std::string_view upper_needle) {
   return std::string_view::npos;
 }
 
-// The search's conditions in the expression mapping, for as long as one search runs:
-// their functions read its text and the fields of the open table.
-class SearchConditions {
- public:
-  SearchConditions(Runtime& rt, const std::string& SRCH_ITEM, LocateProgress& progress) : rt_(rt) {
-    const Table& t = rt.work.table();
-    for (const SearchField& f : kSearchFields) {
-      const std::size_t field = *t.field_index(catalogue::name(f.field));
-      std::string text;
-      Expressions::Logical fn;
-      if (f.match == Match::remarks) {
-        text = kRemarksCondition;
-        std::array<std::size_t, 3> lines{};
-        for (std::size_t i = 0; i < lines.size(); ++i)
-          lines[i] = *t.field_index(catalogue::name(kRemarks[i]));
-        fn = [&SRCH_ITEM, &progress, lines](Runtime& r) {
-          bool hit = false;
-          for (std::size_t line : lines)
-            hit = hit || find_upper(r.work.read_field(line), SRCH_ITEM) != std::string::npos;
-          const bool more = progress(r.work.recno());
-          return hit && more;
-        };
-      } else {
-        const std::string name(catalogue::name(f.field));
-        text = f.match == Match::equals ? kEqualsCondition : kContainsCondition;
-        text.replace(text.find("&lookfor"), 8, name);
-        if (f.match == Match::equals) {
-          fn = [&SRCH_ITEM, &progress, field](Runtime& r) {
-            const bool hit = upper(trim(r.work.read_field(field))) == SRCH_ITEM;
-            const bool more = progress(r.work.recno());
-            return hit && more;
-          };
-        } else {
-          fn = [&SRCH_ITEM, &progress, field](Runtime& r) {
-            const bool hit = find_upper(r.work.read_field(field), SRCH_ITEM) != std::string::npos;
-            const bool more = progress(r.work.recno());
-            return hit && more;
-          };
-        }
-      }
-      rt.expr.define_logical(text, std::move(fn));
-      texts_.push_back(std::move(text));
-    }
+// A catalogue field's place in the open table; a table without it is a fault, as
+// reading it by name would be.
+std::size_t field_number(const Table& t, FieldId id) {
+  if (std::optional<std::size_t> i = t.field_index(catalogue::name(id))) return *i;
+  throw RuntimeFault(FaultKind::undefined, "undefined identifier", "_1",
+                     std::string(catalogue::name(id)));
+}
+
+// The record condition of a search of field `f` for SRCH_ITEM (upper case, trimmed):
+// the field equals the text once trimmed and in upper case (tape ID, rating), or
+// contains it in upper case (for Remarks: one of the three lines does). Every record
+// tested, hit or not, shows its progress, so the border reaches 100 on the last one.
+std::function<bool()> record_condition(WorkArea& work, const SearchField& f,
+                                       const std::string& SRCH_ITEM, LocateProgress& progress) {
+  const Table& t = work.table();
+  switch (f.match) {
+    case Match::equals:
+      return [&work, &SRCH_ITEM, &progress, field = field_number(t, f.field)] {
+        const bool hit = upper(trim(work.read_field(field))) == SRCH_ITEM;
+        const bool shown = progress(work.recno());
+        return hit && shown;
+      };
+    case Match::contains:
+      return [&work, &SRCH_ITEM, &progress, field = field_number(t, f.field)] {
+        const bool hit = find_upper(work.read_field(field), SRCH_ITEM) != std::string::npos;
+        const bool shown = progress(work.recno());
+        return hit && shown;
+      };
+    case Match::remarks:
+      break;
   }
-  ~SearchConditions() {
-    for (const std::string& t : texts_) rt_.expr.forget(t);
-  }
-  SearchConditions(const SearchConditions&) = delete;
-  SearchConditions& operator=(const SearchConditions&) = delete;
-
- private:
-  Runtime& rt_;
-  std::vector<std::string> texts_;
-};
-
-}  // namespace
-
-namespace {
-
-// LOOKFOR as the conditions' "&lookfor" sees it.
-class LookFor : public Scope {
- public:
-  explicit LookFor(std::string_view field) : field_(field) {}
-  std::optional<std::string> text_variable(std::string_view upper_name) const override {
-    if (upper_name == "LOOKFOR") return field_;
-    return std::nullopt;
-  }
-
- private:
-  std::string field_;
-};
+  std::array<std::size_t, kRemarks.size()> lines{};
+  for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = field_number(t, kRemarks[i]);
+  return [&work, &SRCH_ITEM, &progress, lines] {
+    bool hit = false;
+    for (std::size_t line : lines)
+      hit = hit || find_upper(work.read_field(line), SRCH_ITEM) != std::string::npos;
+    const bool shown = progress(work.recno());
+    return hit && shown;
+  };
+}
 
 // The field's text in the third column: the whole text when it fits in 30 columns,
 // otherwise 30 characters placed so that a match from position 15 on comes first.
@@ -170,16 +137,10 @@ void show_results(Runtime& rt, const SearchField& f, std::string SRCH_ITEM) {
   std::string LOOKFOR(catalogue::name(f.field));
   SRCH_ITEM = trim(upper(SRCH_ITEM));
   LocateProgress progress(rt);
-  const SearchConditions conditions(rt, SRCH_ITEM, progress);
-  const char* condition = f.match == Match::remarks  ? kRemarksCondition
-                          : f.match == Match::equals ? kEqualsCondition
-                                                     : kContainsCondition;
-  // Expanded and found once: the scan then calls the function for every record.
-  const Expressions::Logical test = rt.expr.prepare_logical(condition, LookFor(LOOKFOR));
   present_now(rt);  // the window is seen while the scan runs
   const std::string highlight = expand_colour(rt, "&white/&red");
   char PAUSER = 'G';
-  bool found = rt.work.locate([&] { return test(rt); });
+  bool found = rt.work.locate(record_condition(rt.work, f, SRCH_ITEM, progress));
   while (found) {
     rt.screen.say(LC, 5, rt.work.read_field("TAPE_ID"));
     rt.screen.say(LC, 12, rt.work.read_field("TITLE"));
@@ -216,7 +177,7 @@ void LOC_INFO(Runtime& rt) {
   const std::optional<int> OOPT = rt.pub.OPTION;
   rt.screen.cursor_on(false);
   WHOOSH(rt, "u");
-  open_catalogue(rt, false);
+  const OpenCatalogue catalogue(rt, false);
   if (!entries_exist(rt, "Search")) return;
   std::vector<std::string> CHC;
   std::string VAL_KEY;
@@ -241,12 +202,13 @@ void LOC_INFO(Runtime& rt) {
     DWINDOW(rt, 8, 18, 10, 62, 1, p.BLACK, p.CYAN, 2, "");
     rt.screen.cursor_on(true);
     use_colour(rt, "&red/&cyan,&blue/&cyan");
-    rt.keyboard.bind(key::esc, "BYEBYE", BYEBYE);
-    rt.screen.say(9, 20, "Search For:");
-    rt.forms.get(rt, 9, 32, SRCH_ITEM, "SRCH_ITEM",
-                 std::string(static_cast<std::size_t>(f.entry_width), f.picture));
-    rt.forms.read(rt);
-    rt.keyboard.release(key::esc);
+    {
+      const HotKeyBinding esc(rt.keyboard, {key::esc}, "BYEBYE", BYEBYE);
+      rt.screen.say(9, 20, "Search For:");
+      rt.forms.get(rt, 9, 32, SRCH_ITEM, "SRCH_ITEM",
+                   std::string(static_cast<std::size_t>(f.entry_width), f.picture));
+      rt.forms.read(rt);
+    }
     rt.screen.restore(entry_saved, true);
 
     if (trim(SRCH_ITEM).empty()) {
@@ -259,7 +221,6 @@ void LOC_INFO(Runtime& rt) {
     WHOOSH(rt, "d");
     rt.screen.restore(SRCH_SCR);
   }
-  rt.work.close();
   use_colour(rt, "&blue/&grey,&blue/&grey");
   rt.screen.cursor_on(true);
   rt.pub.OPTION = OOPT;

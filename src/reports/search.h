@@ -8,12 +8,6 @@ namespace reelix {
 
 struct Runtime;
 
-// The record conditions of the search, as the program writes them before "&lookfor"
-// is replaced by the field's name.
-extern const char* const kEqualsCondition;
-extern const char* const kContainsCondition;
-extern const char* const kRemarksCondition;
-
 void LOC_INFO(Runtime& rt);
 
 }  // namespace reelix

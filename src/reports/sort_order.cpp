@@ -32,25 +32,22 @@ int SORTINDX(Runtime& rt, int WHERE) {
   return rt.pub.START_NUM;
 }
 
-bool open_in_chosen_order(Runtime& rt, int WHERE, const char* FUNC) {
+OpenCatalogue open_in_chosen_order(Runtime& rt, int WHERE, const char* FUNC) {
   rt.screen.cursor_on(false);
-  open_catalogue(rt, true);
+  OpenCatalogue catalogue(rt, true);
   WHOOSH(rt, "u");
-  if (!entries_exist(rt, FUNC)) return false;
+  if (!entries_exist(rt, FUNC)) return {};
   const std::optional<int> XXXOPT = rt.pub.OPTION;
   const int XXXSNUM = rt.pub.START_NUM;
   const int DBORD = SORTINDX(rt, WHERE);
   rt.pub.OPTION = XXXOPT;
   rt.pub.START_NUM = XXXSNUM;
-  if (DBORD == 0) {
-    rt.work.close();
-    return false;
-  }
+  if (DBORD == 0) return {};
   rt.work.set_order(static_cast<std::size_t>(DBORD));
   WHOOSH(rt, "d");
   WAITASEC(rt, 0.08);
   WHOOSH(rt, "u");
-  return true;
+  return catalogue;
 }
 
 }  // namespace reelix

@@ -3,6 +3,8 @@
 // callers save before the call and put back after it.
 #pragma once
 
+#include "services/catalogue.h"
+
 namespace reelix {
 
 struct Runtime;
@@ -13,8 +15,9 @@ int SORTINDX(Runtime& rt, int WHERE);
 
 // How both listings begin: the catalogue opened with its indexes, the notice when it
 // is empty, the order menu (OPTION and START_NUM kept for the caller) and the order
-// chosen made the controlling one. False, with the table closed, when there is nothing
-// to list or the menu was left; FUNC is the notice's word ("List", "Print").
-bool open_in_chosen_order(Runtime& rt, int WHERE, const char* FUNC);
+// chosen made the controlling one; the caller holds the catalogue it gives. Empty, with
+// the table closed, when there is nothing to list or the menu was left; FUNC is the
+// notice's word ("List", "Print").
+OpenCatalogue open_in_chosen_order(Runtime& rt, int WHERE, const char* FUNC);
 
 }  // namespace reelix

@@ -1,6 +1,8 @@
 #include "services/catalogue.h"
 
 #include <cerrno>
+#include <exception>
+#include <utility>
 
 #include "services/runtime.h"
 #include "storage/catalogue_schema.h"
@@ -133,6 +135,19 @@ void open_catalogue(Runtime& rt, bool with_indexes) {
              [&rt](const std::filesystem::path& p) { rt.work.add_index(p); });
   rt.work.go_top();
   rt.work.set_order(1);
+}
+
+OpenCatalogue::OpenCatalogue(Runtime& rt, bool with_indexes)
+    : rt_(&rt), uncaught_(std::uncaught_exceptions()) {
+  open_catalogue(rt, with_indexes);
+}
+
+OpenCatalogue::OpenCatalogue(OpenCatalogue&& other) noexcept
+    : rt_(std::exchange(other.rt_, nullptr)), uncaught_(other.uncaught_) {}
+
+OpenCatalogue::~OpenCatalogue() noexcept(false) {
+  // Closing writes the header: not while a fault is on its way to its handler.
+  if (rt_ != nullptr && std::uncaught_exceptions() <= uncaught_) rt_->work.close();
 }
 
 }  // namespace reelix

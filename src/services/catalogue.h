@@ -1,7 +1,7 @@
 // The catalogue's files: MOVIE.DAT and its four indexes on the data drive (named
 // with the DRIVE prefix), REELIX.SYS in the current folder. CREATEDBF makes a table
-// from structure lines, INDX rebuilds the four indexes, and open_catalogue is the
-// one way every operation opens the table.
+// from structure lines, INDX rebuilds the four indexes, and an OpenCatalogue is the
+// one way every procedure opens the table: holding it is having it open.
 #pragma once
 
 #include <filesystem>
@@ -32,7 +32,33 @@ bool CREATEDBF(Runtime& rt, const std::string& NAM, const std::vector<std::strin
 void INDX(Runtime& rt);
 
 // Opens MOVIE.DAT in the work area; with indexes, the four in order D1X .. D4X, then
-// the first record in title order.
+// the first record in title order. It stays open until someone closes the work area;
+// procedures hold an OpenCatalogue instead, which does that for them.
 void open_catalogue(Runtime& rt, bool with_indexes);
+
+// The catalogue opened as open_catalogue() does, and closed (header written, indexes
+// closed clean) when the guard ends; a fault in that close goes to the handlers as
+// any other. An exception leaving the guard's scope leaves the table as the fault
+// found it, for the handler's box and the program's end. An empty guard (made empty,
+// or moved from) holds nothing and closes nothing. A guard is held in a local, never
+// in a container: its end may throw.
+class [[nodiscard]] OpenCatalogue {
+ public:
+  OpenCatalogue() = default;
+  OpenCatalogue(Runtime& rt, bool with_indexes);
+  OpenCatalogue(OpenCatalogue&& other) noexcept;
+  // One work area: a guard is never put over another.
+  OpenCatalogue& operator=(OpenCatalogue&&) = delete;
+  OpenCatalogue(const OpenCatalogue&) = delete;
+  OpenCatalogue& operator=(const OpenCatalogue&) = delete;
+  ~OpenCatalogue() noexcept(false);
+
+  // It holds the open catalogue.
+  explicit operator bool() const { return rt_ != nullptr; }
+
+ private:
+  Runtime* rt_ = nullptr;
+  int uncaught_ = 0;  // exceptions in flight when it was made
+};
 
 }  // namespace reelix

@@ -110,7 +110,7 @@ void store_if_changed(FormInput& input, EditBuffer& buffer) {
 }  // namespace
 
 void Forms::get(Runtime& rt, double row, double col, std::string& variable, const std::string& name,
-                std::string picture, std::string check) {
+                std::string picture, InputCheck check) {
   FormInput input;
   input.row = whole(row);
   input.col = whole(col);
@@ -123,12 +123,12 @@ void Forms::get(Runtime& rt, double row, double col, std::string& variable, cons
 }
 
 void Forms::get_after(Runtime& rt, std::string& variable, const std::string& name,
-                      std::string picture, std::string check) {
+                      std::string picture, InputCheck check) {
   get(rt, rt.screen.row(), rt.screen.col(), variable, name, std::move(picture), std::move(check));
 }
 
 void Forms::get_field(Runtime& rt, double row, double col, const std::string& field,
-                      std::string picture, std::string check) {
+                      std::string picture, InputCheck check) {
   FormInput input;
   input.row = whole(row);
   input.col = whole(col);
@@ -143,7 +143,7 @@ void Forms::get_field(Runtime& rt, double row, double col, const std::string& fi
 }
 
 void Forms::get_field_after(Runtime& rt, const std::string& field, std::string picture,
-                            std::string check) {
+                            InputCheck check) {
   get_field(rt, rt.screen.row(), rt.screen.col(), field, std::move(picture), std::move(check));
 }
 
@@ -323,7 +323,7 @@ void Forms::assign_active(const std::string& value) {
 bool Forms::leave(Runtime& rt, FormInput& input, EditBuffer& buffer) {
   // Stored first: the check reads the variable or field it guards.
   store_if_changed(input, buffer);
-  return input.check.empty() || rt.expr.logical(rt, input.check);
+  return !input.check || input.check(rt);
 }
 
 void Forms::show(Runtime& rt, const FormInput& input, const EditBuffer& buffer) const {

@@ -1,6 +1,6 @@
 // Forms: inputs placed on the screen and then read. Each input is bound to a memory
 // variable or a field of the current record, has a picture ("X" any, "9" digit, "!"
-// upper case) and an optional check text evaluated when the user tries to leave it.
+// upper case) and an optional check run when the user tries to leave it.
 // A read edits the pending inputs in order, runs hot keys, then drops them.
 #pragma once
 
@@ -14,12 +14,16 @@ namespace reelix {
 struct Runtime;
 class EditBuffer;
 
+// An input's check: called with the read's Runtime once the value is stored, it reads
+// the variable or field it guards; false keeps the cursor in the input. Empty: none.
+using InputCheck = std::function<bool(Runtime&)>;
+
 struct FormInput {
   int row = 0;
   int col = 0;
   std::string name;     // the variable or field name, upper case
   std::string picture;  // "" : as wide as the value, any character
-  std::string check;    // "" : no check
+  InputCheck check;
   std::function<std::string()> load;
   std::function<void(const std::string&)> store;
   int width = -1;  // set by place(): the picture's length, or the value's without one
@@ -29,16 +33,16 @@ class Forms {
  public:
   // Bound to a memory variable, which must outlive the read.
   void get(Runtime& rt, double row, double col, std::string& variable, const std::string& name,
-           std::string picture = {}, std::string check = {});
+           std::string picture = {}, InputCheck check = {});
   // The same, one column after the end of the text just written (at the cursor).
   void get_after(Runtime& rt, std::string& variable, const std::string& name,
-                 std::string picture = {}, std::string check = {});
+                 std::string picture = {}, InputCheck check = {});
   // Bound to a field of the work area's current record, read when the input is placed
   // and entered, written when it is left changed. No open table: "database required".
   void get_field(Runtime& rt, double row, double col, const std::string& field,
-                 std::string picture = {}, std::string check = {});
+                 std::string picture = {}, InputCheck check = {});
   void get_field_after(Runtime& rt, const std::string& field, std::string picture = {},
-                       std::string check = {});
+                       InputCheck check = {});
   void place(Runtime& rt, FormInput input);  // shows it at once in the enhanced colour
 
   // Edits the pending inputs in order and drops them; nothing pending reads nothing.

@@ -167,6 +167,18 @@ void Keyboard::release(int code) {
   hot_keys_.erase(code);
 }
 
+Keyboard::SavedHotKey Keyboard::rebind(int code, std::string name, HotKeyProc proc) {
+  SavedHotKey before = hot_keys_.extract(code);
+  bind(code, std::move(name), std::move(proc));
+  return before;
+}
+
+void Keyboard::restore(int code, SavedHotKey before) noexcept {
+  // The saved node goes back as it was taken out: nothing is allocated on the way.
+  hot_keys_.erase(code);
+  if (!before.empty()) hot_keys_.insert(std::move(before));
+}
+
 const HotKey* Keyboard::hot_key(int code) const {
   auto it = hot_keys_.find(code);
   return it == hot_keys_.end() ? nullptr : &it->second;

@@ -60,6 +60,11 @@ class Keyboard {
   void bind(int code, std::string name, HotKeyProc proc);
   void release(int code);
   const HotKey* hot_key(int code) const;
+  // For a binding that lasts a scope (HotKeyBinding): bind() that hands back what the
+  // key was bound to before (empty when it was free), and the way to put that back.
+  using SavedHotKey = std::map<int, HotKey>::node_type;
+  SavedHotKey rebind(int code, std::string name, HotKeyProc proc);
+  void restore(int code, SavedHotKey before) noexcept;
 
   // n = 2 .. 10 (F1 is the help key and carries no text); another n is a fault.
   void set_function_key_text(int n, std::string text);

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "services/expressions.h"
 #include "services/forms.h"
 #include "services/hooks.h"
 #include "services/keyboard.h"
@@ -40,7 +39,6 @@ struct Runtime {
   Forms forms;
   Printer printer;
   ProcStack procs;
-  Expressions expr;
   Hooks hooks;
   std::shared_ptr<DeviceState> devices;  // made by the device routines when first used
   WorkArea work;                         // work area 1, the only one the program uses

@@ -26,11 +26,11 @@ void message(Runtime& rt, std::string_view blink_spec, std::string_view text) {
 bool indexes_usable(Runtime& rt) {
   // A first close writes the count of records taken in past the header's old count,
   // so the stamp below is of the table as it will be used.
-  open_catalogue(rt, false);
-  rt.work.close();
-  open_catalogue(rt, false);
-  const TableStamp table = rt.work.table_stamp();
-  rt.work.close();
+  { const OpenCatalogue first(rt, false); }
+  const TableStamp table = [&rt] {
+    const OpenCatalogue catalogue(rt, false);
+    return rt.work.table_stamp();
+  }();
   for (int order = 1; order <= 4; ++order) {
     auto path = dos_path(rt, index_name(rt, order), "SET INDEX");
     if (!WorkArea::file_exists(path) || !IndexFile::sound(path, table.count, &table)) return false;
@@ -47,9 +47,14 @@ void remove_stale_temporaries(Runtime& rt) {
 }
 
 void rebuild_indexes(Runtime& rt) {
-  open_catalogue(rt, false);
+  const OpenCatalogue catalogue(rt, false);
   INDX(rt);
-  rt.work.close();
+}
+
+// The controlling index's stored key is the title order's.
+bool title_order_first(Runtime& rt) {
+  const OpenCatalogue catalogue(rt, true);
+  return rt.work.index_key_text().starts_with("uppe(title)");
 }
 
 }  // namespace
@@ -71,11 +76,8 @@ void check_catalogue_files(Runtime& rt) {
   if (created || !indexes_usable(rt)) {
     message(rt, "&white&blink/&blue,&white&blink/&blue", "Creating Index files");
     rebuild_indexes(rt);
-  } else {
-    open_catalogue(rt, true);
-    const bool title_key = rt.work.index_key_text().starts_with("uppe(title)");
-    rt.work.close();
-    if (!title_key) rebuild_indexes(rt);
+  } else if (!title_order_first(rt)) {
+    rebuild_indexes(rt);
   }
 
   const auto sys = dos_path(rt, "REELIX.SYS", "RESTORE FROM");

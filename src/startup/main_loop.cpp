@@ -42,9 +42,8 @@ void reindex(Runtime& rt) {
   rt.screen.say(9, 29, " Re-Indexing database ");
   use_colour(rt, "&white/&blue,&white/&blue");
   present_now(rt);  // the window stays in view while the indexes are built
-  open_catalogue(rt, false);
+  const OpenCatalogue catalogue(rt, false);
   INDX(rt);
-  rt.work.close();
 }
 
 // What choices 1 to 8 run, in menu order. Each opens the catalogue itself; the loop

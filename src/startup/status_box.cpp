@@ -32,7 +32,7 @@ std::string free_space_text(Runtime& rt) {
 void STATBOX(Runtime& rt) {
   Proc proc(rt.procs, "STATBOX");
   const Palette& p = rt.pub.colours;
-  open_catalogue(rt, false);
+  const OpenCatalogue catalogue(rt, false);
   LINEBAR(rt, " ");
   DWINDOW(rt, 18, 1, 24, 78, 4, p.BLACK, p.CYAN, 0, "");
   rt.screen.say(24, 34, "[ F1=Help ]");
@@ -64,7 +64,6 @@ void STATBOX(Runtime& rt) {
   rt.screen.say(22, 65, on_off(ISMOUSE(rt) && MRESET(rt) != 0));
 
   use_colour(rt, "&white/&blue,&white/&blue");
-  rt.work.close();
 }
 
 }  // namespace reelix

@@ -30,13 +30,13 @@ void back_to(Runtime& rt, std::uint32_t floor, std::int64_t steps) {
   if (rt.work.recno() != floor || rt.work.eof()) rt.work.go_to(floor);
 }
 
-std::string row_text(Runtime& rt, const std::string& expr, int width) {
-  return PAD(rt.expr.text(rt, expr), width);
+std::string row_text(Runtime& rt, const ListRow& row, int width) {
+  return PAD(row(rt), width);
 }
 
 class PopupList {
  public:
-  PopupList(Runtime& rt, const std::string& expr, int start_row, int start_col, int end_row,
+  PopupList(Runtime& rt, const ListRow& expr, int start_row, int start_col, int end_row,
             int end_col, const std::string& rcol1, const std::string& rcol2,
             const std::string& ecol1, const std::string& ecol2, int poplen)
       : rt_(rt),
@@ -68,7 +68,7 @@ class PopupList {
   void type(int k);
 
   Runtime& rt_;
-  const std::string& expr_;
+  const ListRow& expr_;
   const int start_row_, start_col_, end_row_, end_col_;
   const Locals colours_;
   const int poplen_;
@@ -282,7 +282,7 @@ std::uint32_t PopupList::run() {
 
 }  // namespace
 
-int FILL_BOX(Runtime& rt, const std::string& EXPR, int START_ROW, int START_COL, int END_ROW,
+int FILL_BOX(Runtime& rt, const ListRow& EXPR, int START_ROW, int START_COL, int END_ROW,
              int END_COL, std::uint32_t FLOOR) {
   const int width = END_COL - START_COL - 1;
   int filled = 0;
@@ -299,7 +299,7 @@ int FILL_BOX(Runtime& rt, const std::string& EXPR, int START_ROW, int START_COL,
   return filled;
 }
 
-std::uint32_t CLARION(Runtime& rt, const std::string& EXPR, const std::string& TTL, int START_ROW,
+std::uint32_t CLARION(Runtime& rt, const ListRow& EXPR, const std::string& TTL, int START_ROW,
                       int START_COL, int END_ROW, int END_COL, const std::string& RCOL1,
                       const std::string& RCOL2, const std::string& ECOL1, const std::string& ECOL2,
                       bool POPENC, int POPLEN, const std::string& POPVAL) {

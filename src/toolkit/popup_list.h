@@ -5,19 +5,24 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace reelix {
 
 struct Runtime;
 
-// EXPR is the row text (a registered expression, evaluated on each record shown);
-// the window's right frame is at END_COL + 1, END_COL holds the scroll bar. RCOL1/2 are
-// the window's colour codes, ECOL1/2 the highlight's. The search text is sought as
-// typed, in upper case, and is at most POPLEN long. Returns the chosen record's number
-// (the pointer stays on it), or 0 after Esc (the pointer on the first row's record) or
-// for an empty table (a beep, nothing drawn).
-std::uint32_t CLARION(Runtime& rt, const std::string& EXPR, const std::string& TTL, int START_ROW,
+// A list row: the text of the record the pointer stands on, read from the table when
+// the row is drawn (PAD cuts or fills it to the list's width).
+using ListRow = std::function<std::string(Runtime&)>;
+
+// EXPR gives the row text, called on each record shown; the window's right frame is at
+// END_COL + 1, END_COL holds the scroll bar. RCOL1/2 are the window's colour codes,
+// ECOL1/2 the highlight's. The search text is sought as typed, in upper case, and is
+// at most POPLEN long. Returns the chosen record's number (the pointer stays on it), or
+// 0 after Esc (the pointer on the first row's record) or for an empty table (a beep,
+// nothing drawn).
+std::uint32_t CLARION(Runtime& rt, const ListRow& EXPR, const std::string& TTL, int START_ROW,
                       int START_COL, int END_ROW, int END_COL, const std::string& RCOL1,
                       const std::string& RCOL2, const std::string& ECOL1, const std::string& ECOL2,
                       bool POPENC, int POPLEN, const std::string& POPVAL);
@@ -26,7 +31,7 @@ std::uint32_t CLARION(Runtime& rt, const std::string& EXPR, const std::string& T
 // colour, from record FLOOR (the pointer must stand on it) on in the controlling order;
 // rows past the table's end are blanked. The pointer is back on FLOOR afterwards.
 // Returns the number of rows filled.
-int FILL_BOX(Runtime& rt, const std::string& EXPR, int START_ROW, int START_COL, int END_ROW,
+int FILL_BOX(Runtime& rt, const ListRow& EXPR, int START_ROW, int START_COL, int END_ROW,
              int END_COL, std::uint32_t FLOOR);
 
 }  // namespace reelix

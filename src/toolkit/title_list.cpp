@@ -8,19 +8,15 @@
 
 namespace reelix {
 
-const char* const kTitleListRow = "'  '+tape_id+'  '+title+'  '+type+'   '+year";
-
 namespace {
 
 constexpr const char* kHeader = "  TapeID    T  i  t  l  e                  Type        Year";
 
 }  // namespace
 
-void define_title_list_row(Runtime& rt) {
-  rt.expr.define_text(kTitleListRow, [](Runtime& r) {
-    return "  " + r.work.read_field("TAPE_ID") + "  " + r.work.read_field("TITLE") + "  " +
-           r.work.read_field("TYPE") + "   " + r.work.read_field("YEAR");
-  });
+std::string title_list_row(Runtime& rt) {
+  return "  " + rt.work.read_field("TAPE_ID") + "  " + rt.work.read_field("TITLE") + "  " +
+         rt.work.read_field("TYPE") + "   " + rt.work.read_field("YEAR");
 }
 
 void POPDBF(Runtime& rt, const std::string& /*caller*/, int /*line*/, const std::string& variable) {
@@ -30,12 +26,11 @@ void POPDBF(Runtime& rt, const std::string& /*caller*/, int /*line*/, const std:
   const int start_row = rt.screen.row() <= 12 ? 12 : 2;
   const ScreenImage saved = rt.screen.save();
   WHOOSH(rt, "u");
-  define_title_list_row(rt);
   const Palette& p = rt.pub.colours;
   const std::string value = rt.forms.active_value();
-  const std::uint32_t chosen = CLARION(rt, kTitleListRow, kHeader, start_row, 9, start_row + 10, 70,
-                                       p.WHITE, p.PURPLE, p.BLACK, rt.pub.COLAR ? p.CYAN : p.GREY,
-                                       false, static_cast<int>(value.size()), value);
+  const std::uint32_t chosen = CLARION(
+      rt, title_list_row, kHeader, start_row, 9, start_row + 10, 70, p.WHITE, p.PURPLE, p.BLACK,
+      rt.pub.COLAR ? p.CYAN : p.GREY, false, static_cast<int>(value.size()), value);
   if (chosen != 0) rt.forms.assign_active(rt.work.read_field("TITLE"));
   WHOOSH(rt, "d");
   rt.screen.restore(saved);

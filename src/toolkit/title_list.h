@@ -10,10 +10,9 @@ namespace reelix {
 
 struct Runtime;
 
-// The list's row: tape id, title, type and year, as the list shows them.
-extern const char* const kTitleListRow;
-// Makes kTitleListRow an expression the list can evaluate; POPDBF does it each time.
-void define_title_list_row(Runtime& rt);
+// The list's row for the current record: two blanks, the tape id, two blanks, the
+// title, two blanks, the type, three blanks and the year, each in its full width.
+std::string title_list_row(Runtime& rt);
 
 void POPDBF(Runtime& rt, const std::string& caller, int line, const std::string& variable);
 

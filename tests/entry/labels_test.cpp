@@ -31,7 +31,7 @@ class Labels : public EntryTest {
 };
 
 TEST_F(Labels, ARenamedLabelIsShownStoredAndChosenAtOnce) {
-  bind_field_keys(rt());  // as the form edit leaves them while the list is open
+  const FieldKeys field_keys(rt());  // as the form edit has them while the list is open
   rt().pub.TABBED = 0;
   modify();
   check([this] {

@@ -22,7 +22,7 @@ class TitleLookup : public OperationsTest {
                Record{{"TITLE", "  Indented"}, {"TAPE_ID", "3"}},
                Record{{"TITLE", "casablanca"}, {"TAPE_ID", "4"}}});
   }
-  bool lookup() { return GET_TITL(rt(), kBlank30, "View"); }
+  OpenCatalogue lookup() { return GET_TITL(rt(), kBlank30, "View"); }
 };
 
 TEST_F(TitleLookup, ThePromptWindow) {
@@ -62,15 +62,17 @@ TEST_F(TitleLookup, WhatATypedTitleFinds) {
       });
       console().key(key::enter);
     }
-    EXPECT_EQ(lookup(), hit) << c.typed;
-    if (hit) {
-      EXPECT_EQ(trim(rt().work.read_field("TAPE_ID")), c.found_tape) << c.typed;
-      EXPECT_EQ(rt().work.index_count(), 4u);
-      EXPECT_EQ(rt().work.current_order(), 1u);
-      rt().work.close();
-    } else {
-      EXPECT_FALSE(rt().work.is_open()) << c.typed;
+    {
+      const OpenCatalogue found = lookup();
+      EXPECT_EQ(static_cast<bool>(found), hit) << c.typed;
+      EXPECT_EQ(rt().work.is_open(), hit) << c.typed;
+      if (hit) {
+        EXPECT_EQ(trim(rt().work.read_field("TAPE_ID")), c.found_tape) << c.typed;
+        EXPECT_EQ(rt().work.index_count(), 4u);
+        EXPECT_EQ(rt().work.current_order(), 1u);
+      }
     }
+    EXPECT_FALSE(rt().work.is_open()) << c.typed << ": closed with the guard";
     EXPECT_TRUE(console().exhausted()) << c.typed;
   }
 }
@@ -81,9 +83,9 @@ TEST_F(TitleLookup, EscEndsTheReadAsEnterDoes) {
   EXPECT_EQ(long_beeps() + short_beeps(), 0) << "cancelling is silent";
   console().text("star wars").key(key::esc);
   EXPECT_TRUE(lookup());
-  rt().work.close();
+  // Both keys are the prompt's for its read alone, whichever way the lookup ends.
   EXPECT_EQ(rt().keyboard.hot_key(key::esc), nullptr) << "Esc is free again";
-  EXPECT_NE(rt().keyboard.hot_key(key::f(10)), nullptr) << "F10 stays bound";
+  EXPECT_EQ(rt().keyboard.hot_key(key::f(10)), nullptr) << "F10 is free again";
 }
 
 TEST_F(TitleLookup, F3TypesTheLastTitleTried) {
@@ -91,9 +93,9 @@ TEST_F(TitleLookup, F3TypesTheLastTitleTried) {
     EXPECT_EQ(text(9, 28, 57), "Star" + std::string(26, ' '));
   });
   console().text(" Wars").key(key::enter);
-  EXPECT_TRUE(lookup());
+  const OpenCatalogue found = lookup();
+  ASSERT_TRUE(found);
   EXPECT_EQ(trim(rt().work.read_field("TAPE_ID")), "1");
-  rt().work.close();
 }
 
 TEST_F(TitleLookup, F10PicksTheTitleFromTheList) {
@@ -102,9 +104,9 @@ TEST_F(TitleLookup, F10PicksTheTitleFromTheList) {
     EXPECT_EQ(text(9, 28, 57), "Star Wars" + std::string(21, ' '));
   });
   console().key(key::enter);
-  EXPECT_TRUE(lookup());
+  const OpenCatalogue found = lookup();
+  ASSERT_TRUE(found);
   EXPECT_EQ(trim(rt().work.read_field("TAPE_ID")), "1");
-  rt().work.close();
 }
 
 class EmptyCatalogue : public OperationsTest {

@@ -417,17 +417,17 @@ TEST(FormChecks, AFalseCheckKeepsTheCursorInTheInputWhateverTheExitKey) {
     FormRun run;
     std::string title(5, ' ');
     int calls = 0;
-    run.rt.expr.define_logical("valttl(title)", [&](Runtime&) {
+    const InputCheck not_blank = [&](Runtime&) {
       ++calls;
       return !trim(title).empty();
-    });
+    };
     // Tab acts through a procedure that pushes Enter, as the record form binds it.
     run.rt.keyboard.bind(key::tab, "TAB",
                          [](Runtime& r, const std::string&, int, const std::string&) {
                            r.keyboard.push_keys("\r");
                          });
     run.script(keys({exit, exit, exit, "A", exit}));
-    run.rt.forms.get(run.rt, 7, 21, title, "title", "XXXXX", "valttl(title)");
+    run.rt.forms.get(run.rt, 7, 21, title, "title", "XXXXX", not_blank);
     run.rt.forms.read(run.rt);
     EXPECT_EQ(calls, 4);
     EXPECT_EQ(title, "A    ");
@@ -435,17 +435,19 @@ TEST(FormChecks, AFalseCheckKeepsTheCursorInTheInputWhateverTheExitKey) {
   }
 }
 
-TEST(FormChecks, AnUnknownCheckTextIsAnExpressionFault) {
+TEST(FormChecks, AFaultInACheckEndsTheReadAndGivesTheActiveNameBack) {
   FormRun run;
   std::string value = "x";
   run.script(keys({key::enter}));
-  run.rt.forms.get(run.rt, 7, 21, value, "value", "", "nosuch(value)");
+  // A check that reads the record with no table open.
+  run.rt.forms.get(run.rt, 7, 21, value, "value", "",
+                   [](Runtime& r) { return !r.work.read_field("TITLE").empty(); });
   try {
     run.rt.forms.read(run.rt);
     FAIL() << "no fault";
   } catch (const RuntimeFault& f) {
-    EXPECT_EQ(f.kind, FaultKind::expression);
-    EXPECT_EQ(f.info, "expression error");
+    EXPECT_EQ(f.kind, FaultKind::database);
+    EXPECT_EQ(f.info, "database required");
   }
   EXPECT_EQ(run.rt.forms.active_variable(), "");
 }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <stdexcept>
 
 #include "platform/key_codes.h"
+#include "services/hot_key_binding.h"
 #include "storage/fault.h"
 #include "support/headless_runtime.h"
 
@@ -123,6 +125,21 @@ TEST_F(KeyboardInput, HotKeysAndFunctionKeyTexts) {
   EXPECT_EQ(kb.function_key_text(3), "");
   EXPECT_THROW(kb.set_function_key_text(1, "x"), RuntimeFault);
   EXPECT_THROW(kb.set_function_key_text(11, "x"), RuntimeFault);
+}
+
+TEST_F(KeyboardInput, AScopedBindingGivesEachKeyBackAsItWasHoweverTheScopeEnds) {
+  kb.bind(key::esc, "OUTER", {});
+  try {
+    const HotKeyBinding scoped(kb, {key::esc, key::f(10)}, "INNER", {});
+    ASSERT_NE(kb.hot_key(key::f(10)), nullptr);
+    EXPECT_EQ(kb.hot_key(key::esc)->name, "INNER");
+    EXPECT_EQ(kb.hot_key(key::f(10))->name, "INNER");
+    throw std::runtime_error("the scope is left by an exception");
+  } catch (const std::runtime_error&) {  // NOLINT(bugprone-empty-catch)
+  }
+  ASSERT_NE(kb.hot_key(key::esc), nullptr);
+  EXPECT_EQ(kb.hot_key(key::esc)->name, "OUTER");
+  EXPECT_EQ(kb.hot_key(key::f(10)), nullptr) << "a key free before is free again";
 }
 
 TEST_F(KeyboardInput, ARequestToEndEndsTheProgramAtTheNextRead) {

@@ -50,7 +50,7 @@ class PopupList : public ToolkitTest {
   void catalogue(const std::vector<Record>& records) { testing::make_catalogue(rt(), records); }
 
   std::uint32_t open(const std::string& popval = std::string(30, ' ')) {
-    return CLARION(rt(), kTitleListRow,
+    return CLARION(rt(), title_list_row,
                    "  TapeID    T  i  t  l  e                  Type        Year", 12, 9, 22, 70,
                    rt().pub.colours.WHITE, rt().pub.colours.PURPLE, rt().pub.colours.BLACK,
                    rt().pub.colours.CYAN, false, 30, popval);
@@ -107,8 +107,6 @@ class PopupList : public ToolkitTest {
   std::string shown(int list_row) { return text(14 + list_row, 10, 69); }
   std::string search_field() { return text(21, 11, 40); }
   std::size_t tones() { return h.rig.speaker().tones().size(); }
-
-  void SetUp() override { define_title_list_row(rt()); }
 };
 
 const std::string kBlank80(80, '.');
@@ -342,7 +340,7 @@ TEST_F(PopupList, TheSearchTextStopsAtItsLength) {
     EXPECT_EQ(text(21, 11, 13), "aa ");
   });
   console().key(key::esc);
-  EXPECT_EQ(CLARION(rt(), kTitleListRow, "", 12, 9, 22, 70, "W+", "RB", "N", "BG", false, 2, ""),
+  EXPECT_EQ(CLARION(rt(), title_list_row, "", 12, 9, 22, 70, "W+", "RB", "N", "BG", false, 2, ""),
             0u);
 }
 
