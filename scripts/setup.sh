@@ -5,16 +5,19 @@
 # Packages to build the program.
 build_packages=(cmake g++ make pkg-config libncurses-dev libasound2-dev libcups2-dev)
 # Packages the tests use on top: GoogleTest, the terminal emulator library of the
-# real-terminal tests, the dBASE peers, clang's fuzzing runtime, the terminfo
-# entries the terminal tests run under, and a CUPS server with its pass-through text
-# filter for the printing tests.
+# real-terminal tests, the dBASE peers, Debian's default clang with its fuzzing and
+# sanitizer runtimes, the terminfo entries the terminal tests run under, and a CUPS
+# server with its pass-through text filter for the printing tests.
 test_packages=(googletest libgtest-dev libgmock-dev libvterm-dev python3 python3-dbfread
-  python3-dbf dbview gdal-bin clang-14 libclang-rt-14-dev ncurses-base cups-daemon
+  python3-dbf dbview gdal-bin clang libclang-rt-dev ncurses-base cups-daemon
   cups-core-drivers cups cups-filters)
+# Packages the benchmarks use on top (bench/): Google Benchmark and SQLite, their peer.
+bench_packages=(libbenchmark-dev libsqlite3-dev)
 # Packages to build the Debian package and check it and its manual page (.ci/package).
 package_packages=(dpkg-dev fakeroot file gzip lintian mandoc)
-# Packages the CI checks (.ci/run) use on top: the source-layout checker.
-check_packages=(clang-format)
+# Packages the CI checks (.ci/run) use on top: the source-layout checker and the two
+# static analysers scripts/lint runs.
+check_packages=(clang-format clang-tidy cppcheck)
 
 missing_packages() {
   local p

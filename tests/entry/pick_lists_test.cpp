@@ -6,6 +6,7 @@
 #include "entry/record_form.h"
 #include "entry_fixture.h"
 #include "support/screen_picture.h"
+#include "support/type_list_picture.h"
 
 namespace reelix {
 namespace {
@@ -185,29 +186,8 @@ TEST_F(ListPictures, TypesListOverTheFormWithItsMarker) {
   GGETS(rt());
   const ScreenImage form = rt().screen.save();
   check([this] {
-    EXPECT_TRUE(screen_shows(h.video(), 2, 62, R"(
-╒════════════╕
-│    Types   │
-╞════════════╡
-│ Adventure  │
-│   Adult    │
-│   Comedy   │
-│  Classic   │
-│   Drama    │
-│   Family   │
-│  General   │
-│   Horror   │
-│   Music    │
-│   Sci-Fi   │
-│   Sports   │
-│ Self-help  │
-│    War     │
-│  Western   │
-│ User Def 1 │
-│ User Def 2 │
-│   Other    │
-╘═F10 Modify═╛
-)",
+    EXPECT_TRUE(screen_shows(h.video(), testing::kTypeListTop, testing::kTypeListLeft,
+                             testing::kTypeListPicture,
                              R"(
 wwwwwwwwwwwwww
 whhhhhhhhhhhhw

@@ -46,25 +46,6 @@ TEST_F(Operations, ViewShowsTheRecordUntilAKey) {
   EXPECT_EQ(rt().keyboard.function_key_text(3), "alien") << "as typed at the lookup";
 }
 
-TEST_F(Operations, ViewEditAndDeleteOnAnEmptyCatalogueShowTheNotice) {
-  catalogue({});
-  struct Case {
-    void (*operation)(Runtime&);
-    const char* word;
-  };
-  for (const Case& c : {Case{DSP_INFO, "View"}, Case{EDT_INFO, "Edit"}, Case{DEL_INFO, "Delete"}}) {
-    look([&] {
-      EXPECT_NE(text(9, 21, 58).find(std::string("0 Entries Exist to ") + c.word),
-                std::string::npos);
-    });
-    console().key(key::enter);
-    c.operation(rt());
-    EXPECT_TRUE(console().exhausted()) << c.word;
-    EXPECT_FALSE(rt().work.is_open()) << c.word;
-  }
-  EXPECT_EQ(titles(), std::vector<std::string>{});
-}
-
 TEST_F(Operations, AddAnsweredNoThenYesStoresOneRecord) {
   catalogue({});
   form("Alien");

@@ -62,6 +62,19 @@ TEST(ScreenPicture, FailureShowsBothPicturesAndMarksTheRow) {
   EXPECT_NE(m.find("shown:\n  2 |╔═╗|\n> 3 |Hi |"), std::string::npos) << m;
 }
 
+// Colours alone (for a screen whose text a test cannot know): the characters are not
+// compared, each named colour still is.
+TEST(ScreenPicture, ColoursAloneLeaveTheTextUnchecked) {
+  const VideoBuffer v = sample();
+  EXPECT_TRUE(testing::colours_show(v, 2, 5, "www\nnn", kLegend));
+  const ::testing::AssertionResult r = testing::colours_show(v, 2, 5, "www\nwn", kLegend);
+  ASSERT_FALSE(r);
+  EXPECT_NE(
+      std::string(r.message()).find("row 3, column 5: colour 'w' (0x1F) expected, 0x07 shown"),
+      std::string::npos)
+      << r.message();
+}
+
 TEST(ScreenPicture, PictureOffTheScreenFails) {
   EXPECT_FALSE(screen_shows(VideoBuffer{}, 24, 0, "a\nb"));
   EXPECT_FALSE(screen_shows(VideoBuffer{}, 0, 79, "ab"));

@@ -1,5 +1,6 @@
 // The screen listing: the order menu and what each order lists, the year-or-rating
-// column, pages of 16 rows, Q at a prompt, Esc at the menu and the empty catalogue.
+// column, pages of 16 rows, Q at a prompt and Esc at the menu (the empty catalogue's
+// notice is in empty_catalogue_test.cpp).
 #include "reports/listing.h"
 
 #include "operations/operations_fixture.h"
@@ -171,16 +172,6 @@ TEST_F(Listing, SortindxOpensOnTitleAndGivesTheOrderChosen) {
     EXPECT_EQ(SORTINDX(rt(), 11249), order);
     EXPECT_EQ(rt().pub.START_NUM, order);
   }
-}
-
-TEST_F(Listing, AnEmptyCatalogueGivesTheNotice) {
-  catalogue({});
-  console().after(2000).then(
-      [&] { EXPECT_NE(text(9, 0, 79).find("0 Entries Exist to List"), std::string::npos); });
-  console().key(' ');
-  LST_INFO(rt());
-  EXPECT_TRUE(console().exhausted());
-  EXPECT_FALSE(rt().work.is_open());
 }
 
 }  // namespace

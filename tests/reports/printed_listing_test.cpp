@@ -1,6 +1,7 @@
 // The printed listing: the bytes of 1, 48 and 49 records and of year order against the
-// page picture, the confirmation, the readiness tests and their two prompts, a printer
-// that stops after a page, and the empty catalogue.
+// page picture, the confirmation, the readiness tests and their two prompts, and a
+// printer that stops after a page (the empty catalogue's notice is in
+// empty_catalogue_test.cpp).
 #include "reports/printed_listing.h"
 
 #include "operations/operations_fixture.h"
@@ -189,16 +190,6 @@ TEST_F(PrintedListing, APrinterThatStopsAfterAPageIsAskedAboutAndGoesOnWhereItSt
   EXPECT_TRUE(p->jobs.empty());
   EXPECT_TRUE(p->printed.empty()) << "cancelled";
   EXPECT_FALSE(rt().printer.to_printer());
-}
-
-TEST_F(PrintedListing, AnEmptyCatalogueGivesTheNotice) {
-  catalogue({});
-  console().then(
-      [&] { EXPECT_NE(text(9, 0, 79).find("0 Entries Exist to Print"), std::string::npos); });
-  console().key(' ');
-  PRT_INFO(rt());
-  EXPECT_TRUE(console().exhausted());
-  EXPECT_TRUE(jobs().empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The search: what each field's text finds, the results window and its highlight, the
 // third column's window on long texts, pages of 16 hits, the progress on the border,
-// and the ways out (Esc, a blank text, no hit, an empty catalogue).
+// and the ways out (Esc, a blank text, no hit; the empty catalogue's notice is in
+// empty_catalogue_test.cpp).
 #include "reports/search.h"
 
 #include "reports/locate_progress.h"
@@ -243,16 +244,6 @@ TEST_F(Search, ABlankTextSearchesNothingAndEscKeepsWhatWasTyped) {
   console().key(' ').key(key::esc);
   LOC_INFO(rt());
   EXPECT_TRUE(console().exhausted());
-}
-
-TEST_F(Search, AnEmptyCatalogueGivesTheNotice) {
-  catalogue({});
-  console().then(
-      [&] { EXPECT_NE(text(9, 0, 79).find("0 Entries Exist to Search"), std::string::npos); });
-  console().key(' ');
-  LOC_INFO(rt());
-  EXPECT_TRUE(console().exhausted());
-  EXPECT_FALSE(rt().work.is_open());
 }
 
 TEST(Locfunc, TheShareOfRecordsRoundedOnTheBorder) {

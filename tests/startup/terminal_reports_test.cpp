@@ -9,7 +9,6 @@
 #include <ctime>
 #include <filesystem>
 #include <set>
-#include <thread>
 
 #include "storage/catalogue_fixture.h"
 #include "storage/table/table.h"
@@ -319,10 +318,10 @@ TEST_F(TerminalPrinting, AQueueStoppedWhileItPrintsAsksRetryAndYesGoesOnNoCancel
       ASSERT_TRUE(status.has_value());
       EXPECT_EQ(status->code, 1);
       cups.start_queue("listing");
+      // Idle: the queue holds nothing to print and no filter is left that could write.
       ASSERT_TRUE(cups.wait_idle("listing"));
       EXPECT_EQ(cups.jobs("listing").back().state, IPP_JSTATE_CANCELED)
           << "nothing half-sent left queued";
-      std::this_thread::sleep_for(100ms);
       EXPECT_EQ(cups.output("listing"), printed_before);
     }
   }

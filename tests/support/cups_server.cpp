@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -289,10 +291,30 @@ std::vector<CupsServer::Job> CupsServer::jobs(const std::string& name) {
   return found;
 }
 
+bool CupsServer::runs_job_processes() const {
+  // A job's filters and backend are children of cupsd; one that is stopping may still
+  // write to its device file after the job's state has changed.
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // pid (command) state ppid ...: the command may hold blanks and parentheses.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    pid_t ppid = 0;
+    std::istringstream(stat.substr(close + 1)) >> state >> ppid;
+    if (ppid == pid_ && state != 'Z') return true;
+  }
+  return false;
+}
+
 bool CupsServer::wait_idle(const std::string& name, std::chrono::milliseconds timeout) {
   const auto until = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    bool busy = false;
+    bool busy = runs_job_processes();
     for (const Job& j : jobs(name)) busy = busy || j.state < IPP_JSTATE_STOPPED;
     if (!busy) return true;
     if (std::chrono::steady_clock::now() >= until) return false;

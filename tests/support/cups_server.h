@@ -56,7 +56,8 @@ class CupsServer {
   };
   // Every job the queue has seen, oldest first.
   std::vector<Job> jobs(const std::string& name);
-  // Until the queue holds no job that is pending, held or printing.
+  // Until the queue holds no job that is pending, held or printing and the server runs
+  // no filter or backend, so that nothing more can reach a device file.
   bool wait_idle(const std::string& name,
                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // What the queue's device received from its last job.
@@ -72,6 +73,7 @@ class CupsServer {
   void start();
   void stop();
   std::string log_tail() const;
+  bool runs_job_processes() const;
 
   TempDir dir_;
   int port_ = 0;

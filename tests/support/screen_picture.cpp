@@ -93,6 +93,7 @@ struct Comparison {
   const Grid* colours;
   const ColourLegend* legend;
   std::size_t rows, width;
+  bool check_text;
 
   std::string expected_row(const Grid& g, std::size_t r) const {
     std::string s;
@@ -119,7 +120,7 @@ struct Comparison {
       const int col = left + static_cast<int>(c);
       const std::string want = cell_or_blank(text, r, c);
       const std::string got = screen.glyph(row, col);
-      if (want != got) {
+      if (check_text && want != got) {
         std::string fault = "column " + std::to_string(col) + ": '" + want;
         return fault.append("' expected, '").append(got).append("' shown");
       }
@@ -164,7 +165,7 @@ struct Comparison {
         out << label << row_text(r) << "|\n";
       }
     };
-    block("expected", [&](std::size_t r) { return expected_row(text, r); });
+    if (check_text) block("expected", [&](std::size_t r) { return expected_row(text, r); });
     block("shown", [&](std::size_t r) { return actual_text(r); });
     if (colours) {
       block("expected colours", [&](std::size_t r) { return expected_row(*colours, r); });
@@ -179,7 +180,8 @@ struct Comparison {
 };
 
 ::testing::AssertionResult compare(Screen screen, int top, int left, std::string_view picture,
-                                   std::string_view colours, const ColourLegend* legend) {
+                                   std::string_view colours, const ColourLegend* legend,
+                                   bool check_text = true) {
   Grid text = split(picture);
   Grid colour_grid = legend ? split(colours) : Grid{};
   const std::size_t rows = std::max(text.size(), colour_grid.size());
@@ -191,7 +193,8 @@ struct Comparison {
                     legend ? &colour_grid : nullptr,
                     legend,
                     rows,
-                    width}
+                    width,
+                    check_text}
       .run();
 }
 
@@ -206,6 +209,11 @@ struct Comparison {
                                         std::string_view picture, std::string_view colours,
                                         const ColourLegend& legend) {
   return compare(screen_of(video), top, left, picture, colours, &legend);
+}
+
+::testing::AssertionResult colours_show(const VideoBuffer& video, int top, int left,
+                                        std::string_view colours, const ColourLegend& legend) {
+  return compare(screen_of(video), top, left, {}, colours, &legend, false);
 }
 
 ::testing::AssertionResult screen_shows(const PtyTerminal& terminal, int top, int left,

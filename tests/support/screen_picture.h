@@ -40,6 +40,11 @@ using ColourLegend = std::map<char, std::uint8_t>;
                                         std::string_view picture, std::string_view colours,
                                         const ColourLegend& legend);
 
+// Colours alone, for a screen whose text holds what a test cannot know (the free space
+// of a disk): `colours` as above, the characters unchecked.
+::testing::AssertionResult colours_show(const VideoBuffer& video, int top, int left,
+                                        std::string_view colours, const ColourLegend& legend);
+
 // The same for what a real terminal shows (the pty harness). A cell's colour reads as
 // the PC attribute of its colours (background * 16 + foreground), the terminal's
 // default colours as grey on black.

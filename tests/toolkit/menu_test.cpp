@@ -4,6 +4,7 @@
 #include "platform/key_codes.h"
 #include "storage/fault.h"
 #include "support/screen_picture.h"
+#include "support/type_list_picture.h"
 #include "toolkit/menu_layout.h"
 #include "toolkit/pad.h"
 #include "toolkit_fixture.h"
@@ -481,29 +482,7 @@ TEST_F(TypeMenu, ShowsF10ModifyOnTheBottomLine) {
   console().key(key::enter);
   run(1);
   EXPECT_TRUE(testing::screen_shows(
-      h.video(), 2, 62, R"(
-╒════════════╕
-│    Types   │
-╞════════════╡
-│ Adventure  │
-│   Adult    │
-│   Comedy   │
-│  Classic   │
-│   Drama    │
-│   Family   │
-│  General   │
-│   Horror   │
-│   Music    │
-│   Sci-Fi   │
-│   Sports   │
-│ Self-help  │
-│    War     │
-│  Western   │
-│ User Def 1 │
-│ User Def 2 │
-│   Other    │
-╘═F10 Modify═╛
-)",
+      h.video(), testing::kTypeListTop, testing::kTypeListLeft, testing::kTypeListPicture,
       R"(
 iiiiiiiiiiiiiinn
 iHHHHHHHHHHHHiss

@@ -10,7 +10,7 @@
 namespace reelix::testing {
 namespace {
 
-TEST(TerminalCost, WaitingForAKeyUsesNoCpu) {
+TEST(TerminalCostTiming, WaitingForAKeyUsesNoCpu) {
   PtyTerminal t(REELIX_TERMINAL_PROBE);
   ASSERT_TRUE(t.wait_for_text("PROBE READY")) << t.screen_text();
   ASSERT_TRUE(t.wait_stable());
@@ -42,7 +42,10 @@ TEST_F(TerminalMeasure, OneChangedCellSendsAFewDozenBytes) {
   }
 }
 
-TEST_F(TerminalMeasure, UnforcedFramesAreLimited) {
+// The same terminal; the frames are limited by time, so the suite is a timing one.
+class TerminalMeasureTiming : public TerminalMeasure {};
+
+TEST_F(TerminalMeasureTiming, UnforcedFramesAreLimited) {
   std::size_t before = t->output().size();
   t->send("b");
   ASSERT_TRUE(t->wait_for_text("BURST DONE"));

@@ -82,7 +82,7 @@ TEST(TerminalKeys, DecodesToTheProgramsCodes) {
   EXPECT_EQ(status->code, 0);
 }
 
-TEST(TerminalKeys, EscIsReportedWithin50Ms) {
+TEST(TerminalKeysTiming, EscIsReportedWithin50Ms) {
   PtyTerminal t(REELIX_TERMINAL_PROBE);
   ASSERT_TRUE(t.wait_for_text("PROBE READY")) << t.screen_text();
   // The best of three, so that a busy machine's scheduling does not decide it.

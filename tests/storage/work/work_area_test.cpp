@@ -1,15 +1,14 @@
 #include "storage/work/work_area.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/drive_letters.h"
@@ -544,16 +543,20 @@ TEST_F(Catalogue, IndexesNoticeATableChangedBehindTheirBack) {
   }
   EXPECT_EQ(indexes_matching(dir_.path()), 0);
 
-  // Another program retitles a record in place: same size, same count. The file
-  // system's clock may run in ticks of some milliseconds; other programs come later.
+  // Another program retitles a record in place: same size, same count, and a time a
+  // second after the one the indexes recorded. (Written at once, the change could fall
+  // in the same tick of the file system's clock; other programs come later.)
   open_catalogue(wa_, dir_.path());
   wa_.close();
   ASSERT_EQ(indexes_matching(dir_.path()), 4);
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  struct stat closed {};
+  ASSERT_EQ(::stat(dat().c_str(), &closed), 0);
   {
     File f(dat(), File::Mode::read_write);
     f.write(514 + 1, "Aliens");
   }
+  const timespec later[2] = {{0, UTIME_OMIT}, {closed.st_mtim.tv_sec + 1, closed.st_mtim.tv_nsec}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dat().c_str(), later, 0), 0);
   EXPECT_EQ(indexes_matching(dir_.path()), 0);
 }
 

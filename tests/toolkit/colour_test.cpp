@@ -1,50 +1,14 @@
-#include "toolkit/palette.h"
+#include "toolkit/colour.h"
 
 #include <gtest/gtest.h>
 
 #include "support/headless_runtime.h"
-#include "toolkit/colour.h"
+#include "toolkit/palette.h"
 
 namespace reelix {
 namespace {
 
 using testing::HeadlessRuntime;
-
-TEST(Palette, ColourAndMonochromeValues) {
-  const Palette colour = palette_for(true);
-  const Palette mono = palette_for(false);
-  struct Row {
-    const char* name;
-    std::string Palette::*var;
-    const char* colour;
-    const char* mono;
-  };
-  const Row rows[] = {
-      {"RED", &Palette::RED, "R", "N"},        {"LRED", &Palette::LRED, "R+", "N"},
-      {"GREEN", &Palette::GREEN, "G", "N"},    {"LGREEN", &Palette::LGREEN, "G+", "N"},
-      {"BLUE", &Palette::BLUE, "B", "N"},      {"LBLUE", &Palette::LBLUE, "B+", "N"},
-      {"PURPLE", &Palette::PURPLE, "RB", "N"}, {"LPURPLE", &Palette::LPURPLE, "RB+", "N"},
-      {"BROWN", &Palette::BROWN, "GR", "N"},   {"YELLOW", &Palette::YELLOW, "GR+", "W+"},
-      {"CYAN", &Palette::CYAN, "BG", "W"},     {"LCYAN", &Palette::LCYAN, "BG+", "N"},
-      {"BLACK", &Palette::BLACK, "N", "N"},    {"WHITE", &Palette::WHITE, "W+", "W+"},
-      {"GREY", &Palette::GREY, "W", "W"},      {"GRAY", &Palette::GRAY, "N+", "N+"},
-      {"BLINK", &Palette::BLINK, "*", "*"},    {"HINT", &Palette::HINT, "+", "+"},
-  };
-  for (const Row& r : rows) {
-    EXPECT_EQ(colour.*r.var, r.colour) << r.name;
-    EXPECT_EQ(mono.*r.var, r.mono) << r.name;
-  }
-}
-
-TEST(Palette, SetPaletteFollowsColar) {
-  HeadlessRuntime h;
-  h.rt.pub.COLAR = false;
-  set_palette(h.rt);
-  EXPECT_EQ(h.rt.pub.colours.CYAN, "W");
-  h.rt.pub.COLAR = true;
-  set_palette(h.rt);
-  EXPECT_EQ(h.rt.pub.colours.CYAN, "BG");
-}
 
 // Specs as the screens write them, expanded over the palette (and a procedure's
 // locals) and made the current colour.
