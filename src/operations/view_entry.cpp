@@ -10,8 +10,9 @@ namespace reelix {
 
 void DSP_INFO(Runtime& rt) {
   Proc guard(rt.procs, "DSP_INFO");
+  const Palette& p = rt.pub.colours;
   if (!show_looked_up(rt, "View", "View Option")) return;
-  use_colour(rt, "&white/&blue,&white/&blue");
+  use_colour(rt, {p.WHITE, p.BLUE});
   rt.screen.say(22, 24, "Press any key to Return to Menu");
   WATE(rt, 0);
   rt.work.close();

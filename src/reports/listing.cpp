@@ -42,7 +42,7 @@ void show_row(Runtime& rt, int LC, std::size_t IDXORD) {
 
 void LST_INFO(Runtime& rt) {
   Proc guard(rt.procs, "LST_INFO");
-  if (!open_in_chosen_order(rt, 11149, "List")) return;
+  if (!open_in_chosen_order(rt, Placement::at(11, 49), "List")) return;
   const std::size_t IDXORD = rt.work.current_order();
   draw_results_window(
       rt, "List Option",

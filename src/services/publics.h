@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "services/colour.h"
+
 namespace reelix {
 
 // A set of named variables that "&name" expansion can read. Names arrive upper-cased.
@@ -18,8 +20,10 @@ class Scope {
   virtual std::optional<std::string> text_variable(std::string_view upper_name) const = 0;
 };
 
+// The eighteen colour variables: colour codes, and BLINK and HINT the two flags that
+// are or-ed onto one (p.WHITE | p.BLINK).
 struct Palette {
-  std::string RED, LRED, GREEN, LGREEN, BLUE, LBLUE, PURPLE, LPURPLE, BROWN, YELLOW, CYAN, LCYAN,
+  ColourCode RED, LRED, GREEN, LGREEN, BLUE, LBLUE, PURPLE, LPURPLE, BROWN, YELLOW, CYAN, LCYAN,
       BLACK, WHITE, GREY, GRAY, BLINK, HINT;
 };
 
@@ -31,7 +35,7 @@ struct Publics : Scope {
   std::string DRIVE = "C:";
   int DOS_ROW = 0;
   int DOS_COL = 0;
-  std::string DOSCOLOR = "w/n";
+  Colour DOSCOLOR = Colour::standard_only({code::W, code::N});  // of the cell at 0, 0
   std::string VER = "v" REELIX_VERSION;
   bool HELPON = false;
   std::optional<int> OPTION;  // not set until the first menu returns
@@ -46,8 +50,8 @@ struct Publics : Scope {
   std::optional<std::string> text_variable(std::string_view upper_name) const override;
 };
 
-// Locals of a procedure layered over another scope, for specs a procedure builds
-// from its own parameters ("&fore/&back").
+// Locals of a procedure layered over another scope, for texts a procedure builds
+// from its own variables.
 class LocalScope : public Scope {
  public:
   LocalScope(const Scope& outer, std::vector<std::pair<std::string, std::string>> vars)
