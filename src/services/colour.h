@@ -1,7 +1,6 @@
-// Colours as values. A ColourCode is one colour of the palette (N B G BG R RB GR W) with
-// its intensity (+) and blink (*) flags, combined with |; a ColourPair is a foreground on
-// a background; a Colour is what the screen is set to: the standard pair, and the
-// enhanced pair of the input being edited unless it is left as it was.
+// Colours as values: a ColourCode is a palette colour (N B G BG R RB GR W) with its
+// intensity and blink flags, or-ed together; a ColourPair is a foreground on a background;
+// a Colour is what the screen is set to: the standard pair, and the enhanced one or not.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,6 @@
-// Making a colour current: use_colour(rt, {p.WHITE, p.BLUE}) makes white on blue both
-// the standard and the enhanced colour; use_colour(rt, {{p.RED, p.CYAN}, {p.BLUE,
-// p.CYAN}}) sets the two apart; Colour::standard_only(pair) keeps the enhanced colour.
-// The codes come from rt.pub.colours, chosen once at start-up.
+// Making a colour current: use_colour(rt, {p.WHITE, p.BLUE}) sets white on blue as the
+// standard and the enhanced colour, use_colour(rt, {{p.RED, p.CYAN}, {p.BLUE, p.CYAN}})
+// the two apart; Colour::standard_only(pair) keeps the enhanced colour as it is.
 #pragma once
 
 #include "services/colour.h"
