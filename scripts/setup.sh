@@ -7,7 +7,7 @@ build_packages=(cmake g++ make pkg-config libncurses-dev libasound2-dev libcups2
 # Packages the tests use on top: GoogleTest, the terminal emulator library of the
 # real-terminal tests, the dBASE peers, Debian's default clang with its fuzzing and
 # sanitizer runtimes, the terminfo entries the terminal tests run under, and a CUPS
-# server with its pass-through text filter for the printing tests.
+# server with its pass-through and text-only drivers for the printing tests.
 test_packages=(googletest libgtest-dev libgmock-dev libvterm-dev python3 python3-dbfread
   python3-dbf dbview gdal-bin clang libclang-rt-dev ncurses-base cups-daemon
   cups-core-drivers cups cups-filters)

@@ -32,17 +32,28 @@ std::optional<std::string> GETCOLOR(Runtime& rt, bool swap) {
   return GETCOLOR(rt, rt.screen.row(), rt.screen.col(), swap);
 }
 
-void NEWCOLOR(Runtime& rt, int top, int left, int bottom, int right, std::string_view colour,
-              bool /*direct*/) {
+namespace {
+
+void recolour(Runtime& rt, int top, int left, int bottom, int right, std::uint8_t attr) {
   auto in_byte = [](int v) { return v >= 0 && v <= 255; };
   if (!in_byte(top) || !in_byte(left) || !in_byte(bottom) || !in_byte(right)) return;
   ScreenRect rect{top, left, bottom, right};
   if (!rect.valid()) return;
-  auto attr = colour_string_attribute(colour);
-  if (!attr) return;
   VideoBuffer& video = rt.screen.video();
   for (int r = rect.top; r <= rect.bottom; ++r)
-    for (int c = rect.left; c <= rect.right; ++c) video.put_attr(r, c, *attr);
+    for (int c = rect.left; c <= rect.right; ++c) video.put_attr(r, c, attr);
+}
+
+}  // namespace
+
+void NEWCOLOR(Runtime& rt, int top, int left, int bottom, int right, std::string_view colour,
+              bool /*direct*/) {
+  if (auto attr = colour_string_attribute(colour)) recolour(rt, top, left, bottom, right, *attr);
+}
+
+void NEWCOLOR(Runtime& rt, int top, int left, int bottom, int right, ColourPair colour,
+              bool /*direct*/) {
+  recolour(rt, top, left, bottom, right, colour.attribute());
 }
 
 bool SNOW(Runtime& rt, std::optional<bool> flag) {

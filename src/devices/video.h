@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/colour.h"
+
 namespace reelix {
 
 struct Runtime;
@@ -20,6 +22,9 @@ std::optional<std::string> GETCOLOR(Runtime& rt, bool swap = false);
 // (nothing changes) for a rectangle off the screen or upside down, or a bad colour.
 // `direct` chose between two equal ways of writing the cells on the original machine.
 void NEWCOLOR(Runtime& rt, int top, int left, int bottom, int right, std::string_view colour,
+              bool direct = true);
+// The same for a colour the program holds as a value.
+void NEWCOLOR(Runtime& rt, int top, int left, int bottom, int right, ColourPair colour,
               bool direct = true);
 
 // Scrolls the rectangle by `count` lines ("u", "d") or columns ("l", "r"), case

@@ -20,20 +20,20 @@ void pad_to_width(std::string& name) {
 }
 
 // The entry again, and its hot letter (the first non-blank character) over it.
-void redraw_entry(Runtime& rt, int row, int col, const std::string& entry, const Locals& text,
-                  const Locals& hot) {
-  use_colour(rt, "&fcol/&bcol,&fcol/&bcol", text);
+void redraw_entry(Runtime& rt, int row, int col, const std::string& entry, const Colour& text,
+                  const Colour& hot) {
+  use_colour(rt, text);
   rt.screen.say(row, col, entry);
   const std::size_t where = entry.find_first_not_of(' ');
   if (where == std::string::npos) return;
-  use_colour(rt, "&wcol/&bcol,&wcol/&bcol", hot);
+  use_colour(rt, hot);
   rt.screen.say(row, col + static_cast<int>(where), entry.substr(where, 1));
 }
 
 }  // namespace
 
-void MODTYPE(Runtime& rt, int GROW, int GCOL, const std::string& FCOL, const std::string& BCOL,
-             const std::string& WCOL, int LENPAD, bool ADD_TWO) {
+void MODTYPE(Runtime& rt, int GROW, int GCOL, ColourCode FCOL, ColourCode BCOL, ColourCode WCOL,
+             int LENPAD, bool ADD_TWO) {
   Proc guard(rt.procs, "MODTYPE");
   rt.screen.cursor_on(true);
   std::string& one = rt.pub.USR_DEF1;
@@ -41,9 +41,9 @@ void MODTYPE(Runtime& rt, int GROW, int GCOL, const std::string& FCOL, const std
   pad_to_width(one);
   pad_to_width(two);
 
-  const Locals text{{"FCOL", FCOL}, {"BCOL", BCOL}};
-  const Locals hot{{"WCOL", WCOL}, {"BCOL", BCOL}};
-  use_colour(rt, "&fcol/&bcol,&bcol/&fcol", text);
+  const Colour text{FCOL, BCOL};
+  const Colour hot{WCOL, BCOL};
+  use_colour(rt, {{FCOL, BCOL}, {BCOL, FCOL}});
   rt.forms.get(rt, GROW, GCOL + 1, one, "USR_DEF1", "!XXXXXXXXX",
                [&one](Runtime& r) { return NOLEN(r, one); });
   rt.forms.get(rt, GROW + 1, GCOL + 1, two, "USR_DEF2", "!XXXXXXXXX",
@@ -57,7 +57,7 @@ void MODTYPE(Runtime& rt, int GROW, int GCOL, const std::string& FCOL, const std
 
   redraw_entry(rt, GROW, GCOL, PADFUNC(trim(one), LENPAD, ADD_TWO), text, hot);
   redraw_entry(rt, GROW + 1, GCOL, PADFUNC(trim(two), LENPAD, ADD_TWO), text, hot);
-  use_colour(rt, "&fcol/&bcol,&fcol/&bcol", text);
+  use_colour(rt, text);
   rt.screen.cursor_on(false);
 }
 

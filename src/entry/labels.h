@@ -3,7 +3,7 @@
 // the two entries with their hot letters. Records keep the type texts they hold.
 #pragma once
 
-#include <string>
+#include "services/colour.h"
 
 namespace reelix {
 
@@ -12,7 +12,7 @@ struct Runtime;
 // GROW: row of entry 15; GCOL: the entries' first column; FCOL, BCOL, WCOL: colour
 // codes of the entry text, background and hot letter; LENPAD and ADD_TWO: how PADFUNC
 // centres the names. A failed write of REELIX.SYS is a fault; the old file stays.
-void MODTYPE(Runtime& rt, int GROW, int GCOL, const std::string& FCOL, const std::string& BCOL,
-             const std::string& WCOL, int LENPAD, bool ADD_TWO);
+void MODTYPE(Runtime& rt, int GROW, int GCOL, ColourCode FCOL, ColourCode BCOL, ColourCode WCOL,
+             int LENPAD, bool ADD_TWO);
 
 }  // namespace reelix

@@ -68,29 +68,38 @@ bool exactly(std::string_view a, std::string_view b) {
 class OpenList {
  public:
   OpenList(Runtime& rt, const FormField& field) : rt_(rt), field_(field), saved_(rt.screen.save()) {
-    use_colour(rt_, "&blue&blink/&grey,&blue&blink/&grey");
+    const Palette& p = rt_.pub.colours;
+    use_colour(rt_, {p.BLUE | p.BLINK, p.GREY});
     rt_.screen.say(field_.row, field_.col - 1, "_");
   }
 
-  // DBMENU at the top right with the form's Tab keys: OPTION is the entry chosen.
+  // DBMENU at the top right with the form's Tab keys; Esc cannot leave it, so there is
+  // always an entry chosen.
   int choose(const std::string& heading, std::vector<std::string>& CHC, std::string& VAL_KEY,
              int start, const std::string& topic) {
     const Palette& p = rt_.pub.colours;
-    use_colour(rt_, "&red/&grey,&red/&grey");
-    DBMENU(rt_, heading, CHC, 4, p.BLACK, p.CYAN, p.WHITE, p.BLUE, 2, 10, VAL_KEY, start, topic,
-           true);
-    return rt_.pub.OPTION.value_or(start);
+    use_colour(rt_, {p.RED, p.GREY});
+    const MenuOptions options{.WINDPOS = Placement::top_right(),
+                              .STRTNO = start,
+                              .HLPINF = topic,
+                              .TAB = true,
+                              .ESC_ABORT = false};
+    const std::optional<int> chosen =
+        DBMENU(rt_, heading, CHC, VAL_KEY, MenuLook::black_on_cyan(p), options);
+    return chosen.value_or(start);
   }
 
   void remove_marker() {
-    use_colour(rt_, "&red/&grey,&red/&grey");
+    const Palette& p = rt_.pub.colours;
+    use_colour(rt_, {p.RED, p.GREY});
     rt_.screen.say(field_.row, field_.col - 1, " ");
   }
 
   // The form comes back with the field's new value on it.
   void close() {
     rt_.screen.restore(saved_, true);
-    use_colour(rt_, "&blue/&grey,&blue/&grey");
+    const Palette& p = rt_.pub.colours;
+    use_colour(rt_, {p.BLUE, p.GREY});
     const std::string value = stored(rt_, field_.field);
     rt_.screen.say(field_.row, field_.col,
                    EditBuffer::shown(value, field_.picture, catalogue::size(field_.field)));

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "devices/sound.h"
 #include "entry/field_navigation.h"
 #include "entry/form_fields.h"
 #include "entry/pick_lists.h"
@@ -58,13 +57,14 @@ std::string field_name(const FormField& f) {
 
 void GGETS(Runtime& rt) {
   Proc guard(rt.procs, "GGETS");
-  use_colour(rt, "&red/&grey,&red/&grey");
+  const Palette& p = rt.pub.colours;
+  use_colour(rt, {p.RED, p.GREY});
   // Single lines, corners clockwise from the top-left, then the blank interior.
   rt.screen.box(kTop, kLeft, kBottom, kRight, "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 ");
   for (const Label& l : kLabels) rt.screen.say(l.row, l.col, l.text);
-  use_colour(rt, "&white/&red,&white/&red");
+  use_colour(rt, {p.WHITE, p.RED});
   rt.screen.say(kTop, 25, "  Video Cassette Information  ");
-  use_colour(rt, "&blue/&grey,&blue/&grey");
+  use_colour(rt, {p.BLUE, p.GREY});
   // The fields are drawn by their inputs, which are then dropped unread.
   for (const FormField& f : kFormFields)
     rt.forms.get_field(rt, f.row, f.col, field_name(f), std::string(f.picture));
@@ -102,9 +102,7 @@ int GETFIELD(Runtime& rt, int FIELDNO) {
 
 void GET_INFO(Runtime& rt) {
   Proc guard(rt.procs, "GET_INFO");
-  WHOOSH(rt, "d");
-  WAITASEC(rt, 0.08);
-  WHOOSH(rt, "u");
+  whoosh_down_up(rt);
   const Palette& p = rt.pub.colours;
   DWINDOW(rt, kTop, kLeft, kBottom, kRight, 1, p.RED, p.GREY, 2, "");
   GGETS(rt);

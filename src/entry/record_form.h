@@ -8,7 +8,7 @@ namespace reelix {
 
 struct Runtime;
 
-// Leaves the colour "&blue/&grey,&blue/&grey" and nothing pending to be read.
+// Leaves the colour blue on grey and nothing pending to be read.
 void GGETS(Runtime& rt);
 
 // Expects the table open and on the record to edit. Afterwards F3 types the record's

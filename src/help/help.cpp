@@ -1,8 +1,5 @@
 #include "help/help.h"
 
-#include <cstdint>
-
-#include "devices/colour_string.h"
 #include "devices/cursor.h"
 #include "devices/sound.h"
 #include "help/help_wait.h"
@@ -11,34 +8,14 @@
 
 namespace reelix {
 
-namespace {
-
-// The colour as the screen holds it: its text and both attributes, since a colour of
-// one pair leaves the enhanced colour as an earlier one set it.
-struct SavedColour {
-  std::string text;
-  std::uint8_t standard;
-  std::uint8_t enhanced;
-};
-
-SavedColour save_colour(const Runtime& rt) {
-  return {rt.screen.colour(), rt.screen.standard(), rt.screen.enhanced()};
-}
-
-void restore_colour(Runtime& rt, const SavedColour& c) {
-  rt.screen.set_colour(attribute_colour_string(c.standard) + "," +
-                       attribute_colour_string(c.enhanced));
-  rt.screen.set_colour(c.text);
-}
-
-}  // namespace
-
 void HELP(Runtime& rt, const std::string& CALL_PRG, int /*LINE_NUM*/,
           const std::string& INPUT_VAR) {
   if (CALL_PRG == "HELP") return;
   Proc running(rt.procs, "HELP");
 
-  const SavedColour colour = save_colour(rt);
+  // Both attributes: a colour of one pair leaves the enhanced colour as an earlier one
+  // set it.
+  const Colour colour = rt.screen.colour();
   const double cursor = SAVECURS(rt);
   const ScreenImage screen = rt.screen.save();
   WHOOSH(rt, "u");
@@ -49,7 +26,7 @@ void HELP(Runtime& rt, const std::string& CALL_PRG, int /*LINE_NUM*/,
   // Work area 1 is the only one, and help never leaves it, so it is still selected.
   rt.screen.restore(screen);
   RESTCURS(rt, cursor);
-  restore_colour(rt, colour);
+  rt.screen.set_colour(colour);
   WHOOSH(rt, "d");
 }
 

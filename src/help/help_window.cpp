@@ -36,11 +36,12 @@ void show_page(Runtime& rt, std::string_view input_var) {
 
 void draw_help_window(Runtime& rt, std::string_view input_var) {
   const bool colar = rt.pub.COLAR;
-  DWINDOW(rt, kTop, kLeft, kBottom, kRight, 1, expand_colour(rt, colar ? "&lcyan" : "&white"),
-          expand_colour(rt, colar ? "&green" : "&grey"), 2, std::string(kTitle));
+  const Palette& p = rt.pub.colours;
+  DWINDOW(rt, kTop, kLeft, kBottom, kRight, 1, colar ? p.LCYAN : p.WHITE, colar ? p.GREEN : p.GREY,
+          2, std::string(kTitle));
   rt.screen.cursor_on(false);
   rt.screen.say(kBottom, 8, kExitHint);
-  use_colour(rt, colar ? "&white/&green,&white/&green" : "&black/&grey,&black/&grey");
+  use_colour(rt, colar ? Colour{p.WHITE, p.GREEN} : Colour{p.BLACK, p.GREY});
   if (rt.pub.HELPON) {
     show_page(rt, input_var);
   } else {

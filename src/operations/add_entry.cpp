@@ -16,20 +16,21 @@ void ADD_INFO(Runtime& rt) {
   Proc guard(rt.procs, "ADD_INFO");
   const OpenCatalogue catalogue(rt, true);
   bool TAPE_INFO = true;
+  const Palette& p = rt.pub.colours;
   LINEBAR(rt, "Add Option");
   rt.work.append_blank();
   rt.screen.cursor_on(true);
   while (TAPE_INFO) {
     GET_INFO(rt);
-    use_colour(rt, "&blue/&grey,&blue/&grey");
+    use_colour(rt, {p.BLUE, p.GREY});
     RESETKEY(rt);
     clear_question_line(rt);
     rt.keyboard.flush();
     if (ask_all_correct(rt) == 2) continue;  // the same record, with what it holds
     remove_if_untitled(rt);
     rt.screen.say(22, 33, "Add another ? ");
-    const int DBORD = LOTUS(rt, false, "  No ", " Yes ", expand_colour(rt, "&white/&blue"),
-                            expand_colour(rt, "&blue/&grey"), 22, 48, 54, 1, "YESNO");
+    const int DBORD = LOTUS(rt, false, "  No ", " Yes ", {p.WHITE, p.BLUE}, {p.BLUE, p.GREY}, 22,
+                            48, 54, 1, "YESNO");
     clear_question_line(rt);
     if (DBORD == 2)
       rt.work.append_blank();

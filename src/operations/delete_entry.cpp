@@ -14,8 +14,9 @@ void DEL_INFO(Runtime& rt) {
   if (!catalogue) return;
   clear_question_line(rt);
   rt.screen.say(22, 19, "Do you wish to delete this entry ? ");
-  const int DBORD = LOTUS(rt, true, "  No ", " Yes ", expand_colour(rt, "&white/&blue"),
-                          expand_colour(rt, "&blue/&grey"), 22, 55, 62, 1, "DELREC");
+  const Palette& p = rt.pub.colours;
+  const int DBORD = LOTUS(rt, true, "  No ", " Yes ", {p.WHITE, p.BLUE}, {p.BLUE, p.GREY}, 22, 55,
+                          62, 1, "DELREC");
   if (DBORD == 2) {
     rt.screen.cursor_on(false);
     show_deleted_mark(rt);

@@ -15,15 +15,16 @@ namespace reelix {
 
 void EDT_INFO(Runtime& rt) {
   Proc guard(rt.procs, "EDT_INFO");
+  const Palette& p = rt.pub.colours;
   const OpenCatalogue catalogue = GET_TITL(rt, std::string(30, ' '), "Edit");
   if (!catalogue) return;
   rt.screen.cursor_on(true);
   bool TAPE_INFO = true;
   LINEBAR(rt, "Edit Option");
   while (TAPE_INFO) {
-    use_colour(rt, "&red/&grey,&red/&grey");
+    use_colour(rt, {p.RED, p.GREY});
     GET_INFO(rt);
-    use_colour(rt, "&blue/&grey,&blue/&grey");
+    use_colour(rt, {p.BLUE, p.GREY});
     RESETKEY(rt);
     rt.keyboard.flush();
     clear_question_line(rt);

@@ -12,16 +12,17 @@ namespace reelix {
 
 void EMPTYDBF(Runtime& rt, const std::string& VAR1) {
   Proc guard(rt.procs, "EMPTYDBF");
+  const Palette& p = rt.pub.colours;
   BEEP(rt, 2);
   DWINDOW(rt, 8, 21, 10, 58, 1, rt.pub.colours.BLACK, rt.pub.colours.CYAN, 2, "");
   rt.screen.cursor_on(false);
   const std::string MESSG = "0 Entries Exist to " + VAR1;
   const int SAYPOS = CENTER(MESSG);
   rt.screen.say(9, SAYPOS, MESSG);
-  use_colour(rt, "&red/&cyan,&red/&cyan");
+  use_colour(rt, {p.RED, p.CYAN});
   rt.screen.say(9, SAYPOS, "0");
   WATE(rt, 0);
-  use_colour(rt, "&red/&blue,&red/&blue");
+  use_colour(rt, {p.RED, p.BLUE});
   rt.screen.cursor_on(true);
 }
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "devices/sound.h"
 #include "entry/record_form.h"
 #include "operations/title_lookup.h"
 #include "services/long_work.h"
@@ -16,18 +15,12 @@
 
 namespace reelix {
 
-namespace {
-constexpr const char* kBlinking = "&black&blink/&grey,&black&blink/&grey";
-}  // namespace
-
 OpenCatalogue show_looked_up(Runtime& rt, const std::string& FUNC, const std::string& OPTCHOSN) {
   OpenCatalogue found = GET_TITL(rt, std::string(30, ' '), FUNC);
   if (!found) return found;
   rt.screen.cursor_on(false);
   LINEBAR(rt, OPTCHOSN);
-  WHOOSH(rt, "d");
-  WAITASEC(rt, 0.08);
-  WHOOSH(rt, "u");
+  whoosh_down_up(rt);
   open_form_window(rt);
   rt.screen.cursor_on(false);
   GGETS(rt);
@@ -35,7 +28,8 @@ OpenCatalogue show_looked_up(Runtime& rt, const std::string& FUNC, const std::st
 }
 
 void clear_question_line(Runtime& rt) {
-  use_colour(rt, "&white/&blue,&white/&blue");
+  const Palette& p = rt.pub.colours;
+  use_colour(rt, {p.WHITE, p.BLUE});
   rt.screen.say(22, 1, std::string(78, ' '));
 }
 
@@ -45,8 +39,9 @@ void open_form_window(Runtime& rt) {
 
 int ask_all_correct(Runtime& rt) {
   rt.screen.say(22, 24, "All information correct ? ");
-  const int answer = LOTUS(rt, false, " Yes ", "  No ", expand_colour(rt, "&white/&blue"),
-                           expand_colour(rt, "&blue/&grey"), 22, 51, 57, 1, "YESNO");
+  const Palette& p = rt.pub.colours;
+  const int answer = LOTUS(rt, false, " Yes ", "  No ", {p.WHITE, p.BLUE}, {p.BLUE, p.GREY}, 22, 51,
+                           57, 1, "YESNO");
   clear_question_line(rt);
   return answer;
 }
@@ -59,17 +54,19 @@ void remove_record(Runtime& rt) {
 
 bool remove_if_untitled(Runtime& rt) {
   if (!trim(rt.work.read_field("TITLE")).empty()) return false;
-  use_colour(rt, kBlinking);
+  const Palette& p = rt.pub.colours;
+  use_colour(rt, {p.BLACK | p.BLINK, p.GREY});
   rt.screen.say(7, 21, "* DELETED *  (No title)");
-  use_colour(rt, "&white/&blue,&white/&blue");
+  use_colour(rt, {p.WHITE, p.BLUE});
   remove_record(rt);
   return true;
 }
 
 void show_deleted_mark(Runtime& rt) {
-  use_colour(rt, kBlinking);
+  const Palette& p = rt.pub.colours;
+  use_colour(rt, {p.BLACK | p.BLINK, p.GREY});
   rt.screen.say(6, 59, "* DELETED *");
-  use_colour(rt, "&white/&blue,&white/&blue");
+  use_colour(rt, {p.WHITE, p.BLUE});
 }
 
 }  // namespace reelix

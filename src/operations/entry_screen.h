@@ -17,7 +17,7 @@ struct Runtime;
 // catalogue is the caller's to hold as GET_TITL gives it. Empty when the lookup found
 // nothing: the catalogue is closed then.
 OpenCatalogue show_looked_up(Runtime& rt, const std::string& FUNC, const std::string& OPTCHOSN);
-// 78 blanks from column 1 of row 22, in "&white/&blue,&white/&blue".
+// 78 blanks from column 1 of row 22, in white on blue.
 void clear_question_line(Runtime& rt);
 // Rows 5 to 19, columns 7 to 72, frame 1, red on grey, with its shadow.
 void open_form_window(Runtime& rt);
@@ -29,7 +29,7 @@ void remove_record(Runtime& rt);
 // A record whose title is blank is removed, never kept, under the notice
 // "* DELETED *  (No title)" over the form's title. True when it was removed.
 bool remove_if_untitled(Runtime& rt);
-// "* DELETED *" blinking at row 6, column 59; then "&white/&blue,&white/&blue".
+// "* DELETED *" blinking at row 6, column 59; then white on blue.
 void show_deleted_mark(Runtime& rt);
 
 }  // namespace reelix

@@ -17,6 +17,7 @@ namespace reelix {
 
 OpenCatalogue GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC) {
   Proc guard(rt.procs, "GET_TITL");
+  const Palette& p = rt.pub.colours;
   OpenCatalogue catalogue(rt, true);
   WHOOSH(rt, "u");
   if (!entries_exist(rt, FUNC)) return {};
@@ -24,21 +25,21 @@ OpenCatalogue GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC) {
   TITL.resize(width, ' ');
   for (;;) {
     rt.screen.cursor_on(true);
-    use_colour(rt, "&white/&blue,&white/&blue");
+    use_colour(rt, {p.WHITE, p.BLUE});
     DWINDOW(rt, 8, 15, 10, 64, 1, rt.pub.colours.BLACK, rt.pub.colours.CYAN, 2, "");
-    use_colour(rt, "&blue/&cyan,&blue/&cyan");
+    use_colour(rt, {p.BLUE, p.CYAN});
     rt.screen.say(10, 50, " F10 for List ");
-    use_colour(rt, "&red/&cyan,&red/&cyan");
+    use_colour(rt, {p.RED, p.CYAN});
     {
       // Esc and F10 are the prompt's for its read alone.
       const HotKeyBinding esc(rt.keyboard, {key::esc}, "BYEBYE", BYEBYE);
       const HotKeyBinding f10(rt.keyboard, {key::f(10)}, "POPDBF", POPDBF);
       rt.screen.say(9, 20, "Title : ");
       rt.forms.get(rt, 9, 28, TITL, "TITL", std::string(width, 'X'));
-      use_colour(rt, "&blue/&cyan,&blue/&cyan");
+      use_colour(rt, {p.BLUE, p.CYAN});
       rt.forms.read(rt);
     }
-    use_colour(rt, "&white/&blue,&white/&blue");
+    use_colour(rt, {p.WHITE, p.BLUE});
     if (trim(TITL).empty()) return {};
     rt.keyboard.set_function_key_text(3, trim(TITL));
     // The whole input, trailing blanks and all: a title's first letters find nothing.

@@ -10,9 +10,10 @@ namespace reelix {
 
 void DSP_INFO(Runtime& rt) {
   Proc guard(rt.procs, "DSP_INFO");
+  const Palette& p = rt.pub.colours;
   const OpenCatalogue catalogue = show_looked_up(rt, "View", "View Option");
   if (!catalogue) return;
-  use_colour(rt, "&white/&blue,&white/&blue");
+  use_colour(rt, {p.WHITE, p.BLUE});
   rt.screen.say(22, 24, "Press any key to Return to Menu");
   WATE(rt, 0);
   rt.screen.cursor_on(true);

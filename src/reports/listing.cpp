@@ -42,7 +42,7 @@ void show_row(Runtime& rt, int LC, std::size_t IDXORD) {
 
 void LST_INFO(Runtime& rt) {
   Proc guard(rt.procs, "LST_INFO");
-  const OpenCatalogue catalogue = open_in_chosen_order(rt, 11149, "List");
+  const OpenCatalogue catalogue = open_in_chosen_order(rt, Placement::at(11, 49), "List");
   if (!catalogue) return;
   const std::size_t IDXORD = rt.work.current_order();
   draw_results_window(

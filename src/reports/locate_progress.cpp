@@ -1,6 +1,5 @@
 #include "reports/locate_progress.h"
 
-#include "services/colour_spec.h"
 #include "services/long_work.h"
 #include "services/runtime.h"
 #include "storage/text.h"
@@ -8,16 +7,14 @@
 
 namespace reelix {
 
-LocateProgress::LocateProgress(Runtime& rt)
-    : rt_(rt),
-      text_attr_(parse_colour_spec(expand_colour(rt, "&white/&red,&white/&red")).standard),
-      after_colour_(expand_colour(rt, "&blue/&grey,&blue/&grey")),
-      records_(rt.work.record_count()) {}
+LocateProgress::LocateProgress(Runtime& rt) : rt_(rt), records_(rt.work.record_count()) {}
 
 bool LocateProgress::operator()(double LOCNUM) {
   const double share = records_ > 0 ? LOCNUM / records_ * 100 : 0;
-  rt_.screen.say_in(2, 45, str(share, 3) + " % done", text_attr_);
-  if (rt_.screen.colour() != after_colour_) rt_.screen.set_colour(after_colour_);
+  const Palette& p = rt_.pub.colours;
+  use_colour(rt_, {p.WHITE, p.RED});
+  rt_.screen.say(2, 45, str(share, 3) + " % done");
+  use_colour(rt_, {p.BLUE, p.GREY});
   present_if_due(rt_);
   return true;
 }

@@ -3,15 +3,12 @@
 // can stand in a record condition. The terminal sees it at a bounded frame rate.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 namespace reelix {
 
 struct Runtime;
 
-// For a scan: the colours expanded and the record count read once, then one call per
-// record, which does what LOCFUNC does.
+// For a scan: the record count read once, then one call per record, which does what
+// LOCFUNC does.
 class LocateProgress {
  public:
   explicit LocateProgress(Runtime& rt);
@@ -19,8 +16,6 @@ class LocateProgress {
 
  private:
   Runtime& rt_;
-  std::uint8_t text_attr_;    // "&white/&red"
-  std::string after_colour_;  // "&blue/&grey,&blue/&grey", expanded
   double records_;
 };
 

@@ -32,13 +32,7 @@ void confirmation_window(Runtime& rt) {
   const Palette& p = rt.pub.colours;
   DWINDOW(rt, 8, 12, 10, 67, 1, p.BLACK, p.CYAN, 2, "");
   rt.screen.cursor_on(false);
-  use_colour(rt, "&blue/&cyan,&blue/&cyan");
-}
-
-void flourish(Runtime& rt) {
-  WHOOSH(rt, "d");
-  WAITASEC(rt, 0.08);
-  WHOOSH(rt, "u");
+  use_colour(rt, {p.BLUE, p.CYAN});
 }
 
 // Rows 1 to 6 of a page: the title block and the column header.
@@ -134,37 +128,38 @@ void print_listing(Runtime& rt) {
 
 void PRT_INFO(Runtime& rt) {
   Proc guard(rt.procs, "PRT_INFO");
-  const OpenCatalogue catalogue = open_in_chosen_order(rt, 11249, "Print");
+  const OpenCatalogue catalogue = open_in_chosen_order(rt, Placement::at(12, 49), "Print");
   if (!catalogue) return;
+  const Palette& p = rt.pub.colours;
 
   confirmation_window(rt);
   rt.screen.say(9, 20, "Do you wish to print this list ? ");
-  if (LOTUS(rt, true, " Yes ", "  No ", expand_colour(rt, "&blue/&cyan"),
-            expand_colour(rt, "&white/&black"), 9, 54, 60, 1, "YESNO") != 1) {
-    use_colour(rt, "&white/&blue,&white/&blue");
+  if (LOTUS(rt, true, " Yes ", "  No ", {p.BLUE, p.CYAN}, {p.WHITE, p.BLACK}, 9, 54, 60, 1,
+            "YESNO") != 1) {
+    use_colour(rt, {p.WHITE, p.BLUE});
     return;
   }
 
   for (int PRCT = 1; !rt.printer.ready(rt); ++PRCT) {
     if (PRCT == 3) {
-      use_colour(rt, "&white/&blue,&white/&blue");
+      use_colour(rt, {p.WHITE, p.BLUE});
       return;
     }
-    flourish(rt);
+    whoosh_down_up(rt);
     BEEP(rt, 1);
     confirmation_window(rt);
     rt.screen.say(9, 16, "Printer is not ready, Fix and press any key ...");
     WATE(rt, 0);
   }
 
-  use_colour(rt, "&blue/&cyan,&blue/&cyan");
-  flourish(rt);
+  use_colour(rt, {p.BLUE, p.CYAN});
+  whoosh_down_up(rt);
   rt.screen.say(9, 13, "                      Printing ...                    ");
   present_now(rt);  // seen while the listing prints
   print_listing(rt);
 
   rt.work.set_order(1);
-  use_colour(rt, "&white/&blue,&white/&blue");
+  use_colour(rt, {p.WHITE, p.BLUE});
   rt.screen.cursor_on(true);
 }
 

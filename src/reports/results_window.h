@@ -13,7 +13,7 @@ inline constexpr int kResultRowsEnd = 21;  // one past the last row of a page
 
 // LINEBAR with the operation's name, the window with " Searching database " on its
 // border, the column header at row 3 and the separator under it; leaves the rows'
-// colour "&blue/&grey,&blue/&grey" current and the cursor off.
+// colour blue on grey current and the cursor off.
 void draw_results_window(Runtime& rt, const std::string& option, const std::string& header);
 
 // After a row at LC - 1: when the page is full and there is more to show, the prompt

@@ -138,7 +138,7 @@ void show_results(Runtime& rt, const SearchField& f, std::string SRCH_ITEM) {
   SRCH_ITEM = trim(upper(SRCH_ITEM));
   LocateProgress progress(rt);
   present_now(rt);  // the window is seen while the scan runs
-  const std::string highlight = expand_colour(rt, "&white/&red");
+  const Palette& p = rt.pub.colours;
   char PAUSER = 'G';
   bool found = rt.work.locate(record_condition(rt.work, f, SRCH_ITEM, progress));
   while (found) {
@@ -160,8 +160,8 @@ void show_results(Runtime& rt, const SearchField& f, std::string SRCH_ITEM) {
     if (rt.pub.IBM && at != std::string::npos) {
       const int SPS = 43 + static_cast<int>(at);
       const int EPS = SPS + static_cast<int>(SRCH_ITEM.size()) - 1;
-      NEWCOLOR(rt, LC, SPS, LC, EPS, highlight);
-      use_colour(rt, "&blue/&grey,&blue/&grey");
+      NEWCOLOR(rt, LC, SPS, LC, EPS, ColourPair{p.WHITE, p.RED});
+      use_colour(rt, {p.BLUE, p.GREY});
     }
     ++LC;
     if (!page_break(rt, LC, !rt.work.eof(), PAUSER)) break;
@@ -174,7 +174,6 @@ void show_results(Runtime& rt, const SearchField& f, std::string SRCH_ITEM) {
 
 void LOC_INFO(Runtime& rt) {
   Proc guard(rt.procs, "LOC_INFO");
-  const std::optional<int> OOPT = rt.pub.OPTION;
   rt.screen.cursor_on(false);
   WHOOSH(rt, "u");
   const OpenCatalogue catalogue(rt, false);
@@ -186,22 +185,25 @@ void LOC_INFO(Runtime& rt) {
     VAL_KEY.push_back(f.hot);
   }
   int STRTNO = 1;
-  rt.pub.OPTION = 1;
   const Palette& p = rt.pub.colours;
   for (;;) {
-    DBMENU(rt, "Search Field", CHC, 4, p.BLUE, p.GREY, p.WHITE, p.PURPLE, 2, 11049, VAL_KEY, STRTNO,
-           "SSTRING", false, true);
-    const int OPTION = rt.pub.OPTION.value_or(0);
-    if (OPTION == 0) break;
-    STRTNO = OPTION;
-    const SearchField& f = kSearchFields.at(static_cast<std::size_t>(OPTION - 1));
+    const std::optional<int> OPTION =
+        DBMENU(rt, "Search Field", CHC, VAL_KEY, MenuLook::blue_on_grey(p),
+               {.WINDPOS = Placement::at(10, 49),
+                .STRTNO = STRTNO,
+                .HLPINF = "SSTRING",
+                .TAB = false,
+                .ESC_ABORT = true});
+    if (!OPTION) break;
+    STRTNO = *OPTION;
+    const SearchField& f = kSearchFields.at(static_cast<std::size_t>(*OPTION - 1));
     std::string SRCH_ITEM(static_cast<std::size_t>(f.entry_width), ' ');
 
     const ScreenImage entry_saved = rt.screen.save();
     WHOOSH(rt, "u");
     DWINDOW(rt, 8, 18, 10, 62, 1, p.BLACK, p.CYAN, 2, "");
     rt.screen.cursor_on(true);
-    use_colour(rt, "&red/&cyan,&blue/&cyan");
+    use_colour(rt, {{p.RED, p.CYAN}, {p.BLUE, p.CYAN}});
     {
       const HotKeyBinding esc(rt.keyboard, {key::esc}, "BYEBYE", BYEBYE);
       rt.screen.say(9, 20, "Search For:");
@@ -221,9 +223,8 @@ void LOC_INFO(Runtime& rt) {
     WHOOSH(rt, "d");
     rt.screen.restore(SRCH_SCR);
   }
-  use_colour(rt, "&blue/&grey,&blue/&grey");
+  use_colour(rt, {p.BLUE, p.GREY});
   rt.screen.cursor_on(true);
-  rt.pub.OPTION = OOPT;
 }
 
 }  // namespace reelix

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "services/colour.h"
+
 namespace reelix {
 
 struct Runtime;
@@ -13,8 +15,7 @@ struct Hooks {
   // F1 everywhere: HELP(calling procedure, line, topic or input variable).
   std::function<void(Runtime&, const std::string&, int, const std::string&)> help;
   // F10 in the type list: MODTYPE(row, column, fore, back, wcol, width, redraw).
-  std::function<void(Runtime&, int, int, const std::string&, const std::string&, const std::string&,
-                     int, bool)>
+  std::function<void(Runtime&, int, int, ColourCode, ColourCode, ColourCode, int, bool)>
       modify_labels;
   // The printer is not ready: PRINT_ERROR; true means try the output again.
   std::function<bool(Runtime&)> printer_not_ready;

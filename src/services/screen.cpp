@@ -10,13 +10,6 @@ int whole(double v) {
 }
 }  // namespace
 
-void Screen::set_colour(std::string_view spec) {
-  ColourPairs pairs = parse_colour_spec(spec);
-  standard_ = pairs.standard;
-  if (pairs.enhanced) enhanced_ = *pairs.enhanced;
-  spec_ = std::string(spec);
-}
-
 void Screen::say(double row, double col, std::string_view text) {
   say_in(row, col, text, standard_);
 }

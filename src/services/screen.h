@@ -5,11 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "platform/video_buffer.h"
-#include "services/colour_spec.h"
+#include "services/colour.h"
 
 namespace reelix {
 
@@ -22,10 +21,12 @@ class Screen {
  public:
   explicit Screen(VideoBuffer& video) : video_(video) {}
 
-  // The current colour, from an already expanded spec. A single pair leaves the
-  // enhanced colour as it was.
-  void set_colour(std::string_view spec);
-  const std::string& colour() const { return spec_; }
+  // The current colour; one without an enhanced pair leaves the enhanced colour as it was.
+  void set_colour(const Colour& colour) {
+    standard_ = colour.standard;
+    if (colour.enhanced) enhanced_ = *colour.enhanced;
+  }
+  Colour colour() const { return Colour::attributes(standard_, enhanced_); }
   std::uint8_t standard() const { return standard_; }
   std::uint8_t enhanced() const { return enhanced_; }
 
@@ -56,9 +57,8 @@ class Screen {
 
  private:
   VideoBuffer& video_;
-  std::string spec_ = "W/N,N/W";
-  std::uint8_t standard_ = 0x07;
-  std::uint8_t enhanced_ = 0x70;
+  std::uint8_t standard_ = 0x07;  // W/N
+  std::uint8_t enhanced_ = 0x70;  // N/W
 };
 
 }  // namespace reelix

@@ -13,10 +13,12 @@ namespace {
 
 // Each message names work that may take long on a large catalogue: it is on the
 // terminal before the work starts.
-void message(Runtime& rt, std::string_view blink_spec, std::string_view text) {
-  use_colour(rt, blink_spec);
+// Blinking white on blue, then grey on blue again.
+void message(Runtime& rt, std::string_view text) {
+  const Palette& p = rt.pub.colours;
+  use_colour(rt, {p.WHITE | p.BLINK, p.BLUE});
   rt.screen.say(1, 30, text);
-  use_colour(rt, "&grey/&blue,&grey/&blue");
+  use_colour(rt, {p.GREY, p.BLUE});
   present_now(rt);
 }
 
@@ -67,14 +69,14 @@ void check_catalogue_files(Runtime& rt) {
   remove_stale_temporaries(rt);
   bool created = false;
   if (!WorkArea::file_exists(dos_path(rt, table, "USE"))) {
-    message(rt, "&white&blink/&blue ,&white&blink/&blue", " Creating Data file ");
+    message(rt, " Creating Data file ");
     CREATEDBF(rt, table, catalogue_structure());
     created = true;
   }
 
   // A table made just now cannot be described by index files left from before.
   if (created || !indexes_usable(rt)) {
-    message(rt, "&white&blink/&blue,&white&blink/&blue", "Creating Index files");
+    message(rt, "Creating Index files");
     rebuild_indexes(rt);
   } else if (!title_order_first(rt)) {
     rebuild_indexes(rt);
@@ -87,7 +89,7 @@ void check_catalogue_files(Runtime& rt) {
   } else {
     rt.pub.USR_DEF1 = "User Def 1";
     rt.pub.USR_DEF2 = "User Def 2";
-    message(rt, "&white&blink/&blue,&white&blink/&blue", "Creating System file");
+    message(rt, "Creating System file");
     write_user_labels(sys, rt.pub.USR_DEF1, rt.pub.USR_DEF2);
   }
 }

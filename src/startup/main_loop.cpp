@@ -35,12 +35,13 @@ const std::vector<std::string> kChoices = {
 constexpr int kQuit = 9;
 
 void reindex(Runtime& rt) {
+  const Palette& p = rt.pub.colours;
   WHOOSH(rt, "u");
-  DWINDOW(rt, 8, 20, 10, 58, 1, rt.pub.colours.BLACK, rt.pub.colours.CYAN, 2, "");
+  DWINDOW(rt, 8, 20, 10, 58, 1, p.BLACK, p.CYAN, 2, "");
   rt.screen.cursor_on(false);
-  use_colour(rt, "&blue&blink/&cyan,&blue&blink/&cyan");
+  use_colour(rt, {p.BLUE | p.BLINK, p.CYAN});
   rt.screen.say(9, 29, " Re-Indexing database ");
-  use_colour(rt, "&white/&blue,&white/&blue");
+  use_colour(rt, {p.WHITE, p.BLUE});
   present_now(rt);  // the window stays in view while the indexes are built
   const OpenCatalogue catalogue(rt, false);
   INDX(rt);
@@ -79,14 +80,19 @@ void main_menu_loop(Runtime& rt, const ScreenImage& DOS_SCRN) {
       CHC.push_back(PADFUNC(choice, LONGEST));
     }
     rt.screen.cursor_on(false);
-    use_colour(rt, "&white/&blue,&white/&blue");
+    use_colour(rt, {p.WHITE, p.BLUE});
     STATBOX(rt);
     WHOOSH(rt, ONCETHRU ? "u" : "d");
     ONCETHRU = false;
-    use_colour(rt, "&white/&blue,&white/&blue");
-    DBMENU(rt, MENU_TITLE, CHC, 4, p.BLUE, p.GREY, p.WHITE, p.PURPLE, 2, 15, VAL_KEY,
-           rt.pub.START_NUM, "");
-    use_colour(rt, "&white/&blue,&white/&blue");
+    use_colour(rt, {p.WHITE, p.BLUE});
+    // The main menu's answer is the one OPTION keeps after the menu.
+    rt.pub.OPTION = DBMENU(rt, MENU_TITLE, CHC, VAL_KEY, MenuLook::blue_on_grey(p),
+                           {.WINDPOS = Placement::centred(),
+                            .STRTNO = rt.pub.START_NUM,
+                            .HLPINF = "",
+                            .TAB = false,
+                            .ESC_ABORT = false});
+    use_colour(rt, {p.WHITE, p.BLUE});
     const int OPTION = rt.pub.OPTION.value_or(kQuit);
     rt.pub.START_NUM = OPTION;
     if (OPTION == kQuit) {

@@ -87,7 +87,7 @@ void COVER(Runtime& rt) {
   DWINDOW(rt, 8, 9, 14, 70, 1, p.RED, p.GREY, 2, "");
   rt.screen.cursor_on(false);
   WAITASEC(rt, 0.5);
-  use_colour(rt, "&white/&blue,&white/&blue");
+  use_colour(rt, {p.WHITE, p.BLUE});
   WAITASEC(rt, 1.5);
   for (int r = 8; r < 12; ++r) {
     rt.screen.scroll(r, 7, r + 11, 72, -1);
@@ -104,10 +104,10 @@ void COVER(Runtime& rt) {
   const bool mouse = ISMOUSE(rt) && MRESET(rt) != 0;
   const std::string status = "  Mouse Driver (" + on_off(mouse) + std::string(6, ' ') +
                              "  OnLine Help (" + on_off(rt.pub.HELPON) + "  ";
-  use_colour(rt, "&red/&grey,&red/&grey");
+  use_colour(rt, {p.RED, p.GREY});
   rt.screen.say(24, CENTER(status), status);
   rt.screen.move_to(0, 0);
-  use_colour(rt, "&cyan/&black,&cyan/&black");
+  use_colour(rt, {p.CYAN, p.BLACK});
   load_help_texts(rt);
 
   rt.keyboard.inkey_wait(2);

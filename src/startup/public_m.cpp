@@ -16,7 +16,7 @@ void PUBLIC_M(Runtime& rt) {
   Proc proc(rt.procs, "PUBLIC_M");
   rt.work.close_all();
   apply_global_settings(rt);
-  rt.screen.set_colour("w/n,w/n");
+  rt.screen.set_colour({code::W, code::N});
   for (int n = 2; n <= 10; ++n) rt.keyboard.set_function_key_text(n, "");
   rt.pub.VER = "v" REELIX_VERSION;
   rt.pub.HELPON = false;

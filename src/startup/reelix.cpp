@@ -1,7 +1,6 @@
 #include "startup/reelix.h"
 
 #include "devices/drive_routines.h"
-#include "devices/video.h"
 #include "errors/handlers.h"
 #include "platform/platform_error.h"
 #include "services/program_end.h"
@@ -30,7 +29,8 @@ void REELIX(Runtime& rt, const std::vector<std::string>& words) {
   const ScreenImage DOS_SCRN = rt.screen.save();
   rt.pub.DOS_ROW = rt.screen.row();
   rt.pub.DOS_COL = rt.screen.col();
-  rt.pub.DOSCOLOR = GETCOLOR(rt, 0, 0).value_or("w/n");
+  // The colour GETCOLOR(0, 0) would name, kept as the cell's attribute.
+  rt.pub.DOSCOLOR = Colour::attributes(rt.screen.video().at(0, 0).attr);
 
   rt.pub.COLAR = rt.platform.display->colour();
   rt.pub.WHOOSH = true;

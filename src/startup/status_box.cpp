@@ -40,7 +40,7 @@ void STATBOX(Runtime& rt) {
   rt.screen.say(18, CENTER(free_space), free_space);
   rt.screen.move_to(1, 0);
 
-  use_colour(rt, "&red/&cyan,&red/&cyan");
+  use_colour(rt, {p.RED, p.CYAN});
   rt.screen.say(19, 6, "    Database:");
   rt.screen.say(20, 6, " Index files:");
   rt.screen.say(21, 6, "Tot. entries:");
@@ -51,7 +51,7 @@ void STATBOX(Runtime& rt) {
   rt.screen.say(21, 49, "       Flicker:         /F");
   rt.screen.say(22, 49, "         Mouse:           ");
 
-  use_colour(rt, "&blue/&cyan,&blue/&cyan");
+  use_colour(rt, {p.BLUE, p.CYAN});
   const std::string& drive = rt.pub.DRIVE;
   rt.screen.say(19, 20, drive + "MOVIE.DAT");
   rt.screen.say(20, 20, drive + "MOVIE.D1X - " + drive + "MOVIE.D4X");
@@ -63,7 +63,7 @@ void STATBOX(Runtime& rt) {
   rt.screen.say(21, 65, on_off(rt.pub.FLICKER));
   rt.screen.say(22, 65, on_off(ISMOUSE(rt) && MRESET(rt) != 0));
 
-  use_colour(rt, "&white/&blue,&white/&blue");
+  use_colour(rt, {p.WHITE, p.BLUE});
 }
 
 }  // namespace reelix

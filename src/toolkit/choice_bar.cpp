@@ -29,21 +29,20 @@ bool is_hot(int key, int letter) {
 }  // namespace
 
 int LOTUS(Runtime& rt, bool CANCL, const std::string& ARG1, const std::string& ARG2,
-          const std::string& STDCOL, const std::string& ENHCOL, int ROW, int COL1, int COL2,
-          int LOTUSOPT, const std::string& INPUT_VAR) {
+          ColourPair STDCOL, ColourPair ENHCOL, int ROW, int COL1, int COL2, int LOTUSOPT,
+          const std::string& INPUT_VAR) {
   Proc guard(rt.procs, "LOTUS");
   const double cursor = SAVECURS(rt);
   const int hot1 = hot_letter(ARG1);
   const int hot2 = hot_letter(ARG2);
-  const Locals colours{{"STDCOL", STDCOL}, {"ENHCOL", ENHCOL}};
   int chosen = LOTUSOPT == 2 ? 2 : 1;
 
   auto draw = [&] {
-    use_colour(rt, chosen == 1 ? "&enhcol,&enhcol" : "&stdcol,&stdcol", colours);
+    use_colour(rt, Colour(chosen == 1 ? ENHCOL : STDCOL));
     rt.screen.say(ROW, COL1, ARG1);
-    use_colour(rt, chosen == 2 ? "&enhcol,&enhcol" : "&stdcol,&stdcol", colours);
+    use_colour(rt, Colour(chosen == 2 ? ENHCOL : STDCOL));
     rt.screen.say(ROW, COL2, ARG2);
-    use_colour(rt, "&stdcol,&stdcol", colours);
+    use_colour(rt, Colour(STDCOL));
   };
 
   rt.screen.cursor_on(false);

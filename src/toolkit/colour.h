@@ -1,21 +1,14 @@
-// Colour specs as the toolkit's procedures write them: "&fore/&back,&fore/&back" with
-// references to the publics and to the procedure's own parameters, expanded and then
-// made the current colour.
+// Making a colour current: use_colour(rt, {p.WHITE, p.BLUE}) sets white on blue as the
+// standard and the enhanced colour, use_colour(rt, {{p.RED, p.CYAN}, {p.BLUE, p.CYAN}})
+// the two apart; Colour::standard_only(pair) keeps the enhanced colour as it is.
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
+#include "services/colour.h"
 
 namespace reelix {
 
 struct Runtime;
 
-// A procedure's locals by upper-case name, seen before the publics.
-using Locals = std::vector<std::pair<std::string, std::string>>;
-
-std::string expand_colour(const Runtime& rt, std::string_view spec, const Locals& locals = {});
-void use_colour(Runtime& rt, std::string_view spec, const Locals& locals = {});
+void use_colour(Runtime& rt, const Colour& colour);
 
 }  // namespace reelix

@@ -1,6 +1,6 @@
 // LINEBAR: the full-screen frame each main operation draws first: the top bar with
 // the "Reelix" banner and, for an operation, the bottom key bar with its name and,
-// when adding or editing, the Tab hint. Leaves "&white/&blue,&white/&blue" current.
+// when adding or editing, the Tab hint. Leaves white on blue current.
 #pragma once
 
 #include <string>

@@ -20,6 +20,8 @@ namespace {
 // The two user labels live in items 15 and 16 of the one 17-item menu, the type list.
 constexpr int kLabelMenuItems = 17;
 constexpr std::size_t kFirstLabel = 14;
+// The bar is bright white on black whatever the palette.
+constexpr Colour kBar{code::W | code::HIGH, code::N};
 
 char first_letter(const std::string& item) {
   std::string s = upper(ltrim(item));
@@ -28,8 +30,8 @@ char first_letter(const std::string& item) {
 
 class Menu {
  public:
-  Menu(Runtime& rt, std::vector<std::string>& chc, std::string& val_key, const std::string& fore,
-       const std::string& back, bool tab, bool esc_abort)
+  Menu(Runtime& rt, std::vector<std::string>& chc, std::string& val_key, ColourCode fore,
+       ColourCode back, bool tab, bool esc_abort)
       : rt_(rt),
         chc_(chc),
         val_key_(val_key),
@@ -40,15 +42,12 @@ class Menu {
         esc_abort_(esc_abort),
         n_(static_cast<int>(chc.size())) {}
 
-  void draw(const std::string& header, int frame, const std::string& hfore,
-            const std::string& hback, int shadow, int windpos, int strtno);
-  void run(const std::string& hlpinf);
+  void draw(const std::string& header, const MenuLook& look, const MenuOptions& o);
+  std::optional<int> run(const std::string& hlpinf);
 
  private:
   int row_of(int item) const { return m_.STARTROW + item - 1; }
-  void item_colour() {
-    use_colour(rt_, "&fore/&back,&fore/&back", {{"FORE", fore_}, {"BACK", back_}});
-  }
+  void item_colour() { use_colour(rt_, {fore_, back_}); }
   void draw_item(int item);
   void draw_bar(int item);
   void move_bar(int item);
@@ -58,9 +57,9 @@ class Menu {
   Runtime& rt_;
   std::vector<std::string>& chc_;
   std::string& val_key_;
-  const std::string& fore_;
-  const std::string& back_;
-  const std::string wcol_;
+  const ColourCode fore_;
+  const ColourCode back_;
+  const ColourCode wcol_;
   const bool tab_;
   const bool esc_abort_;
   const int n_;
@@ -69,21 +68,20 @@ class Menu {
   std::optional<InputStep> input_;
 };
 
-void Menu::draw(const std::string& header, int frame, const std::string& hfore,
-                const std::string& hback, int shadow, int windpos, int strtno) {
+void Menu::draw(const std::string& header, const MenuLook& look, const MenuOptions& o) {
   rt_.screen.cursor_on(false);
-  m_ = menu_layout(header, n_, static_cast<int>(chc_.front().size()), windpos);
-  DWINDOW(rt_, m_.ULR, m_.ULC, m_.LRR, m_.LRC, frame, fore_, back_, shadow, "");
+  m_ = menu_layout(header, n_, static_cast<int>(chc_.front().size()), o.WINDPOS);
+  DWINDOW(rt_, m_.ULR, m_.ULC, m_.LRR, m_.LRC, look.FRAME, fore_, back_, look.SHADOW, "");
   rt_.screen.cursor_on(false);
 
   if (m_.heading) {
-    use_colour(rt_, "&hfore/&hback,&hfore/&hback", {{"HFORE", hfore}, {"HBACK", hback}});
+    use_colour(rt_, {look.HFORE, look.HBACK});
     rt_.screen.say(m_.ULR + 1, m_.ULC + 1,
                    std::string(static_cast<std::size_t>(m_.WINDWID - 1), ' '));
     rt_.screen.say(m_.ULR + 1, m_.ULC + 1 + (m_.WINDWID - static_cast<double>(header.size())) / 2,
                    header);
     item_colour();
-    if (std::string_view sep = separator_chars(frame); !sep.empty()) {
+    if (std::string_view sep = separator_chars(look.FRAME); !sep.empty()) {
       std::string line(1, sep[0]);
       line.append(static_cast<std::size_t>(m_.WINDWID - 1), sep[1]);
       line.push_back(sep[2]);
@@ -93,14 +91,13 @@ void Menu::draw(const std::string& header, int frame, const std::string& hfore,
 
   for (int i = 1; i <= n_; ++i) draw_item(i);
   if (n_ == kLabelMenuItems) {
-    use_colour(rt_, "&red/&cyan,&red/&cyan");
+    use_colour(rt_, {rt_.pub.colours.RED, rt_.pub.colours.CYAN});
     rt_.screen.say(m_.LRR, m_.ULC + 2, "F10 Modify");
     item_colour();
   }
 
-  option_ = strtno;
+  option_ = o.STRTNO;
   draw_bar(option_);
-  rt_.pub.OPTION = option_;
 
   // The item rows inside the frame: only a click there chooses.
   input_.emplace(rt_, "DBMENU", ScreenRect{m_.STARTROW, m_.STARTCOL, m_.LRR - 1, m_.LRC - 1});
@@ -116,13 +113,13 @@ void Menu::draw_item(int item) {
   if (i >= val_key_.size()) return;
   const std::size_t p = upper(chc_[i]).find(val_key_[i]);
   if (p == std::string::npos) return;  // a letter the item lacks is not marked at all
-  use_colour(rt_, "&wcol/&back,&wcol/&back", {{"WCOL", wcol_}, {"BACK", back_}});
+  use_colour(rt_, {wcol_, back_});
   rt_.screen.say(row, m_.STARTCOL + static_cast<int>(p), std::string(1, chc_[i][p]));
   item_colour();
 }
 
 void Menu::draw_bar(int item) {
-  use_colour(rt_, "&fcolor/&bcolor,&fcolor/&bcolor", {{"FCOLOR", "w+"}, {"BCOLOR", "n"}});
+  use_colour(rt_, kBar);
   rt_.screen.say(row_of(item), m_.STARTCOL, chc_[static_cast<std::size_t>(item - 1)]);
   item_colour();
 }
@@ -152,8 +149,9 @@ void Menu::modify_labels() {
   draw_bar(option_);
 }
 
-void Menu::run(const std::string& hlpinf) {
-  for (;;) {
+std::optional<int> Menu::run(const std::string& hlpinf) {
+  std::optional<int> chosen;
+  while (!chosen) {
     const InputPass in = input_->next(help_topic(hlpinf));
     int k = in.key;
     if (k >= 'a' && k <= 'z') k -= 'a' - 'A';
@@ -177,39 +175,44 @@ void Menu::run(const std::string& hlpinf) {
     } else if (k == key::pgdn || k == key::ctrl('P')) {
       move_bar(n_);
     } else if (k == key::esc || in.right_click) {
-      if (esc_abort_) {
-        option_ = 0;
-        break;
-      }
+      if (esc_abort_) break;
       move_bar(n_);
     } else if (k == key::enter || field_key || in.click) {
       if (tab_ && k == key::tab) rt_.pub.TABBED = 1;
       if (tab_ && (k == key::shift_tab || k == key::ctrl_enter)) rt_.pub.TABBED = -1;
-      break;
+      chosen = option_;
     } else if (pointed >= 1 && pointed <= n_ && pointed != option_) {
       move_bar(pointed);
     } else {
       rt_.keyboard.idle();
     }
   }
-  rt_.pub.OPTION = option_;
   input_.reset();
+  return chosen;
 }
 
 }  // namespace
 
-void DBMENU(Runtime& rt, const std::string& HEADER, std::vector<std::string>& CHC, int FRAME,
-            const std::string& FORE, const std::string& BACK, const std::string& HFORE,
-            const std::string& HBACK, int SHADOW, int WINDPOS, std::string& VAL_KEY, int STRTNO,
-            const std::string& HLPINF, bool TAB, bool ESC_ABORT) {
+MenuLook MenuLook::blue_on_grey(const Palette& p) {
+  return {
+      .FRAME = 4, .FORE = p.BLUE, .BACK = p.GREY, .HFORE = p.WHITE, .HBACK = p.PURPLE, .SHADOW = 2};
+}
+
+MenuLook MenuLook::black_on_cyan(const Palette& p) {
+  return {
+      .FRAME = 4, .FORE = p.BLACK, .BACK = p.CYAN, .HFORE = p.WHITE, .HBACK = p.BLUE, .SHADOW = 2};
+}
+
+std::optional<int> DBMENU(Runtime& rt, const std::string& HEADER, std::vector<std::string>& CHC,
+                          std::string& VAL_KEY, const MenuLook& look, const MenuOptions& options) {
   Proc guard(rt.procs, "DBMENU");
   if (CHC.empty()) throw RuntimeFault(FaultKind::miscellaneous, "menu without items", "DBMENU");
-  if (STRTNO < 1 || STRTNO > static_cast<int>(CHC.size()))
+  if (options.STRTNO < 1 || options.STRTNO > static_cast<int>(CHC.size()))
     throw RuntimeFault(FaultKind::miscellaneous, "menu start item out of range", "DBMENU",
-                       std::to_string(STRTNO));
-  Menu menu(rt, CHC, VAL_KEY, FORE, BACK, TAB, ESC_ABORT);
-  menu.draw(HEADER, FRAME, HFORE, HBACK, SHADOW, WINDPOS, STRTNO);
-  menu.run(HLPINF);
+                       std::to_string(options.STRTNO));
+  Menu menu(rt, CHC, VAL_KEY, look.FORE, look.BACK, options.TAB, options.ESC_ABORT);
+  menu.draw(HEADER, look, options);
+  return menu.run(options.HLPINF);
 }
 
 }  // namespace reelix

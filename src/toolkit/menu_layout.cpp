@@ -2,31 +2,37 @@
 
 #include <array>
 
+#include "platform/video_buffer.h"
 #include "storage/fault.h"
 #include "storage/text.h"
 
 namespace reelix {
 
-MenuLayout menu_layout(const std::string& header, int items, int item_length, int windpos) {
+MenuLayout menu_layout(const std::string& header, int items, int item_length, Placement windpos) {
   MenuLayout m;
   m.heading = trim(header).size() > 1;
   m.WINDWID = item_length + 1;
   m.WINDLEN = items + (m.heading ? 3 : 1);
-  if (windpos == 4) {
-    m.ULR = (24 - m.WINDLEN) / 2;
-    m.ULC = m.WINDWID >= 40 ? 79 - m.WINDWID : (120 - m.WINDWID) / 2;
-  } else if (windpos == 10) {
-    m.ULR = 2;
-    m.ULC = 75 - m.WINDWID;
-  } else if (windpos == 15) {
-    m.ULR = 3;
-    m.ULC = (79 - m.WINDWID) / 2;
-  } else if (windpos >= 10000 && windpos <= 12479) {
-    m.ULR = (windpos - 10000) / 100;
-    m.ULC = windpos % 100;
-  } else {
-    throw RuntimeFault(FaultKind::miscellaneous, "menu placement code out of range", "DBMENU",
-                       std::to_string(windpos));
+  switch (windpos.kind()) {
+    case Placement::Kind::right_half:
+      m.ULR = (24 - m.WINDLEN) / 2;
+      m.ULC = m.WINDWID >= 40 ? 79 - m.WINDWID : (120 - m.WINDWID) / 2;
+      break;
+    case Placement::Kind::top_right:
+      m.ULR = 2;
+      m.ULC = 75 - m.WINDWID;
+      break;
+    case Placement::Kind::centred:
+      m.ULR = 3;
+      m.ULC = (79 - m.WINDWID) / 2;
+      break;
+    case Placement::Kind::corner:
+      if (!VideoBuffer::on_screen(windpos.row(), windpos.col()))
+        throw RuntimeFault(FaultKind::miscellaneous, "menu placement off the screen", "DBMENU",
+                           std::to_string(windpos.row()) + ", " + std::to_string(windpos.col()));
+      m.ULR = windpos.row();
+      m.ULC = windpos.col();
+      break;
   }
   m.LRR = m.ULR + m.WINDLEN;
   m.LRC = m.ULC + m.WINDWID;

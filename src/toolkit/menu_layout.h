@@ -1,12 +1,35 @@
-// Where DBMENU puts its window: the placement codes 4 (centred low right), 10 (right
-// frame at column 75), 15 (centred under the top bar) and 1RRCC (row RR, column CC),
-// and the separator line under a heading for each frame style.
+// Where DBMENU puts its window: a Placement (centred under the top bar, top right with
+// the right frame at column 75, the middle of the right half, or a top-left corner
+// given by row and column), and the separator line under a heading for each frame style.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace reelix {
+
+class Placement {
+ public:
+  // The top-left corner at (row, col); it must lie on the screen.
+  static constexpr Placement at(int row, int col) { return {Kind::corner, row, col}; }
+  // Row 3, centred across the screen: the main menu.
+  static constexpr Placement centred() { return {Kind::centred, 0, 0}; }
+  // Row 2, the right frame at column 75: the record form's pick lists.
+  static constexpr Placement top_right() { return {Kind::top_right, 0, 0}; }
+  // Centred down the screen and on column 60, or against the right edge when the
+  // window is 40 columns wide or more.
+  static constexpr Placement right_half() { return {Kind::right_half, 0, 0}; }
+
+  enum class Kind { corner, centred, top_right, right_half };
+  Kind kind() const { return kind_; }
+  int row() const { return row_; }
+  int col() const { return col_; }
+
+ private:
+  constexpr Placement(Kind kind, int row, int col) : kind_(kind), row_(row), col_(col) {}
+  Kind kind_;
+  int row_, col_;
+};
 
 struct MenuLayout {
   int ULR = 0, ULC = 0, LRR = 0, LRC = 0;
@@ -18,8 +41,8 @@ struct MenuLayout {
 };
 
 // A heading is shown when, trimmed, it is longer than one character. Throws
-// RuntimeFault for a placement code outside the four kinds.
-MenuLayout menu_layout(const std::string& header, int items, int item_length, int windpos);
+// RuntimeFault for a corner off the screen.
+MenuLayout menu_layout(const std::string& header, int items, int item_length, Placement windpos);
 
 // Left junction, horizontal, right junction for frames 0..4; empty for the others,
 // which get no separator.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "devices/sound.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
 
@@ -13,6 +14,12 @@ bool WAITASEC(Runtime& rt, double WAITIME) {
   // midnight and would end such a pause at once or never.
   if (WAITIME > 0) rt.keyboard.pause_ms(std::llround(WAITIME * 1000));
   return true;
+}
+
+void whoosh_down_up(Runtime& rt) {
+  WHOOSH(rt, "d");
+  WAITASEC(rt, 0.08);
+  WHOOSH(rt, "u");
 }
 
 }  // namespace reelix

@@ -37,15 +37,18 @@ std::string row_text(Runtime& rt, const ListRow& row, int width) {
 class PopupList {
  public:
   PopupList(Runtime& rt, const ListRow& expr, int start_row, int start_col, int end_row,
-            int end_col, const std::string& rcol1, const std::string& rcol2,
-            const std::string& ecol1, const std::string& ecol2, int poplen)
+            int end_col, ColourCode rcol1, ColourCode rcol2, ColourCode ecol1, ColourCode ecol2,
+            int poplen)
       : rt_(rt),
         expr_(expr),
         start_row_(start_row),
         start_col_(start_col),
         end_row_(end_row),
         end_col_(end_col),
-        colours_{{"RCOL1", rcol1}, {"RCOL2", rcol2}, {"ECOL1", ecol1}, {"ECOL2", ecol2}},
+        rcol1_(rcol1),
+        rcol2_(rcol2),
+        window_col_(Colour::standard_only({rcol1, rcol2})),
+        highlight_col_(Colour::standard_only({ecol1, ecol2})),
         poplen_(poplen),
         rows_(end_row - start_row - 5),
         width_(end_col - start_col - 1) {}
@@ -55,8 +58,8 @@ class PopupList {
   std::uint32_t run();
 
  private:
-  void window_colour() { use_colour(rt_, "&rcol1/&rcol2", colours_); }
-  void highlight_colour() { use_colour(rt_, "&ecol1/&ecol2", colours_); }
+  void window_colour() { use_colour(rt_, window_col_); }
+  void highlight_colour() { use_colour(rt_, highlight_col_); }
   int list_row(int highlight) const { return start_row_ + 2 + highlight; }
   int search_row() const { return end_row_ - 1; }
   void draw_frame(const std::string& ttl);
@@ -70,7 +73,9 @@ class PopupList {
   Runtime& rt_;
   const ListRow& expr_;
   const int start_row_, start_col_, end_row_, end_col_;
-  const Locals colours_;
+  const ColourCode rcol1_, rcol2_;
+  // One pair each: the enhanced colour is left as it was.
+  const Colour window_col_, highlight_col_;
   const int poplen_;
   const int rows_;   // NUM_DISP_R
   const int width_;  // WIDTH
@@ -109,10 +114,10 @@ bool PopupList::open(const std::string& ttl, const std::string& popval) {
 }
 
 void PopupList::draw_frame(const std::string& ttl) {
-  DWINDOW(rt_, start_row_, start_col_, end_row_, end_col_ + 1, 7, colours_[0].second,
-          colours_[1].second, 2, "");
+  const Palette& p = rt_.pub.colours;
+  DWINDOW(rt_, start_row_, start_col_, end_row_, end_col_ + 1, 7, rcol1_, rcol2_, 2, "");
   rt_.screen.cursor_on(false);
-  use_colour(rt_, "&yellow/&rcol2", colours_);
+  use_colour(rt_, Colour::standard_only({p.YELLOW, rcol2_}));
   rt_.screen.say(start_row_ + 1, start_col_ + 1, ttl);
   rt_.screen.say(end_row_ - 1, start_col_ + 2,
                  std::string(31, ' ') + kUpArrow + ',' + kDownArrow + ",PgUp/Dn or Input Title");
@@ -122,10 +127,10 @@ void PopupList::draw_frame(const std::string& ttl) {
   const std::string line(static_cast<std::size_t>(end_col_ - start_col_ - 1), kSingleLine);
   rt_.screen.say(start_row_ + 2, start_col_ + 1, line);
   rt_.screen.say(end_row_ - 2, start_col_ + 1, line);
-  use_colour(rt_, "&grey/&black,&grey/&black");
+  use_colour(rt_, {p.GREY, p.BLACK});
   for (int r = start_row_ + 2; r <= end_row_ - 2; ++r)
     rt_.screen.say(r, end_col_, std::string(1, kDarkShade));
-  use_colour(rt_, "&gray/&cyan,&gray/&cyan");
+  use_colour(rt_, {p.GRAY, p.CYAN});
   rt_.screen.say(start_row_ + 1, end_col_, std::string(1, kUpArrow));
   rt_.screen.say(end_row_ - 1, end_col_, std::string(1, kDownArrow));
 }
@@ -300,9 +305,9 @@ int FILL_BOX(Runtime& rt, const ListRow& EXPR, int START_ROW, int START_COL, int
 }
 
 std::uint32_t CLARION(Runtime& rt, const ListRow& EXPR, const std::string& TTL, int START_ROW,
-                      int START_COL, int END_ROW, int END_COL, const std::string& RCOL1,
-                      const std::string& RCOL2, const std::string& ECOL1, const std::string& ECOL2,
-                      bool POPENC, int POPLEN, const std::string& POPVAL) {
+                      int START_COL, int END_ROW, int END_COL, ColourCode RCOL1, ColourCode RCOL2,
+                      ColourCode ECOL1, ColourCode ECOL2, bool POPENC, int POPLEN,
+                      const std::string& POPVAL) {
   Proc guard(rt.procs, "CLARION");
   (void)POPENC;  // every caller seeks the typed text unchanged
   PopupList list(rt, EXPR, START_ROW, START_COL, END_ROW, END_COL, RCOL1, RCOL2, ECOL1, ECOL2,

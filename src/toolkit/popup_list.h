@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "services/colour.h"
+
 namespace reelix {
 
 struct Runtime;
@@ -17,15 +19,15 @@ struct Runtime;
 using ListRow = std::function<std::string(Runtime&)>;
 
 // EXPR gives the row text, called on each record shown; the window's right frame is at
-// END_COL + 1, END_COL holds the scroll bar. RCOL1/2 are the window's colour codes,
-// ECOL1/2 the highlight's. The search text is sought as typed, in upper case, and is
-// at most POPLEN long. Returns the chosen record's number (the pointer stays on it), or
-// 0 after Esc (the pointer on the first row's record) or for an empty table (a beep,
-// nothing drawn).
+// END_COL + 1, END_COL holds the scroll bar. RCOL1/2 are the window's colour codes
+// (foreground, background), ECOL1/2 the highlight's. The search text is sought as typed,
+// in upper case, and is at most POPLEN long. Returns the chosen record's number (the
+// pointer stays on it), or 0 after Esc (the pointer on the first row's record) or for an
+// empty table (a beep, nothing drawn).
 std::uint32_t CLARION(Runtime& rt, const ListRow& EXPR, const std::string& TTL, int START_ROW,
-                      int START_COL, int END_ROW, int END_COL, const std::string& RCOL1,
-                      const std::string& RCOL2, const std::string& ECOL1, const std::string& ECOL2,
-                      bool POPENC, int POPLEN, const std::string& POPVAL);
+                      int START_COL, int END_ROW, int END_COL, ColourCode RCOL1, ColourCode RCOL2,
+                      ColourCode ECOL1, ColourCode ECOL2, bool POPENC, int POPLEN,
+                      const std::string& POPVAL);
 
 // Rows START_ROW + 1 .. END_ROW - 1, columns START_COL + 1 .. END_COL - 1, in the current
 // colour, from record FLOOR (the pointer must stand on it) on in the controlling order;

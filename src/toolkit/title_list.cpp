@@ -34,7 +34,7 @@ void POPDBF(Runtime& rt, const std::string& /*caller*/, int /*line*/, const std:
   if (chosen != 0) rt.forms.assign_active(rt.work.read_field("TITLE"));
   WHOOSH(rt, "d");
   rt.screen.restore(saved);
-  use_colour(rt, "&blue/&cyan,&blue/&cyan");
+  use_colour(rt, {p.BLUE, p.CYAN});
 }
 
 }  // namespace reelix

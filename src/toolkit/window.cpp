@@ -45,10 +45,11 @@ bool shadow_offset(int shadow, int ulr, int ulc, int lrr, int lrc, Offset& out) 
 void draw_shadow(Runtime& rt, int top, int left, int bottom, int right) {
   if (rt.pub.IBM) {
     // Only the attributes change, so what lies under the shadow stays readable.
-    NEWCOLOR(rt, top, left, bottom, right, "N+/N", true);
+    NEWCOLOR(rt, top, left, bottom, right, ColourPair{code::N | code::HIGH, code::N}, true);
     return;
   }
-  use_colour(rt, rt.pub.COLAR ? "&gray/&black,&gray/&black" : "&black/&black,&black/&black");
+  const Palette& p = rt.pub.colours;
+  use_colour(rt, rt.pub.COLAR ? Colour{p.GRAY, p.BLACK} : Colour{p.BLACK, p.BLACK});
   rt.screen.scroll(top, left, bottom, right, 0);
 }
 
@@ -59,14 +60,14 @@ std::string_view frame_chars(int frame) {
   return kFrames[static_cast<std::size_t>(frame)];
 }
 
-void DWINDOW(Runtime& rt, int ULR, int ULC, int LRR, int LRC, int FRAME, const std::string& FORE,
-             const std::string& BACK, int SHADOW, const std::string& LBL) {
+void DWINDOW(Runtime& rt, int ULR, int ULC, int LRR, int LRC, int FRAME, ColourCode FORE,
+             ColourCode BACK, int SHADOW, const std::string& LBL) {
   Proc guard(rt.procs, "DWINDOW");
   rt.screen.cursor_on(false);
   if (Offset off{}; shadow_offset(SHADOW, ULR, ULC, LRR, LRC, off))
     draw_shadow(rt, ULR + off.rows, ULC + off.cols, LRR + off.rows, LRC + off.cols);
 
-  use_colour(rt, "&fore/&back,&fore/&back", {{"FORE", FORE}, {"BACK", BACK}});
+  use_colour(rt, {FORE, BACK});
   if (std::string_view frame = frame_chars(FRAME); !frame.empty())
     rt.screen.box(ULR, ULC, LRR, LRC, frame);
 

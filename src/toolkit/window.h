@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/colour.h"
+
 namespace reelix {
 
 struct Runtime;
@@ -14,9 +16,9 @@ struct Runtime;
 // bottom-left, left, fill (code page 437). Empty for any other style.
 std::string_view frame_chars(int frame);
 
-// FORE and BACK are colour codes ("N", "BG"); SHADOW 1..4 is down-left, down-right,
+// FORE and BACK are colour codes of the palette; SHADOW 1..4 is down-left, down-right,
 // up-left, up-right, left out where it would leave the screen.
-void DWINDOW(Runtime& rt, int ULR, int ULC, int LRR, int LRC, int FRAME, const std::string& FORE,
-             const std::string& BACK, int SHADOW, const std::string& LBL);
+void DWINDOW(Runtime& rt, int ULR, int ULC, int LRR, int LRC, int FRAME, ColourCode FORE,
+             ColourCode BACK, int SHADOW, const std::string& LBL);
 
 }  // namespace reelix

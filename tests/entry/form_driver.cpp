@@ -33,7 +33,7 @@ int main() {
     rt.work.close();
     open_catalogue(rt, true);
     rt.work.append_blank();
-    use_colour(rt, "&white/&blue,&white/&blue");
+    use_colour(rt, {rt.pub.colours.WHITE, rt.pub.colours.BLUE});
     rt.screen.clear();
     GET_INFO(rt);
     rt.work.close();

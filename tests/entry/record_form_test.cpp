@@ -200,7 +200,7 @@ rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
 )",
                            {{'r', 0x74}, {'c', 0x4F}, {'f', 0x71}}));
   EXPECT_TRUE(rt().forms.empty());
-  EXPECT_EQ(rt().screen.colour(), "B/W,B/W");
+  EXPECT_EQ(rt().screen.colour(), (Colour{code::B, code::W}));
   EXPECT_EQ(field("TYPE"), padded("TYPE", "horror")) << "drawing changes nothing";
 }
 

@@ -63,14 +63,13 @@ TEST(Help, GivesBackTheScreenTheCursorAndTheColourExactly) {
   Cursor cursor{17, 63, 1, 7, true};
   h.video().set_cursor(cursor);
   // One pair after two: the enhanced colour is still the one set before.
-  h.rt.screen.set_colour("GR+/R,B/W");
-  h.rt.screen.set_colour("W+/B");
+  h.rt.screen.set_colour({{code::GR | code::HIGH, code::R}, {code::B, code::W}});
+  h.rt.screen.set_colour(Colour::standard_only({code::W | code::HIGH, code::B}));
   const CellImage before = h.video().cells();
   h.console().key(27);
   HELP(h.rt, "LOTUS", 0, "YESNO");
   EXPECT_TRUE(h.video().cells() == before);
   EXPECT_EQ(h.video().cursor(), cursor);
-  EXPECT_EQ(h.rt.screen.colour(), "W+/B");
   EXPECT_EQ(h.rt.screen.standard(), 0x1F);
   EXPECT_EQ(h.rt.screen.enhanced(), 0x71);
 

@@ -165,12 +165,16 @@ TEST_F(Listing, EscAtTheOrderMenuListsNothing) {
 
 TEST_F(Listing, SortindxOpensOnTitleAndGivesTheOrderChosen) {
   rt().pub.START_NUM = 3;
-  const std::pair<std::vector<int>, int> cases[] = {
-      {{key::enter}, 1}, {{'y', key::enter}, 4}, {{key::down, key::enter}, 2}, {{key::esc}, 0}};
+  rt().pub.OPTION = 6;
+  const std::pair<std::vector<int>, std::optional<int>> cases[] = {{{key::enter}, 1},
+                                                                   {{'y', key::enter}, 4},
+                                                                   {{key::down, key::enter}, 2},
+                                                                   {{key::esc}, std::nullopt}};
   for (const auto& [keys, order] : cases) {
     for (int k : keys) console().key(k);
-    EXPECT_EQ(SORTINDX(rt(), 11249), order);
-    EXPECT_EQ(rt().pub.START_NUM, order);
+    EXPECT_EQ(SORTINDX(rt(), Placement::at(12, 49)), order);
+    EXPECT_EQ(rt().pub.START_NUM, 3) << "the main menu's start item is not the order menu's";
+    EXPECT_EQ(rt().pub.OPTION, 6);
   }
 }
 

@@ -224,7 +224,7 @@ TEST(FormKeys, EscWithEscapeOnGivesUpTheCurrentInput) {
 
 TEST(FormDisplay, PlacedInputsShowInTheEnhancedColourThroughThePicture) {
   FormRun run;
-  run.rt.screen.set_colour("W/B,R/W");
+  run.rt.screen.set_colour({{code::W, code::B}, {code::R, code::W}});
   std::string type = "drama";
   run.rt.forms.get(run.rt, 9.7, 28.5, type, "type", "!XXXX");
   EXPECT_EQ(run.text(9, 28, 33), "Drama ");
@@ -256,10 +256,10 @@ TEST(FormDisplay, AnInputAfterTheTextJustWrittenStartsAtTheCursor) {
 
 TEST(FormDisplay, TheReadRedrawsInTheColourCurrentAtTheRead) {
   FormRun run;
-  run.rt.screen.set_colour("R/BG,R/BG");
+  run.rt.screen.set_colour({code::R, code::BG});
   std::string titl = "   ";
   run.rt.forms.get(run.rt, 9, 28, titl, "titl");
-  run.rt.screen.set_colour("B/BG,B/BG");
+  run.rt.screen.set_colour({code::B, code::BG});
   run.script(keys({"x", key::enter}));
   run.rt.forms.read(run.rt);
   EXPECT_EQ(run.text(9, 28, 30), "x  ");

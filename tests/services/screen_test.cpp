@@ -21,7 +21,7 @@ class ScreenOutput : public ::testing::Test {
 };
 
 TEST_F(ScreenOutput, WriteUsesTheWholePartOfFractionalPositions) {
-  screen.set_colour("W+/B,N/W");
+  screen.set_colour({{code::W | code::HIGH, code::B}, {code::N, code::W}});
   const std::string help = "[ F1=Help ]";
   screen.say(24, (80 - static_cast<double>(help.size())) / 2.0, help);
   EXPECT_EQ(h.text(24, 34, 44), help);
@@ -51,7 +51,7 @@ TEST_F(ScreenOutput, TextPastTheRightEdgeIsDropped) {
 
 TEST_F(ScreenOutput, BoxTakesItsNineFrameCharactersClockwise) {
   fill('x');
-  screen.set_colour("R/W");
+  screen.set_colour(Colour::standard_only({code::R, code::W}));
   screen.box(2, 3, 5, 8, "123456789");
   EXPECT_EQ(h.text(2, 2, 9), "x122223x");
   EXPECT_EQ(h.text(3, 2, 9), "x899994x");
@@ -68,9 +68,9 @@ TEST_F(ScreenOutput, BoxTakesItsNineFrameCharactersClockwise) {
 TEST_F(ScreenOutput, ScrollMovesARegionAndClearsTheFreedLines) {
   auto draw = [this] {
     fill('.');
-    screen.set_colour("W/N");
+    screen.set_colour(Colour::standard_only({code::W, code::N}));
     for (int i = 0; i < 5; ++i) screen.say(10 + i, 5, std::string(5, static_cast<char>('A' + i)));
-    screen.set_colour("W/B");
+    screen.set_colour(Colour::standard_only({code::W, code::B}));
   };
   auto column = [this] {
     std::string s;
@@ -95,11 +95,11 @@ TEST_F(ScreenOutput, ScrollMovesARegionAndClearsTheFreedLines) {
 }
 
 TEST_F(ScreenOutput, SaveAndRestoreGiveTheImageBackWithOrWithoutTheCursor) {
-  screen.set_colour("GR+/RB");
+  screen.set_colour(Colour::standard_only({code::GR | code::HIGH, code::RB}));
   screen.say(4, 4, "keep");
   screen.move_to(4, 8);
   const ScreenImage image = screen.save();
-  screen.set_colour("W/N");
+  screen.set_colour(Colour::standard_only({code::W, code::N}));
   screen.clear();
   screen.say(20, 70, "gone");
   screen.cursor_on(false);
@@ -118,11 +118,12 @@ TEST_F(ScreenOutput, SaveAndRestoreGiveTheImageBackWithOrWithoutTheCursor) {
 }
 
 TEST_F(ScreenOutput, ASinglePairSetsTheStandardColourOnly) {
-  screen.set_colour("W+/B,N/BG");
-  screen.set_colour("R/W");
+  screen.set_colour({{code::W | code::HIGH, code::B}, {code::N, code::BG}});
+  screen.set_colour(Colour::standard_only({code::R, code::W}));
   EXPECT_EQ(screen.standard(), 0x74);
   EXPECT_EQ(screen.enhanced(), 0x30);
-  EXPECT_EQ(screen.colour(), "R/W");
+  EXPECT_EQ(screen.colour(), Colour::attributes(0x74, 0x30))
+      << "both, as a saved colour needs them";
 }
 
 }  // namespace

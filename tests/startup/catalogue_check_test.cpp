@@ -39,7 +39,7 @@ struct CatalogueCheck : ::testing::Test {
   // A full first run, then the screen cleared, as the main loop would.
   void first_run() {
     check_catalogue_files(h.rt);
-    h.rt.screen.set_colour("W/N");
+    h.rt.screen.set_colour(Colour::standard_only({code::W, code::N}));
     h.rt.screen.clear();
   }
   // A hand-made index says it was closed with the table as it is, as ours do.
@@ -81,7 +81,7 @@ TEST_F(CatalogueCheck, FirstRunMakesEveryFile) {
   // Three messages at row 1, column 30: the last one covers the others.
   EXPECT_EQ(message(), "Creating System file");
   EXPECT_EQ(h.attr(1, 30), 0x9F) << "blinking bright white on blue";
-  EXPECT_EQ(h.rt.screen.colour(), "W/B,W/B");
+  EXPECT_EQ(h.rt.screen.colour(), (Colour{code::W, code::B}));
 
   const std::string dat = testing::read_file(file("MOVIE.DAT"));
   ASSERT_EQ(dat.size(), 515u);

@@ -23,7 +23,7 @@ TEST_F(Cover, RunsItsPausesThenWaitsTwoSecondsForAKey) {
   COVER(h.rt);
   EXPECT_EQ(h.clock().now_ms(), kAnimationMs + 2000);
   EXPECT_TRUE(h.rt.screen.cursor_visible());
-  EXPECT_EQ(h.rt.screen.colour(), "BG/N,BG/N");
+  EXPECT_EQ(h.rt.screen.colour(), (Colour{code::BG, code::N}));
 }
 
 TEST_F(Cover, KeysDoNotShortenTheAnimationButEndTheFinalWait) {

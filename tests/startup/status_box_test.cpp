@@ -48,7 +48,7 @@ TEST_F(StatusBox, ShowsLabelsValuesAndSettingsInPlace) {
   std::size_t len = close + 12 - open;
   EXPECT_EQ(open, (80 - len) / 2);
   EXPECT_FALSE(h.rt.work.is_open()) << "the table is closed again";
-  EXPECT_EQ(h.rt.screen.colour(), "W+/B,W+/B");
+  EXPECT_EQ(h.rt.screen.colour(), (Colour{code::W | code::HIGH, code::B}));
 }
 
 TEST_F(StatusBox, CountsThousandsWithACommaAndFollowsTheSwitches) {

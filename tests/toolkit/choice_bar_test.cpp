@@ -10,20 +10,22 @@ namespace {
 
 using testing::ToolkitTest;
 
-constexpr std::uint8_t kStd = 0x1F;  // "&white/&blue"
-constexpr std::uint8_t kEnh = 0x71;  // "&blue/&grey"
+constexpr std::uint8_t kStd = 0x1F;  // WHITE on BLUE
+constexpr std::uint8_t kEnh = 0x71;  // BLUE on GREY
 
 class Lotus : public ToolkitTest {
  protected:
   // "All information correct ? ": No cancel, " Yes " at 51, "  No " at 57.
   int correct() {
-    return LOTUS(rt(), false, " Yes ", "  No ", expand_colour(rt(), "&white/&blue"),
-                 expand_colour(rt(), "&blue/&grey"), 22, 51, 57, 1, "YESNO");
+    const Palette& p = rt().pub.colours;
+    return LOTUS(rt(), false, " Yes ", "  No ", {p.WHITE, p.BLUE}, {p.BLUE, p.GREY}, 22, 51, 57, 1,
+                 "YESNO");
   }
   // "Do you wish to delete this entry ? ": cancellable, No first.
   int delete_entry() {
-    return LOTUS(rt(), true, "  No ", " Yes ", expand_colour(rt(), "&white/&blue"),
-                 expand_colour(rt(), "&blue/&grey"), 22, 55, 62, 1, "DELREC");
+    const Palette& p = rt().pub.colours;
+    return LOTUS(rt(), true, "  No ", " Yes ", {p.WHITE, p.BLUE}, {p.BLUE, p.GREY}, 22, 55, 62, 1,
+                 "DELREC");
   }
   // Keys typed before the question are thrown away, so answers come a little later.
   ScriptedConsole& later() { return console().at(h.clock().now_ms() + 100); }
@@ -122,8 +124,9 @@ class MouseLotus : public ToolkitTest {
  protected:
   MouseLotus() { console().set_mouse(true); }
   int print_list(bool cancl = true) {
-    return LOTUS(rt(), cancl, " Yes ", "  No ", expand_colour(rt(), "&blue/&cyan"),
-                 expand_colour(rt(), "&white/&black"), 9, 54, 60, 1, "YESNO");
+    const Palette& p = rt().pub.colours;
+    return LOTUS(rt(), cancl, " Yes ", "  No ", {p.BLUE, p.CYAN}, {p.WHITE, p.BLACK}, 9, 54, 60, 1,
+                 "YESNO");
   }
   bool highlighted(int col) { return attr(9, col) == 0x0F; }
 };

@@ -25,6 +25,32 @@ std::vector<std::string> centred(std::vector<std::string> texts, int longest) {
   return texts;
 }
 
+// The main loop's call: centred, Esc only moves the bar.
+std::optional<int> main_menu(Runtime& rt, std::vector<std::string>& items, std::string& keys,
+                             int start, const std::string& hlpinf = "") {
+  const MenuOptions options{.WINDPOS = Placement::centred(),
+                            .STRTNO = start,
+                            .HLPINF = hlpinf,
+                            .TAB = false,
+                            .ESC_ABORT = false};
+  return DBMENU(rt, "Main Menu", items, keys, MenuLook::blue_on_grey(rt.pub.colours), options);
+}
+
+// Blue on grey, the heading white on magenta, no shadow: a menu placed for a test.
+std::optional<int> plain_menu(Runtime& rt, const std::string& header,
+                              std::vector<std::string>& items, std::string& keys, int frame,
+                              Placement windpos) {
+  const MenuLook look{.FRAME = frame,
+                      .FORE = code::B,
+                      .BACK = code::W,
+                      .HFORE = code::W | code::HIGH,
+                      .HBACK = code::RB,
+                      .SHADOW = 0};
+  const MenuOptions options{
+      .WINDPOS = windpos, .STRTNO = 1, .HLPINF = "", .TAB = false, .ESC_ABORT = false};
+  return DBMENU(rt, header, items, keys, look, options);
+}
+
 std::vector<std::string> main_items() {
   return centred(
       {"View an entry", "Add an entry", "Edit an entry", "Delete an entry", "Search entries",
@@ -35,23 +61,22 @@ std::vector<std::string> main_items() {
 class MainMenu : public ToolkitTest {
  protected:
   explicit MainMenu(bool colar = true) : ToolkitTest(colar) {}
-  // The main loop's call: heading "Main Menu", frame 4, placement 15.
+  // The main loop's call: heading "Main Menu", frame 4, centred.
   void run(int start, const std::string& hlpinf = "") {
-    const Palette& p = rt().pub.colours;
-    DBMENU(rt(), "Main Menu", items, 4, p.BLUE, p.GREY, p.WHITE, p.PURPLE, 2, 15, keys, start,
-           hlpinf);
+    chosen = main_menu(rt(), items, keys, start, hlpinf);
   }
   // Row 6 + i - 1 holds item i, from column 29.
   static int row_of(int item) { return 5 + item; }
 
   std::vector<std::string> items = main_items();
   std::string keys = "VAEDSLPRQ";
+  std::optional<int> chosen;
 };
 
 TEST_F(MainMenu, WindowHeadingSeparatorAndItems) {
   console().key(key::enter);
   run(1);
-  EXPECT_EQ(rt().pub.OPTION, 1);
+  EXPECT_EQ(chosen, 1);
   // Rows 3 to 15, columns 28 to 51, the shadow two columns right and one row down; the
   // bar on item 1, each other item's hot letter marked, no "F10 Modify".
   EXPECT_TRUE(testing::screen_shows(
@@ -121,10 +146,8 @@ TEST_F(MainMenu, BarMovesWithWrapAround) {
     fresh.console().key(key::enter);
     std::vector<std::string> chc = main_items();
     std::string vk = "VAEDSLPRQ";
-    const Palette& p = fresh.rt.pub.colours;
-    DBMENU(fresh.rt, "Main Menu", chc, 4, p.BLUE, p.GREY, p.WHITE, p.PURPLE, 2, 15, vk, c.start,
-           "");
-    EXPECT_EQ(fresh.rt.pub.OPTION, c.chosen) << "from " << c.start << " key " << c.keys.front();
+    EXPECT_EQ(main_menu(fresh.rt, chc, vk, c.start), c.chosen)
+        << "from " << c.start << " key " << c.keys.front();
     EXPECT_TRUE(fresh.console().exhausted());
   }
 }
@@ -132,7 +155,7 @@ TEST_F(MainMenu, BarMovesWithWrapAround) {
 TEST_F(MainMenu, HotLetterOnlyMovesTheBar) {
   console().key('d');
   EXPECT_THROW(run(1), ScriptExhausted);  // still waiting for Enter
-  EXPECT_EQ(rt().pub.OPTION, 1);          // not chosen yet: still the start item
+  EXPECT_EQ(rt().pub.OPTION, std::nullopt) << "the menu answers by its result alone";
   for (int c = 29; c <= 50; ++c) ASSERT_EQ(attr(row_of(4), c), kBar) << c;
   // The old item is drawn again in the item colour with its hot letter marked.
   EXPECT_EQ(attr(row_of(1), 33), kHot);  // "    View an entry     "
@@ -153,7 +176,7 @@ TEST_F(MainMenu, HelpTopicComesFromTheHighlightedItem) {
   for (int i = 1; i <= 9; ++i) {
     console().key(key::f1).key(key::enter);
     run(i);
-    EXPECT_EQ(rt().pub.OPTION, i);
+    EXPECT_EQ(chosen, i);
   }
   ASSERT_EQ(helps.size(), 9u);
   for (int i = 0; i < 9; ++i)
@@ -193,7 +216,7 @@ TEST_F(MouseMenu, BarFollowsThePointerRowAndLeftReleaseChooses) {
   console().at(200).mouse(row_of(3), 35, true);
   console().at(300).mouse(row_of(3), 35, false);
   run(1);
-  EXPECT_EQ(rt().pub.OPTION, 3);
+  EXPECT_EQ(chosen, 3);
   EXPECT_TRUE(rt().pub.MOUSE);
   EXPECT_EQ(attr(row_of(3), 29), kBar);
   EXPECT_EQ(attr(row_of(1), 29), kItem);
@@ -223,11 +246,7 @@ TEST_F(MouseMenu, ClickOffTheItemsChoosesNothing) {
     fresh.console().at(300).mouse(p.row, p.col, false);
     std::vector<std::string> chc = main_items();
     std::string vk = "VAEDSLPRQ";
-    const Palette& pal = fresh.rt.pub.colours;
-    EXPECT_THROW(DBMENU(fresh.rt, "Main Menu", chc, 4, pal.BLUE, pal.GREY, pal.WHITE, pal.PURPLE, 2,
-                        15, vk, 2, ""),
-                 ScriptExhausted)
-        << p.row << ", " << p.col;
+    EXPECT_THROW(main_menu(fresh.rt, chc, vk, 2), ScriptExhausted) << p.row << ", " << p.col;
     EXPECT_EQ(fresh.video().at(row_of(2), 29).attr, kBar) << p.row << ", " << p.col;
   }
 }
@@ -238,7 +257,7 @@ TEST_F(MouseMenu, PointerBackOnTheItemsMovesTheBarAgain) {
   console().at(300).mouse(row_of(4), 40, true);
   console().at(400).mouse(row_of(4), 40, false);
   run(1);
-  EXPECT_EQ(rt().pub.OPTION, 4);
+  EXPECT_EQ(chosen, 4);
 }
 
 TEST_F(MouseMenu, KeyMoveTakesThePointerAlongAndHelpGivesItBack) {
@@ -256,7 +275,7 @@ TEST_F(MouseMenu, KeyMoveTakesThePointerAlongAndHelpGivesItBack) {
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], std::make_pair(row_of(4), 29));
   // After help the pointer is back on that row, so it does not pull the bar away.
-  EXPECT_EQ(rt().pub.OPTION, 4);
+  EXPECT_EQ(chosen, 4);
 }
 
 TEST_F(MouseMenu, BothButtonsReleasedOpenHelpAndChooseNothing) {
@@ -267,7 +286,7 @@ TEST_F(MouseMenu, BothButtonsReleasedOpenHelpAndChooseNothing) {
   run(1);
   ASSERT_EQ(helps.size(), 1u);
   EXPECT_EQ(helps[0], (testing::HelpCall{"DBMENU", 0, "VIEW"}));
-  EXPECT_EQ(rt().pub.OPTION, 1);
+  EXPECT_EQ(chosen, 1);
 }
 
 // Both buttons rarely come up together: the one still down when help closes is the end
@@ -291,7 +310,7 @@ TEST_F(MouseMenu, RightReleaseActsAsEsc) {
   console().at(200).mouse(row_of(2), 39, false, false);
   console().at(300).key(key::enter);
   run(2);
-  EXPECT_EQ(rt().pub.OPTION, 9);
+  EXPECT_EQ(chosen, 9);
 }
 
 TEST_F(MainMenu, NoMouseLeavesMouseFalse) {
@@ -301,23 +320,27 @@ TEST_F(MainMenu, NoMouseLeavesMouseFalse) {
   EXPECT_FALSE(rt().pub.MOUSE);
 }
 
-// The listings' order menu: a 1RRCC placement, Esc allowed to leave.
+// The listings' order menu: placed by its corner, Esc allowed to leave.
 class SortedByMenu : public ToolkitTest {
  protected:
   void run() {
-    const Palette& p = rt().pub.colours;
-    DBMENU(rt(), "Sorted By:", items, 4, p.BLUE, p.GREY, p.WHITE, p.PURPLE, 2, 11149, keys, 1,
-           "SORTBY", false, true);
+    chosen = DBMENU(rt(), "Sorted By:", items, keys, MenuLook::blue_on_grey(rt().pub.colours),
+                    {.WINDPOS = Placement::at(11, 49),
+                     .STRTNO = 1,
+                     .HLPINF = "SORTBY",
+                     .TAB = false,
+                     .ESC_ABORT = true});
   }
   std::vector<std::string> items{PADFUNC("Title", 12), PADFUNC("Tape ID", 12), PADFUNC("Type", 12),
                                  PADFUNC("Year", 12)};
   std::string keys = "TIPY";
+  std::optional<int> chosen = 0;  // anything but what the menu returns
 };
 
 TEST_F(SortedByMenu, PlacedByRowAndColumnWithHotLettersInsideTheItems) {
   console().key('i').key(key::enter);
   run();
-  EXPECT_EQ(rt().pub.OPTION, 2);
+  EXPECT_EQ(chosen, 2);
   // Rows 11 to 18 from column 49; the hot letters where they first occur in each item
   // (Ty_P_e, _Y_ear), the bar on Tape ID.
   EXPECT_TRUE(testing::screen_shows(
@@ -348,7 +371,7 @@ nnssssssssssssssss
 TEST_F(SortedByMenu, EscLeavesWithNothingChosen) {
   console().key(key::down).key(key::esc);
   run();
-  EXPECT_EQ(rt().pub.OPTION, 0);
+  EXPECT_EQ(chosen, std::nullopt);
 }
 
 TEST_F(SortedByMenu, RightReleaseLeavesWithNothingChosen) {
@@ -356,15 +379,14 @@ TEST_F(SortedByMenu, RightReleaseLeavesWithNothingChosen) {
   console().at(100).mouse(14, 55, false, true);
   console().at(200).mouse(14, 55);
   run();
-  EXPECT_EQ(rt().pub.OPTION, 0);
+  EXPECT_EQ(chosen, std::nullopt);
 }
 
 TEST_F(ToolkitTest, OneCharacterHeadingIsNotShown) {
   std::vector<std::string> items{" One ", " Two "};
   std::string keys = "OT";
   console().key(key::down).key(key::enter);
-  DBMENU(rt(), " X ", items, 4, "B", "W", "W+", "RB", 0, 11049, keys, 1, "");
-  EXPECT_EQ(rt().pub.OPTION, 2);
+  EXPECT_EQ(plain_menu(rt(), " X ", items, keys, 4, Placement::at(10, 49)), 2);
   // Window rows 10 to 13 (two items + 1), columns 49 to 55.
   EXPECT_EQ(ch(10, 49), 0xD5);
   EXPECT_EQ(ch(13, 55), 0xBE);
@@ -396,7 +418,7 @@ TEST_F(ToolkitTest, SeparatorJoinsEachFrameStyle) {
     fresh.console().key(key::enter);
     std::vector<std::string> items{" Alpha ", " Beta  "};
     std::string keys = "AB";
-    DBMENU(fresh.rt, "Pick", items, c.frame, "B", "W", "W+", "RB", 0, 10510, keys, 1, "");
+    plain_menu(fresh.rt, "Pick", items, keys, c.frame, Placement::at(5, 10));
     // Window from (5, 10): heading on row 6, separator on row 7 to column 18.
     EXPECT_EQ(fresh.video().at(7, 10).ch, c.left) << c.frame;
     EXPECT_EQ(fresh.video().at(7, 14).ch, c.line) << c.frame;
@@ -407,22 +429,23 @@ TEST_F(ToolkitTest, SeparatorJoinsEachFrameStyle) {
 TEST(MenuLayout, PlacementCodes) {
   struct Case {
     const char* header;
-    int items, width, windpos;
+    int items, width;
+    Placement windpos;
     int ulr, ulc, lrr, lrc, startrow;
   };
   const Case cases[] = {
-      {"Main Menu", 9, 22, 15, 3, 28, 15, 51, 6},
-      {"Types", 17, 12, 10, 2, 62, 22, 75, 5},
-      {"Speeds", 5, 17, 10, 2, 57, 10, 75, 5},
-      {"Ratings", 7, 11, 10, 2, 63, 12, 75, 5},
-      {"Sorted By:", 4, 14, 11249, 12, 49, 19, 64, 15},
-      {"Pick", 5, 20, 4, 8, 49, 16, 70, 11},
-      {"", 3, 44, 4, 10, 34, 14, 79, 11},
-      {"", 3, 10, 10000, 0, 0, 4, 11, 1},
+      {"Main Menu", 9, 22, Placement::centred(), 3, 28, 15, 51, 6},
+      {"Types", 17, 12, Placement::top_right(), 2, 62, 22, 75, 5},
+      {"Speeds", 5, 17, Placement::top_right(), 2, 57, 10, 75, 5},
+      {"Ratings", 7, 11, Placement::top_right(), 2, 63, 12, 75, 5},
+      {"Sorted By:", 4, 14, Placement::at(12, 49), 12, 49, 19, 64, 15},
+      {"Pick", 5, 20, Placement::right_half(), 8, 49, 16, 70, 11},
+      {"", 3, 44, Placement::right_half(), 10, 34, 14, 79, 11},
+      {"", 3, 10, Placement::at(0, 0), 0, 0, 4, 11, 1},
   };
   for (const Case& c : cases) {
     MenuLayout m = menu_layout(c.header, c.items, c.width, c.windpos);
-    SCOPED_TRACE(c.windpos);
+    SCOPED_TRACE(std::string(c.header) + " " + std::to_string(c.width));
     EXPECT_EQ(m.ULR, c.ulr);
     EXPECT_EQ(m.ULC, c.ulc);
     EXPECT_EQ(m.LRR, c.lrr);
@@ -430,8 +453,9 @@ TEST(MenuLayout, PlacementCodes) {
     EXPECT_EQ(m.STARTROW, c.startrow);
     EXPECT_EQ(m.STARTCOL, c.ulc + 1);
   }
-  EXPECT_THROW(menu_layout("Main Menu", 9, 22, 16), RuntimeFault);
-  EXPECT_THROW(menu_layout("Main Menu", 9, 22, 12480), RuntimeFault);
+  EXPECT_THROW(menu_layout("Main Menu", 9, 22, Placement::at(25, 0)), RuntimeFault);
+  EXPECT_THROW(menu_layout("Main Menu", 9, 22, Placement::at(24, 80)), RuntimeFault);
+  EXPECT_THROW(menu_layout("Main Menu", 9, 22, Placement::at(-1, 10)), RuntimeFault);
 }
 
 TEST_F(MainMenu, CallerMistakesAreFaults) {
@@ -445,15 +469,19 @@ TEST_F(MainMenu, CallerMistakesAreFaults) {
 class TypeMenu : public ToolkitTest {
  protected:
   void run(int start) {
-    const Palette& p = rt().pub.colours;
-    DBMENU(rt(), "Types", items, 4, p.BLACK, p.CYAN, p.WHITE, p.BLUE, 2, 10, keys, start, "TYPE",
-           true);
+    chosen = DBMENU(rt(), "Types", items, keys, MenuLook::black_on_cyan(rt().pub.colours),
+                    {.WINDPOS = Placement::top_right(),
+                     .STRTNO = start,
+                     .HLPINF = "TYPE",
+                     .TAB = true,
+                     .ESC_ABORT = false});
   }
   std::vector<std::string> items = centred(
       {"Adventure", "Adult", "Comedy", "Classic", "Drama", "Family", "General", "Horror", "Music",
        "Sci-Fi", "Sports", "Self-help", "War", "Western", "User Def 1", "User Def 2", "Other"},
       10);
   std::string keys = "ATCLDFGHMSPEWNUUO";
+  std::optional<int> chosen;
 };
 
 TEST_F(TypeMenu, FieldKeysChooseAndSetTabbed) {
@@ -471,7 +499,7 @@ TEST_F(TypeMenu, FieldKeysChooseAndSetTabbed) {
     rt().pub.TABBED = 7;
     for (int k : c.keys) console().key(k);
     run(5);
-    EXPECT_EQ(rt().pub.OPTION, c.chosen) << c.keys.front();
+    EXPECT_EQ(chosen, c.chosen) << c.keys.front();
     EXPECT_EQ(rt().pub.TABBED, c.tabbed) << c.keys.front();
   }
 }
@@ -513,14 +541,13 @@ nnssssssssssssss
 TEST_F(TypeMenu, F10EditsTheLabelsThroughTheHook) {
   struct Call {
     int row, col;
-    std::string fore, back, wcol;
+    ColourCode fore, back, wcol;
     int width;
     bool add_two;
   };
   std::vector<Call> calls;
-  rt().hooks.modify_labels = [&](Runtime& r, int row, int col, const std::string& fore,
-                                 const std::string& back, const std::string& wcol, int width,
-                                 bool add_two) {
+  rt().hooks.modify_labels = [&](Runtime& r, int row, int col, ColourCode fore, ColourCode back,
+                                 ColourCode wcol, int width, bool add_two) {
     calls.push_back({row, col, fore, back, wcol, width, add_two});
     r.pub.USR_DEF1 = "  anime   ";
     r.pub.USR_DEF2 = "Zombie    ";
@@ -534,16 +561,16 @@ TEST_F(TypeMenu, F10EditsTheLabelsThroughTheHook) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].row, 19);  // bottom row 22 - 3: the row of item 15
   EXPECT_EQ(calls[0].col, 63);
-  EXPECT_EQ(calls[0].fore, "N");
-  EXPECT_EQ(calls[0].back, "BG");
-  EXPECT_EQ(calls[0].wcol, "R");
+  EXPECT_EQ(calls[0].fore, code::N);
+  EXPECT_EQ(calls[0].back, code::BG);
+  EXPECT_EQ(calls[0].wcol, code::R);
   EXPECT_EQ(calls[0].width, 12);
   EXPECT_FALSE(calls[0].add_two);
 
   EXPECT_EQ(items[14], "   anime    ");
   EXPECT_EQ(items[15], "   Zombie   ");
   EXPECT_EQ(keys, "ATCLDFGHMSPEWNAZO");
-  EXPECT_EQ(rt().pub.OPTION, 16);  // z reached the new label
+  EXPECT_EQ(chosen, 16);  // z reached the new label
   // The bar went back over item 15 after the edit, then moved on to 16.
   EXPECT_EQ(text(19, 63, 74), "   anime    ");
   EXPECT_EQ(attr(19, 63), 0x30);
@@ -551,9 +578,9 @@ TEST_F(TypeMenu, F10EditsTheLabelsThroughTheHook) {
 }
 
 TEST_F(TypeMenu, BarIsRedrawnAfterTheLabelEditor) {
-  rt().hooks.modify_labels = [](Runtime& r, int row, int col, const std::string&,
-                                const std::string&, const std::string&, int width, bool) {
-    r.screen.set_colour("N/BG");
+  rt().hooks.modify_labels = [](Runtime& r, int row, int col, ColourCode, ColourCode, ColourCode,
+                                int width, bool) {
+    r.screen.set_colour(Colour::standard_only({code::N, code::BG}));
     r.screen.say(row, col, PADFUNC("Anime", width, false));
   };
   console().key(key::f(10));
@@ -564,12 +591,12 @@ TEST_F(TypeMenu, BarIsRedrawnAfterTheLabelEditor) {
 
 TEST_F(MainMenu, F10DoesNothingOutsideTheTypeList) {
   bool called = false;
-  rt().hooks.modify_labels = [&](Runtime&, int, int, const std::string&, const std::string&,
-                                 const std::string&, int, bool) { called = true; };
+  rt().hooks.modify_labels = [&](Runtime&, int, int, ColourCode, ColourCode, ColourCode, int,
+                                 bool) { called = true; };
   console().key(key::f(10)).key(key::enter);
   run(2);
   EXPECT_FALSE(called);
-  EXPECT_EQ(rt().pub.OPTION, 2);
+  EXPECT_EQ(chosen, 2);
   EXPECT_EQ(items, main_items());
 }
 

@@ -340,7 +340,8 @@ TEST_F(PopupList, TheSearchTextStopsAtItsLength) {
     EXPECT_EQ(text(21, 11, 13), "aa ");
   });
   console().key(key::esc);
-  EXPECT_EQ(CLARION(rt(), title_list_row, "", 12, 9, 22, 70, "W+", "RB", "N", "BG", false, 2, ""),
+  EXPECT_EQ(CLARION(rt(), title_list_row, "", 12, 9, 22, 70, code::W | code::HIGH, code::RB,
+                    code::N, code::BG, false, 2, ""),
             0u);
 }
 
