@@ -32,19 +32,19 @@ void drop_unconfirmed(Runtime& rt) noexcept {
 void ADD_INFO(Runtime& rt) {
   Proc guard(rt.procs, "ADD_INFO");
   const OpenCatalogue catalogue(rt, true);
-  bool TAPE_INFO = true;
   const Palette& p = rt.pub.colours;
   LINEBAR(rt, "Add Option");
   rt.work.append_deleted_blank();
   rt.screen.cursor_on(true);
   try {
+    bool TAPE_INFO = true;
     while (TAPE_INFO) {
       GET_INFO(rt);
       use_colour(rt, {p.BLUE, p.GREY});
       RESETKEY(rt);
       clear_question_line(rt);
       rt.keyboard.flush();
-      if (ask_all_correct(rt) == 2) continue;  // the same record, with what it holds
+      if (ask_all_correct(rt) == 2) continue;         // the same record, with what it holds
       if (!remove_if_untitled(rt)) rt.work.recall();  // an entry from now on
       rt.screen.say(22, 33, "Add another ? ");
       const int DBORD = LOTUS(rt, false, "  No ", " Yes ", {p.WHITE, p.BLUE}, {p.BLUE, p.GREY}, 22,

@@ -50,11 +50,13 @@ OpenCatalogue GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC) {
       rt.forms.read(rt);
     }
     use_colour(rt, {p.WHITE, p.BLUE});
-    if (trim(TITL).empty()) return {};
-    rt.keyboard.set_function_key_text(3, trim(TITL));
     // A choice from the list is that entry, whichever others share its title, as long
-    // as the prompt still holds what the choice put there.
-    if (chosen != 0 && TITL == chosen_title) {
+    // as the prompt still holds what the choice put there. An entry without a title
+    // (an older version's cut-off add left such ones) is reached this way only.
+    const bool picked = chosen != 0 && TITL == chosen_title;
+    if (!picked && trim(TITL).empty()) return {};
+    if (!trim(TITL).empty()) rt.keyboard.set_function_key_text(3, trim(TITL));
+    if (picked) {
       rt.work.go_to(chosen);
       return catalogue;
     }

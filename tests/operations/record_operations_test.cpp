@@ -187,6 +187,21 @@ TEST_F(Operations, TheEntryChosenInTheListIsTheOneActedOn) {
   }
 }
 
+// An entry without a title, as an add cut off by an older version left behind: typed
+// at the prompt, a blank title gives up, but chosen from the list it can be deleted.
+TEST_F(Operations, AnEntryWithoutATitleIsReachedFromTheList) {
+  catalogue({kTwo[0], Record{{"PUBLISHER", "nobody"}}});
+  console().key(key::f(10)).key(key::enter).key(key::enter);  // the list opens on it
+  look([&] { EXPECT_EQ(text(8, 21, 26), "nobody") << "the form shows the entry chosen"; });
+  answer().key(key::right).key(key::enter);
+  DEL_INFO(rt());
+  EXPECT_TRUE(console().exhausted());
+  EXPECT_EQ(titles(), std::vector<std::string>{"Alien"});
+  open_catalogue(rt(), false);
+  EXPECT_EQ(rt().work.record_count(), 1u);
+  rt().work.close();
+}
+
 // An add that the program's end cuts off (a hang-up, SIGTERM, a closed terminal)
 // leaves nothing; until its title is confirmed the new record is no entry at all.
 TEST_F(Operations, AnAddCutOffLeavesNoEntry) {

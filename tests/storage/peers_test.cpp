@@ -180,7 +180,7 @@ std::filesystem::path write_with_python_dbf(const TempDir& dir, const std::vecto
     input += "\n";
   }
   write_file(dir / "records.txt", input);
-  const auto path = dir / "movie.dbf";  // python-dbf adds .dbf to any other name
+  auto path = dir / "movie.dbf";  // python-dbf adds .dbf to any other name
   run_peer(std::string(REELIX_PEER_PYTHON) + " " + shell_quoted(kPeers + "dbf_write.py") + " " +
            shell_quoted(path.string()) + " " + shell_quoted(structure) + " < " +
            shell_quoted((dir / "records.txt").string()));
