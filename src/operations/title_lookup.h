@@ -1,7 +1,7 @@
 // GET_TITL: asks for a title in a small window and looks it up in title order, whole
 // and without regard to case; F10 picks an entry from the list of every entry, and that
-// entry is the one found, even when others share its title. On a miss it beeps and
-// asks again. The catalogue it opens stays open only when a title was found.
+// entry is the one found, even when others share its title or it has none. On a miss
+// it beeps and asks again. The catalogue it opens stays open only when one was found.
 #pragma once
 
 #include <string>
