@@ -5,37 +5,59 @@
 #include "services/catalogue.h"
 #include "services/hot_key_procs.h"
 #include "services/procedures.h"
+#include "services/program_end.h"
 #include "services/runtime.h"
+#include "storage/fault.h"
 #include "toolkit/choice_bar.h"
 #include "toolkit/colour.h"
 #include "toolkit/linebar.h"
 
 namespace reelix {
 
+namespace {
+
+// The program is ending (a hang-up, SIGTERM, a closed terminal) with the new record
+// not confirmed: it goes as a blank title's would. Nothing is drawn, as the terminal
+// may be gone; a failure here leaves the record marked, hidden until the next pack.
+void drop_unconfirmed(Runtime& rt) noexcept {
+  try {
+    if (rt.work.is_open() && rt.work.deleted()) rt.work.pack();
+  } catch (const RuntimeFault&) {  // NOLINT(bugprone-empty-catch)
+    // The end already on its way is what the program does next.
+  }
+}
+
+}  // namespace
+
 void ADD_INFO(Runtime& rt) {
   Proc guard(rt.procs, "ADD_INFO");
   const OpenCatalogue catalogue(rt, true);
-  bool TAPE_INFO = true;
   const Palette& p = rt.pub.colours;
   LINEBAR(rt, "Add Option");
-  rt.work.append_blank();
+  rt.work.append_deleted_blank();
   rt.screen.cursor_on(true);
-  while (TAPE_INFO) {
-    GET_INFO(rt);
-    use_colour(rt, {p.BLUE, p.GREY});
-    RESETKEY(rt);
-    clear_question_line(rt);
-    rt.keyboard.flush();
-    if (ask_all_correct(rt) == 2) continue;  // the same record, with what it holds
-    remove_if_untitled(rt);
-    rt.screen.say(22, 33, "Add another ? ");
-    const int DBORD = LOTUS(rt, false, "  No ", " Yes ", {p.WHITE, p.BLUE}, {p.BLUE, p.GREY}, 22,
-                            48, 54, 1, "YESNO");
-    clear_question_line(rt);
-    if (DBORD == 2)
-      rt.work.append_blank();
-    else
-      TAPE_INFO = false;
+  try {
+    bool TAPE_INFO = true;
+    while (TAPE_INFO) {
+      GET_INFO(rt);
+      use_colour(rt, {p.BLUE, p.GREY});
+      RESETKEY(rt);
+      clear_question_line(rt);
+      rt.keyboard.flush();
+      if (ask_all_correct(rt) == 2) continue;         // the same record, with what it holds
+      if (!remove_if_untitled(rt)) rt.work.recall();  // an entry from now on
+      rt.screen.say(22, 33, "Add another ? ");
+      const int DBORD = LOTUS(rt, false, "  No ", " Yes ", {p.WHITE, p.BLUE}, {p.BLUE, p.GREY}, 22,
+                              48, 54, 1, "YESNO");
+      clear_question_line(rt);
+      if (DBORD == 2)
+        rt.work.append_deleted_blank();
+      else
+        TAPE_INFO = false;
+    }
+  } catch (const ProgramEnd&) {
+    drop_unconfirmed(rt);
+    throw;
   }
   rt.keyboard.flush();
 }

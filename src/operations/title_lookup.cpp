@@ -24,6 +24,9 @@ OpenCatalogue GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC) {
   const std::size_t width = 30;
   TITL.resize(width, ' ');
   for (;;) {
+    // The entry chosen in the F10 list, and its title as it went into the prompt.
+    std::uint32_t chosen = 0;
+    std::string chosen_title;
     rt.screen.cursor_on(true);
     use_colour(rt, {p.WHITE, p.BLUE});
     DWINDOW(rt, 8, 15, 10, 64, 1, rt.pub.colours.BLACK, rt.pub.colours.CYAN, 2, "");
@@ -33,15 +36,30 @@ OpenCatalogue GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC) {
     {
       // Esc and F10 are the prompt's for its read alone.
       const HotKeyBinding esc(rt.keyboard, {key::esc}, "BYEBYE", BYEBYE);
-      const HotKeyBinding f10(rt.keyboard, {key::f(10)}, "POPDBF", POPDBF);
+      const HotKeyBinding f10(rt.keyboard, {key::f(10)}, "POPDBF",
+                              [&](Runtime& r, const std::string& /*caller*/, int /*line*/,
+                                  const std::string& variable) {
+                                if (const std::uint32_t recno = pick_title(r, variable)) {
+                                  chosen = recno;
+                                  chosen_title = r.work.read_field("TITLE");
+                                }
+                              });
       rt.screen.say(9, 20, "Title : ");
       rt.forms.get(rt, 9, 28, TITL, "TITL", std::string(width, 'X'));
       use_colour(rt, {p.BLUE, p.CYAN});
       rt.forms.read(rt);
     }
     use_colour(rt, {p.WHITE, p.BLUE});
-    if (trim(TITL).empty()) return {};
-    rt.keyboard.set_function_key_text(3, trim(TITL));
+    // A choice from the list is that entry, whichever others share its title, as long
+    // as the prompt still holds what the choice put there. An entry without a title
+    // (an older version's cut-off add left such ones) is reached this way only.
+    const bool picked = chosen != 0 && TITL == chosen_title;
+    if (!picked && trim(TITL).empty()) return {};
+    if (!trim(TITL).empty()) rt.keyboard.set_function_key_text(3, trim(TITL));
+    if (picked) {
+      rt.work.go_to(chosen);
+      return catalogue;
+    }
     // The whole input, trailing blanks and all: a title's first letters find nothing.
     rt.work.seek(upper(TITL));
     if (!rt.work.eof()) return catalogue;

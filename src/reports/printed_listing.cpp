@@ -39,7 +39,7 @@ void confirmation_window(Runtime& rt) {
 void page_head(Runtime& rt, std::size_t IDXORD) {
   say_on_device(rt, 1, 0, std::string(80, '='));
   say_on_device(rt, 2, 25, "Reelix Video Cassette Listing");
-  say_on_device(rt, 3, 1, ltrim(str(rt.work.record_count())) + " entries");
+  say_on_device(rt, 3, 1, ltrim(str(rt.work.live_count())) + " entries");
   say_on_device(rt, 3, 71, mdy(rt.platform.clock->today()));
   say_on_device(rt, 4, 0, std::string(80, '='));
   say_on_device(

@@ -32,7 +32,9 @@ std::string free_space_text(Runtime& rt) {
 void STATBOX(Runtime& rt) {
   Proc proc(rt.procs, "STATBOX");
   const Palette& p = rt.pub.colours;
-  const OpenCatalogue catalogue(rt, false);
+  // With its indexes: they hold just the entries, so the title index's count is the
+  // number of entries, and no record is read to find it.
+  const OpenCatalogue catalogue(rt, true);
   LINEBAR(rt, " ");
   DWINDOW(rt, 18, 1, 24, 78, 4, p.BLACK, p.CYAN, 0, "");
   rt.screen.say(24, 34, "[ F1=Help ]");
@@ -55,7 +57,7 @@ void STATBOX(Runtime& rt) {
   const std::string& drive = rt.pub.DRIVE;
   rt.screen.say(19, 20, drive + "MOVIE.DAT");
   rt.screen.say(20, 20, drive + "MOVIE.D1X - " + drive + "MOVIE.D4X");
-  rt.screen.say(21, 20, thousands_picture(rt.work.record_count()));
+  rt.screen.say(21, 20, thousands_picture(rt.work.live_count()));
   rt.screen.say(22, 20, mdy(rt.work.last_update()));
   rt.screen.say(23, 20, mdy(rt.platform.clock->today()));
   rt.screen.say(19, 65, on_off(rt.pub.COLAR));

@@ -20,7 +20,11 @@ std::string title_list_row(Runtime& rt) {
 }
 
 void POPDBF(Runtime& rt, const std::string& /*caller*/, int /*line*/, const std::string& variable) {
-  if (variable != "TITL") return;
+  pick_title(rt, variable);
+}
+
+std::uint32_t pick_title(Runtime& rt, const std::string& variable) {
+  if (variable != "TITL") return 0;
   Proc guard(rt.procs, "POPDBF");
   // The program has one work area, so the one selected before is the one after.
   const int start_row = rt.screen.row() <= 12 ? 12 : 2;
@@ -35,6 +39,7 @@ void POPDBF(Runtime& rt, const std::string& /*caller*/, int /*line*/, const std:
   WHOOSH(rt, "d");
   rt.screen.restore(saved);
   use_colour(rt, {p.BLUE, p.CYAN});
+  return chosen;
 }
 
 }  // namespace reelix

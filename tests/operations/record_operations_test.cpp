@@ -1,11 +1,15 @@
 // View, add, edit and delete, each run headless as the main menu calls it: the
 // screens they show, the questions and their answers, and what the table holds after.
 #include "operations/add_entry.h"
+
+#include <csignal>
+#include <functional>
 #include "operations/delete_entry.h"
 #include "operations/edit_entry.h"
 #include "operations/entry_screen.h"
 #include "operations/view_entry.h"
 #include "operations_fixture.h"
+#include "services/program_end.h"
 #include "support/screen_picture.h"
 
 namespace reelix {
@@ -135,6 +139,85 @@ TEST_F(Operations, DeleteAsksAndOnlyYesRemoves) {
   EXPECT_NE(question().find("delete this entry"), std::string::npos)
       << "the question stays while the table is packed";
   EXPECT_NE(text(24, 0, 79).find("[Delete Option]"), std::string::npos);
+}
+
+// Two entries share a title: the one chosen in the F10 list is the one viewed, edited
+// or deleted, not the first of that title.
+TEST_F(Operations, TheEntryChosenInTheListIsTheOneActedOn) {
+  const std::vector<Record> twins = {
+      Record{{"TITLE", "Star Wars"}, {"TAPE_ID", "T1"}},
+      Record{{"TITLE", "Star Wars"}, {"TAPE_ID", "T2"}},
+  };
+  struct Case {
+    void (*operation)(Runtime&);
+    std::function<void()> after_choice;  // the keys of the operation itself
+    std::vector<std::string> left;       // tape IDs in title order afterwards
+  };
+  const Case cases[] = {
+      {DSP_INFO,
+       [&] {
+         look([&] { EXPECT_EQ(text(13, 20, 25), "T2    ") << "the form shows the one chosen"; });
+         console().key('x');
+       },
+       {"T1", "T2"}},
+      {EDT_INFO,
+       [&] {
+         form("Star Wars II");
+         answer().key(key::enter);
+       },
+       {"T1", "T2"}},
+      {DEL_INFO, [&] { answer().key(key::right).key(key::enter); }, {"T1"}},
+  };
+  for (const Case& c : cases) {
+    catalogue(twins);
+    console().key(key::f(10)).key(key::down).key(key::enter).key(key::enter);
+    c.after_choice();
+    c.operation(rt());
+    EXPECT_TRUE(console().exhausted());
+    open_catalogue(rt(), true);
+    std::vector<std::string> tapes;
+    for (rt().work.go_top(); !rt().work.eof(); rt().work.skip(1))
+      tapes.push_back(trim(rt().work.read_field("TAPE_ID")));
+    EXPECT_EQ(tapes, c.left);
+    if (c.operation == EDT_INFO) {
+      EXPECT_TRUE(rt().work.seek("STAR WARS II"));
+      EXPECT_EQ(trim(rt().work.read_field("TAPE_ID")), "T2");
+    }
+    rt().work.close();
+  }
+}
+
+// An entry without a title, as an add cut off by an older version left behind: typed
+// at the prompt, a blank title gives up, but chosen from the list it can be deleted.
+TEST_F(Operations, AnEntryWithoutATitleIsReachedFromTheList) {
+  catalogue({kTwo[0], Record{{"PUBLISHER", "nobody"}}});
+  console().key(key::f(10)).key(key::enter).key(key::enter);  // the list opens on it
+  look([&] { EXPECT_EQ(text(8, 21, 26), "nobody") << "the form shows the entry chosen"; });
+  answer().key(key::right).key(key::enter);
+  DEL_INFO(rt());
+  EXPECT_TRUE(console().exhausted());
+  EXPECT_EQ(titles(), std::vector<std::string>{"Alien"});
+  open_catalogue(rt(), false);
+  EXPECT_EQ(rt().work.record_count(), 1u);
+  rt().work.close();
+}
+
+// An add that the program's end cuts off (a hang-up, SIGTERM, a closed terminal)
+// leaves nothing; until its title is confirmed the new record is no entry at all.
+TEST_F(Operations, AnAddCutOffLeavesNoEntry) {
+  catalogue(kTwo);
+  console().text("Half typed").key(key::enter);
+  look([&] {
+    EXPECT_EQ(rt().work.record_count(), 3u) << "the new record is in the table";
+    EXPECT_EQ(rt().work.live_count(), 2u) << "but it is no entry yet";
+  });
+  console().terminate(SIGHUP);
+  EXPECT_THROW(ADD_INFO(rt()), ProgramEnd);
+  rt().work.close();
+  open_catalogue(rt(), false);
+  EXPECT_EQ(rt().work.record_count(), 2u) << "its record is removed";
+  rt().work.close();
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Alien", "Casablanca"}));
 }
 
 TEST_F(Operations, ARecordWithoutATitleIsRemovedUnderItsNotice) {

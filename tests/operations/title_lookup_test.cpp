@@ -2,6 +2,9 @@
 // asking again, cancelling, F3 and F10, and the notice on an empty catalogue.
 #include "operations/title_lookup.h"
 
+#include <cstring>
+#include <vector>
+
 #include "operations/empty_notice.h"
 #include "operations_fixture.h"
 #include "platform/key_codes.h"
@@ -98,15 +101,42 @@ TEST_F(TitleLookup, F3TypesTheLastTitleTried) {
   EXPECT_EQ(trim(rt().work.read_field("TAPE_ID")), "1");
 }
 
-TEST_F(TitleLookup, F10PicksTheTitleFromTheList) {
+// The list's choice is an entry, not a text: of two titles with one key, the one
+// chosen is found. A title typed by hand finds the first in title order.
+TEST_F(TitleLookup, F10PicksTheEntryFromTheList) {
+  struct Case {
+    std::vector<int> keys;  // in the list, opened on the first entry
+    const char* shown;      // in the prompt after the choice
+    std::vector<int> then;  // at the prompt, before Enter
+    const char* typed;      // then typed there
+    const char* found_tape;
+  };
   // Title order: "  Indented", Casablanca (2), casablanca (4), Star Wars.
-  console().key(key::f(10)).key(key::end).key(key::enter).then([&] {
-    EXPECT_EQ(text(9, 28, 57), "Star Wars" + std::string(21, ' '));
-  });
-  console().key(key::enter);
-  const OpenCatalogue found = lookup();
-  ASSERT_TRUE(found);
-  EXPECT_EQ(trim(rt().work.read_field("TAPE_ID")), "1");
+  const Case cases[] = {
+      {{key::end, key::enter}, "Star Wars", {}, "", "1"},
+      {{key::down, key::enter}, "Casablanca", {}, "", "2"},
+      {{key::down, key::down, key::enter}, "casablanca", {}, "", "4"},
+      {{key::down, key::down, key::enter}, "casablanca", {key::f(10), key::esc}, "", "4"},
+      // Typed over after the choice: the text is looked up as any typed title.
+      {{key::down, key::down, key::enter},
+       "casablanca",
+       {key::home, key::ctrl('Y')},
+       "CASABLANCA",
+       "2"},
+  };
+  for (const Case& c : cases) {
+    console().key(key::f(10));
+    for (int k : c.keys) console().key(k);
+    console().then(
+        [&] { EXPECT_EQ(text(9, 28, 57), c.shown + std::string(30 - std::strlen(c.shown), ' ')); });
+    for (int k : c.then) console().key(k);
+    console().text(c.typed).key(key::enter);
+    const OpenCatalogue found = lookup();
+    ASSERT_TRUE(found) << c.found_tape;
+    EXPECT_EQ(trim(rt().work.read_field("TAPE_ID")), c.found_tape);
+    EXPECT_EQ(rt().work.current_order(), 1u);
+    EXPECT_TRUE(console().exhausted());
+  }
 }
 
 class EmptyCatalogue : public OperationsTest {

@@ -186,8 +186,10 @@ TEST(OperationsCrash, KilledDuringAddsEditsAndDeletesKeepsEveryConfirmedEntry) {
     for (std::uint32_t serial : deleted)
       EXPECT_EQ(titles[title_of(serial, false)] + titles[title_of(serial, true)], 0)
           << title_of(serial, false) << " came back after round " << round;
-    // An add cut short leaves its record as far as the form had got: take it out, as a
-    // user would, so that the serials stay unique.
+    // An add cut off before its title was confirmed leaves no entry, blank or not.
+    EXPECT_EQ(titles[""], 0) << "a blank entry after round " << round;
+    // An add cut short after its title was confirmed (its return not yet reported) has
+    // made its entry: take it out, as a user would, so that the serials stay unique.
     if (inflight && inflight->kind == 'A') {
       open_catalogue(rt, true);
       for (rt.work.go_top(); !rt.work.eof();) {

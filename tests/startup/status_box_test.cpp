@@ -14,10 +14,16 @@ namespace {
 struct StatusBox : ::testing::Test {
   testing::HeadlessRuntime h;
   void SetUp() override { set_palette(h.rt); }
-  void make_catalogue(int records) {
+  // `records` blank records, every `marked`-th of them (from the first) marked
+  // deleted; then the indexes built from them, as the start-up check leaves them.
+  void make_catalogue(int records, int marked = 0) {
     CREATEDBF(h.rt, "C:MOVIE.DAT", catalogue_structure());
     open_catalogue(h.rt, false);
-    for (int i = 0; i < records; ++i) h.rt.work.append_blank();
+    for (int i = 0; i < records; ++i) {
+      h.rt.work.append_blank();
+      if (marked > 0 && i % marked == 0) h.rt.work.mark_deleted();
+    }
+    INDX(h.rt);
     h.rt.work.close();
   }
 };
@@ -59,6 +65,13 @@ TEST_F(StatusBox, CountsThousandsWithACommaAndFollowsTheSwitches) {
   EXPECT_EQ(h.text(21, 20, 24), "1,234");
   EXPECT_EQ(h.text(20, 65, 67), "Off");
   EXPECT_EQ(h.text(21, 65, 67), "On ");
+}
+
+// A record marked deleted (by another program, or a pack cut off) is no entry.
+TEST_F(StatusBox, EntriesMarkedDeletedAreNotCounted) {
+  make_catalogue(3000, 3);
+  STATBOX(h.rt);
+  EXPECT_EQ(h.text(21, 6, 26), "Tot. entries: 2,000  ");
 }
 
 TEST_F(StatusBox, MonochromeShowsColourOffInBlackAndGrey) {

@@ -55,8 +55,9 @@ void for_each_record(const Table& t, Each&& each) {
   }
 }
 
-// Empty string when the index file holds exactly one entry per record with the key
-// its expression gives, in (key, recno) order; otherwise what differs.
+// Empty string when the index file holds exactly one entry per record not marked
+// deleted, with the key its expression gives, in (key, recno) order, and none for a
+// marked record; otherwise what differs.
 inline std::string index_disagreement(const std::filesystem::path& table_path,
                                       const std::filesystem::path& index_path) {
   Table t = Table::open(table_path);
@@ -64,7 +65,10 @@ inline std::string index_disagreement(const std::filesystem::path& table_path,
   BoundKey key(key_expression(ix.key_text()), t);
   // The key of each record by its number, taken off once an entry has matched it.
   std::vector<std::optional<std::string>> keys(std::size_t{t.record_count()} + 1);
+  std::uint64_t live = 0;
   for_each_record(t, [&](std::string_view record, std::uint32_t recno) {
+    if (record[0] == '*') return;
+    ++live;
     std::string k = key(record);
     k.resize(ix.key_length(), ' ');
     keys[recno] = std::move(k);
@@ -78,7 +82,8 @@ inline std::string index_disagreement(const std::filesystem::path& table_path,
       return index_path.filename().string() + ": entry " + std::to_string(entries) + " (recno " +
              std::to_string(e.recno) + " \"" + e.key + "\")";
     };
-    if (e.recno >= keys.size() || !keys[e.recno]) return entry() + " is no record or one twice";
+    if (e.recno >= keys.size() || !keys[e.recno])
+      return entry() + " is no record, a marked one or one twice";
     if (*keys[e.recno] != e.key)
       return entry() + " where the record has \"" + *keys[e.recno] + "\"";
     if (entries > 0 && std::tie(last_key, last_recno) >= std::tie(e.key, e.recno))
@@ -87,9 +92,9 @@ inline std::string index_disagreement(const std::filesystem::path& table_path,
     last_key = e.key;
     last_recno = e.recno;
   }
-  if (entries == t.record_count()) return {};
+  if (entries == live) return {};
   return index_path.filename().string() + ": " + std::to_string(entries) + " entries for " +
-         std::to_string(t.record_count()) + " records";
+         std::to_string(live) + " live records";
 }
 
 }  // namespace reelix::testing

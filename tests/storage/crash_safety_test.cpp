@@ -1,13 +1,16 @@
 // A catalogue with its four indexes open is changed in a loop (append, edit, delete
 // and pack) while it is killed at random moments, killed at chosen writes inside the
 // changes to a deep catalogue, or has its n-th write, flush or rename fail. Afterwards
-// the table must open with every confirmed change in it, and every index, once checked
-// and rebuilt when not sound, must agree with the table.
+// the table must open with every confirmed change in it, every index, once checked
+// and rebuilt when not sound, must agree with the table, and a record marked deleted
+// must be hidden (in no index, passed over in record order). A delete killed after
+// its mark reached the table is a delete done.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -198,9 +201,10 @@ struct Stats {
 
 // Opens what the crash or fault left, repairs the indexes as start-up does, checks
 // everything against the model, then settles the change that was in flight so that
-// the table and the model agree exactly.
+// the table and the model agree exactly. `delete_marked`: the delete in flight had put
+// its mark on the table before the kill, so its entry must be gone.
 void check_and_settle(const std::filesystem::path& dir, Model& model,
-                      const std::optional<Op>& inflight, Stats& stats) {
+                      const std::optional<Op>& inflight, Stats& stats, bool delete_marked = false) {
   const auto dat = dir / "MOVIE.DAT";
   const auto paths = index_paths(dir);
   WorkArea wa;
@@ -219,6 +223,10 @@ void check_and_settle(const std::filesystem::path& dir, Model& model,
   wa.close();
   // cppcheck-suppress useStlAlgorithm ; each index reports its own disagreement
   for (const auto& p : paths) ASSERT_EQ(index_disagreement(dat, p), "");
+  wa.open_table(dat);
+  for (wa.go_top(); !wa.eof(); wa.skip(1))
+    ASSERT_FALSE(wa.deleted()) << "record " << wa.recno() << ", marked deleted, is passed by";
+  wa.close();
 
   // Every record of the table, by serial.
   std::map<std::uint32_t, std::pair<Fields, bool>> found;  // fields, deletion mark
@@ -241,6 +249,11 @@ void check_and_settle(const std::filesystem::path& dir, Model& model,
     });
   }
   ASSERT_EQ(twice, std::vector<std::string>{}) << "titles that appear twice";
+  if (delete_marked) {
+    auto it = found.find(inflight->serial);
+    ASSERT_TRUE(it == found.end() || it->second.second)
+        << title_of(inflight->serial) << " is an entry still after its delete was marked";
+  }
   const bool appending = inflight && inflight->kind == 'A';
   for (const auto& [serial, fields] : model.records) {
     const bool deleting = inflight && inflight->kind == 'D' && inflight->serial == serial;
@@ -278,7 +291,8 @@ void check_and_settle(const std::filesystem::path& dir, Model& model,
   if (inflight) ++stats.inflight;
   open_with_indexes(wa, dir);
   wa.set_order(0);
-  bool marked = false;
+  // Records marked already are hidden from the walk below; the pack removes them.
+  bool marked = std::ranges::any_of(found, [](const auto& f) { return f.second.second; });
   for (wa.go_top(); !wa.eof(); wa.skip(1)) {
     const std::string title = trimmed(wa.read_field("TITLE"));
     const bool known =
@@ -412,12 +426,14 @@ enum class Aim : std::uint32_t {
   branch_split,  // a branch page its index did not have: a branch split or a new root
   merge,         // a page given back to the free list: two pages became one
   reuse,         // a page taken back from the free list by a split
+  mark,          // the deletion mark of a delete
+  unindex,       // an index letting go of the record a delete has just marked
   copy,          // the new table a pack writes
   renumber,      // an index, after a pack's new table took the old one's place
 };
-constexpr std::size_t kAims = 6;
-const char* const kAimNames[kAims] = {"leaf_split", "branch_split", "merge",
-                                      "reuse",      "copy",         "renumber"};
+constexpr std::size_t kAims = 8;
+const char* const kAimNames[kAims] = {"leaf_split", "branch_split", "merge", "reuse",
+                                      "mark",       "unindex",      "copy",  "renumber"};
 
 // The child's watch over its own writes: it tells their sorts apart as they come and
 // kills the child at the (skip + 1)-th write of the aimed sort, after putting down none,
@@ -434,6 +450,7 @@ class Aimer {
   void start(const Op& op) {
     op_ = op;
     renames_ = plan_.renames;
+    marked_ = false;
   }
 
   std::optional<std::size_t> operator()(std::string_view name, std::uint64_t offset,
@@ -456,10 +473,18 @@ class Aimer {
   std::optional<Aim> sort_of(std::string_view name, std::uint64_t offset, std::string_view bytes) {
     // A pack renames its new table over the old one, then brings the indexes along.
     const bool renamed = plan_.renames != renames_;
-    if (name == "MOVIE.DAT")
-      return op_.kind == 'D' && !renamed && bytes.size() > 1 ? std::optional(Aim::copy)
-                                                             : std::nullopt;
-    if (op_.kind == 'D') return renamed ? std::optional(Aim::renumber) : std::nullopt;
+    if (name == "MOVIE.DAT") {
+      if (op_.kind != 'D' || renamed) return std::nullopt;
+      if (bytes == "*") {
+        marked_ = true;
+        return Aim::mark;
+      }
+      return bytes.size() > 1 ? std::optional(Aim::copy) : std::nullopt;
+    }
+    if (op_.kind == 'D') {
+      if (renamed) return Aim::renumber;
+      return marked_ && offset != 0 ? std::optional(Aim::unindex) : std::nullopt;
+    }
     if (offset == 0 || bytes.size() != kIndexPageSize) return std::nullopt;
     Pages& pages = pages_[std::string(name)];
     const std::uint64_t page = offset / kIndexPageSize;
@@ -483,6 +508,7 @@ class Aimer {
   std::uint32_t keep_;
   Op op_;
   std::uint64_t renames_ = 0;
+  bool marked_ = false;  // the delete in flight has written its mark
   std::map<std::string, Pages, std::less<>> pages_;
 };
 
@@ -508,9 +534,9 @@ struct DeepRound {
 
 // Kills aimed at the writes inside the changes to a catalogue of 30,000 records, its
 // title, type and year indexes three levels deep: appends splitting leaves and branches, edits of
-// key fields merging pages and taking freed ones back, packs copying the table and renumbering the
-// indexes. Each kill is at one exact write, so it lands inside a change of the kind aimed at,
-// however loaded the machine.
+// key fields merging pages and taking freed ones back, deletes marking a record and taking it out
+// of the indexes, packs copying the table and renumbering the indexes. Each kill is at one exact
+// write, so it lands inside a change of the kind aimed at, however loaded the machine.
 TEST(CrashSafety, KilledInsideChangesToADeepCatalogueKeepsEveryConfirmedChange) {
   TempDir dir;
   Model model;
@@ -540,8 +566,10 @@ TEST(CrashSafety, KilledInsideChangesToADeepCatalogueKeepsEveryConfirmedChange) 
   const DeepRound kRounds[] = {
       {'A', Aim::leaf_split, 200}, {'A', Aim::branch_split, 2}, {'E', Aim::merge, 3, 0},
       {'E', Aim::reuse, 2, 1},     {'D', Aim::copy, 150},       {'D', Aim::renumber, 12},
-      {'A', Aim::branch_split, 2}, {'E', Aim::merge, 3, 2},     {'D', Aim::copy, 150},
-      {'E', Aim::reuse, 2, 0},     {'A', Aim::leaf_split, 200}, {'D', Aim::renumber, 12},
+      {'D', Aim::mark, 2},         {'D', Aim::unindex, 8},      {'A', Aim::branch_split, 2},
+      {'E', Aim::merge, 3, 2},     {'D', Aim::copy, 150},       {'E', Aim::reuse, 2, 0},
+      {'D', Aim::mark, 2},         {'A', Aim::leaf_split, 200}, {'D', Aim::renumber, 12},
+      {'D', Aim::unindex, 8},
   };
   Stats stats;
   std::map<char, int> kills;
@@ -580,9 +608,12 @@ TEST(CrashSafety, KilledInsideChangesToADeepCatalogueKeepsEveryConfirmedChange) 
     ++kills[round.kind];
     const bool in_kind = life.inflight && life.inflight->kind == round.kind;
     inside[round.kind] += in_kind ? 1 : 0;
-    aimed[static_cast<std::size_t>(round.aim)] +=
-        in_kind && life.aim == static_cast<std::uint32_t>(round.aim) ? 1 : 0;
-    check_and_settle(dir.path(), model, life.inflight, stats);
+    const bool at_aim = in_kind && life.aim == static_cast<std::uint32_t>(round.aim);
+    aimed[static_cast<std::size_t>(round.aim)] += at_aim ? 1 : 0;
+    // Every write the delete aims at but its mark comes after the mark; the mark
+    // itself is on the table when the kill let all of its one byte through.
+    const bool marked = at_aim && round.kind == 'D' && (round.aim != Aim::mark || keep == 2);
+    check_and_settle(dir.path(), model, life.inflight, stats, marked);
     if (HasFatalFailure()) break;
   }
   EXPECT_EQ(stats.rounds, static_cast<int>(std::size(kRounds)));

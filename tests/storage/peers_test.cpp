@@ -155,7 +155,7 @@ void expect_catalogue_reads(const std::filesystem::path& path, const std::vector
   for (std::size_t i = 0; i < 4; ++i)
     wa.build_index(catalogue_keys()[i].text, dir / ("MOVIE.D" + std::to_string(i + 1) + "X"));
   wa.set_order(1);
-  EXPECT_TRUE(wa.seek("ALIEN, THE"));
+  EXPECT_EQ(wa.seek("ALIEN, THE"), !rows[1].deleted) << "a record marked deleted is not found";
   wa.pack();
   wa.append_blank();
   wa.store_field("TITLE", "Zardoz");
@@ -167,31 +167,92 @@ void expect_catalogue_reads(const std::filesystem::path& path, const std::vector
   EXPECT_EQ(rtrim(wa.read_field("TITLE")), "Zardoz");
 }
 
-TEST(Peers, TablesWrittenByPythonDbfOpenHere) {
-  TempDir dir;
+// Writes `rows` as a catalogue table with python3-dbf, which marks the deleted ones
+// itself; returns its path.
+std::filesystem::path write_with_python_dbf(const TempDir& dir, const std::vector<Row>& rows) {
   std::string structure;
   for (const FieldSpec& f : catalogue_fields())
     structure += (structure.empty() ? "" : "; ") + f.name + " C(" + std::to_string(f.width) + ")";
   std::string input;
-  for (const Row& row : sample_rows()) {
+  for (const Row& row : rows) {
     input += row.deleted ? "D" : "L";
     for (const std::string& v : row.values) input += "\t" + v;
     input += "\n";
   }
   write_file(dir / "records.txt", input);
-  const auto path = dir / "movie.dbf";  // python-dbf adds .dbf to any other name
+  auto path = dir / "movie.dbf";  // python-dbf adds .dbf to any other name
   run_peer(std::string(REELIX_PEER_PYTHON) + " " + shell_quoted(kPeers + "dbf_write.py") + " " +
            shell_quoted(path.string()) + " " + shell_quoted(structure) + " < " +
            shell_quoted((dir / "records.txt").string()));
-  // python-dbf drops leading blanks when it stores a character value.
-  std::vector<Row> stored = sample_rows();
+  return path;
+}
+
+// The rows as python-dbf stores them: it drops leading blanks of a character value.
+std::vector<Row> as_python_dbf_stores(std::vector<Row> stored) {
   for (Row& row : stored)
     for (std::string& v : row.values) {
       const std::size_t width = v.size();
       v = trim(v);
       v.resize(width, ' ');
     }
-  expect_catalogue_reads(path, stored);
+  return stored;
+}
+
+TEST(Peers, TablesWrittenByPythonDbfOpenHere) {
+  TempDir dir;
+  const auto path = write_with_python_dbf(dir, sample_rows());
+  expect_catalogue_reads(path, as_python_dbf_stores(sample_rows()));
+}
+
+// A record python3-dbf marked deleted is no entry here: not counted, found or passed
+// over, in any order, and reading the table leaves its bytes as they were. After a
+// delete here, its pack takes that record too, and the peers read only live ones.
+TEST(Peers, RecordsMarkedByPythonDbfAreHiddenAndGoWithOurNextPack) {
+  TempDir dir;
+  const auto path = write_with_python_dbf(dir, sample_rows());
+  const std::string before = testing::read_file(path);
+  const auto indexes = testing::index_paths(dir.path());
+  WorkArea wa;
+  wa.open_table(path);
+  std::vector<WorkArea::IndexToBuild> all;
+  for (std::size_t i = 0; i < 4; ++i)
+    all.push_back({std::string(catalogue_keys()[i].text), indexes[i]});
+  wa.build_indexes(all);  // as the start-up check does for a table changed elsewhere
+  EXPECT_EQ(wa.record_count(), 3u);
+  EXPECT_EQ(wa.live_count(), 2u);
+  for (std::size_t order = 0; order <= 4; ++order) {
+    wa.set_order(order);
+    std::vector<std::uint32_t> seen;
+    for (wa.go_top(); !wa.eof(); wa.skip(1)) seen.push_back(wa.recno());
+    std::ranges::sort(seen);
+    EXPECT_EQ(seen, (std::vector<std::uint32_t>{1, 3})) << "order " << order;
+  }
+  wa.set_order(1);
+  EXPECT_FALSE(wa.seek("ALIEN, THE"));
+  wa.close();
+  EXPECT_EQ(testing::read_file(path), before) << "opening and reading changed the table";
+
+  wa.open_table(path);
+  for (const auto& p : indexes) wa.add_index(p);
+  wa.set_order(1);
+  ASSERT_TRUE(wa.seek(std::string(30, 'W')));
+  wa.mark_deleted();
+  wa.pack();
+  wa.close();
+  const std::vector<Row> kept = {as_python_dbf_stores(sample_rows())[0]};
+  const auto lines =
+      split(run_peer(std::string(REELIX_PEER_PYTHON) + " " +
+                     shell_quoted(kPeers + "dbfread_dump.py") + " " + shell_quoted(path.string())),
+            '\n');
+  std::string live = "L";
+  for (const std::string& v : kept[0].values) live += "\t" + rtrim(v);
+  ASSERT_EQ(lines.size(), 15u + 2u) << "the fields, one live record, no deleted one";
+  EXPECT_EQ(lines[15], live);
+  const std::string ogrinfo = run_peer("ogrinfo -al -so " + shell_quoted(path.string()));
+  EXPECT_NE(ogrinfo.find("Feature Count: 1\n"), std::string::npos) << ogrinfo;
+  const std::string features = run_peer("ogrinfo -al -q " + shell_quoted(path.string()));
+  EXPECT_NE(features.find("TITLE (String) = Caf\u00e9 Society\n"), std::string::npos) << features;
+  EXPECT_EQ(features.find("Alien"), std::string::npos) << features;
 }
 
 // GDAL marks its tables as code page 1252 (0x57): the accented title is read here in

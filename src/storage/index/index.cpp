@@ -136,6 +136,12 @@ IndexFile::Cursor IndexFile::lower_bound(std::string_view prefix) const {
   return impl.seek(prefix.substr(0, impl.layout.key_length));
 }
 
+IndexFile::Cursor IndexFile::lower_bound(std::string_view key, std::uint32_t recno) const {
+  const Impl& impl = usable(impl_);
+  impl.require_usable();
+  return impl.seek(impl.full_key(key, recno));
+}
+
 IndexFile::Cursor IndexFile::find(std::string_view key, std::uint32_t recno) const {
   const Impl& impl = usable(impl_);
   impl.require_usable();

@@ -117,6 +117,9 @@ class IndexFile {
   // than the key is cut); invalid when there is none. The caller compares to tell hit
   // from miss.
   Cursor lower_bound(std::string_view prefix) const;
+  // The first entry at or after (key, recno) in index order, which need not be there;
+  // invalid when there is none.
+  Cursor lower_bound(std::string_view key, std::uint32_t recno) const;
   // The entry (key, recno) exactly; invalid when absent.
   Cursor find(std::string_view key, std::uint32_t recno) const;
 

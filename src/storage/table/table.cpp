@@ -233,10 +233,12 @@ Table Table::open(const fs::path& path, TodayFn today, File::Mode mode, FaultPla
 void Table::adopt_tail(std::uint32_t whole) {
   // Records past the count are another writer's (or a wrong count's): they are taken
   // in, never overwritten. The one exception is a blank record alone past the count,
-  // which is what a crash of ours between writing a new record and counting it leaves.
+  // live or marked deleted, which is what a crash of ours between writing a new record
+  // and counting it leaves.
   const std::uint32_t first = count_ + 1;
   if (whole == first) {
-    const std::string r = file_.read(record_offset(first), record_length_);
+    std::string r = file_.read(record_offset(first), record_length_);
+    if (!r.empty() && r[0] == dbf::deleted_mark) r[0] = dbf::live_mark;
     if (r == std::string(record_length_, ' ')) return;
   }
   const auto block = static_cast<std::uint32_t>(std::max<std::size_t>(1, 65536 / record_length_));
@@ -401,11 +403,12 @@ void Table::set_deleted(std::uint32_t recno, bool deleted) {
   patch_read_ahead(recno, 0, flag);
 }
 
-std::uint32_t Table::append_blank() {
+std::uint32_t Table::append_blank(bool deleted) {
   if (!is_open()) throw RuntimeFault(FaultKind::database, "database required");
   if (count_ == std::numeric_limits<std::uint32_t>::max())
     throw RuntimeFault(FaultKind::database, "table full: no more record numbers", "APPEND");
   std::string bytes(record_length_, ' ');
+  if (deleted) bytes[0] = dbf::deleted_mark;
   bytes += dbf::file_end;
   changed_ = true;
   // The record lands before the count that commits it; a crash between the two leaves

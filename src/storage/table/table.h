@@ -1,7 +1,8 @@
 // Table: one dBASE III table file, read and written in place a record at a time (never
 // loaded whole). Opening checks every header field against the file before use; a bad
 // table is RuntimeFault(database, ...). Stores, appends and deletion marks write at once.
-// Whole records past the header's count are taken in, never written over.
+// Whole records past the header's count are taken in, never written over. Records
+// marked deleted are read like any other: hiding them is the work area's.
 #pragma once
 
 #include <cstddef>
@@ -92,9 +93,9 @@ class Table {
   // The value is cut or blank-padded to the field's width.
   void write_field(std::uint32_t recno, std::size_t i, std::string_view value);
   void set_deleted(std::uint32_t recno, bool deleted);
-  // Writes a blank record and the end byte, then the header count; returns the new
-  // record's number.
-  std::uint32_t append_blank();
+  // Writes a blank record (marked deleted when asked) and the end byte, then the header
+  // count; returns the new record's number.
+  std::uint32_t append_blank(bool deleted = false);
   // Removes every deletion-marked record into a new file, flushed and renamed over
   // this one; the table stays open on the new file. `removed` hears of each record
   // left out (its old number and bytes) before the new file takes the old one's place.

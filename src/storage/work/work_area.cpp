@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "storage/fault.h"
+#include "storage/table/table_format.h"
 #include "storage/work/work_area_detail.h"
 
 namespace reelix {
@@ -13,6 +14,7 @@ namespace reelix {
 namespace fs = std::filesystem;
 using work_area_detail::corrupted;
 using work_area_detail::on_index;
+using work_area_detail::scan_records;
 
 WorkArea::WorkArea() : today_(host_today) {}
 
@@ -58,6 +60,16 @@ void WorkArea::open_table(const fs::path& path) {
 
 std::uint32_t WorkArea::record_count() const {
   return open_table_or_fault().record_count();
+}
+
+std::uint32_t WorkArea::live_count() const {
+  const Table& t = open_table_or_fault();
+  if (!indexes_.empty()) return static_cast<std::uint32_t>(indexes_.front().file.size());
+  std::uint32_t live = 0;
+  scan_records(t, [&live](std::string_view record, std::uint32_t) {
+    live += record[0] == dbf::deleted_mark ? 0 : 1;
+  });
+  return live;
 }
 
 std::size_t WorkArea::field_count() const {
@@ -143,14 +155,26 @@ void WorkArea::place_record(std::uint32_t recno) {
   here_.reset();
 }
 
-IndexFile::Cursor WorkArea::cursor_here() {
+IndexFile::Cursor WorkArea::cursor_here(bool& between) {
+  between = false;
   Slot& slot = indexes_[order_ - 1];
   if (here_) return *here_;
   if (!here_key_) here_key_ = key_for(slot, table_.read_record(recno_));
   IndexFile::Cursor c = on_index(slot.path, [&] { return slot.file.find(*here_key_, recno_); });
-  if (!c.valid()) corrupted(slot.path);  // the record is missing from its index
-  here_ = c;
-  return c;
+  if (c.valid()) {
+    here_ = c;
+    return c;
+  }
+  if (!table_.deleted(recno_)) corrupted(slot.path);  // a live record missing from its index
+  between = true;
+  return on_index(slot.path, [&] { return slot.file.lower_bound(*here_key_, recno_); });
+}
+
+std::uint32_t WorkArea::live_record(std::uint32_t from, bool forward) const {
+  const std::uint32_t count = table_.record_count();
+  for (std::uint32_t r = from; r >= 1 && r <= count; forward ? ++r : --r)
+    if (!table_.deleted(r)) return r;
+  return 0;
 }
 
 void WorkArea::go_top() {
@@ -164,19 +188,20 @@ void WorkArea::go_bottom() {
 void WorkArea::go_end(bool top) {
   open_table_or_fault();
   if (order_ == 0) {
-    if (table_.record_count() == 0)
+    const std::uint32_t r = top ? live_record(1, true) : live_record(table_.record_count(), false);
+    if (r == 0)
       place_phantom();
     else
-      place_record(top ? 1 : table_.record_count());
-    return;
+      place_record(r);
+  } else {
+    Slot& slot = indexes_[order_ - 1];
+    IndexFile::Cursor c =
+        on_index(slot.path, [&] { return top ? slot.file.first() : slot.file.last(); });
+    if (c.valid())
+      place(c);
+    else
+      place_phantom();
   }
-  Slot& slot = indexes_[order_ - 1];
-  IndexFile::Cursor c =
-      on_index(slot.path, [&] { return top ? slot.file.first() : slot.file.last(); });
-  if (c.valid())
-    place(c);
-  else
-    place_phantom();
   if (eof_) bof_ = true;
 }
 
@@ -192,23 +217,17 @@ void WorkArea::skip(std::int64_t n) {
     return;
   }
   if (order_ == 0) {
-    const std::int64_t target = static_cast<std::int64_t>(recno_) + n;
-    if (target > static_cast<std::int64_t>(count)) {
-      place_phantom();
-    } else if (target < 1) {
-      place_record(1);
-      bof_ = true;
-    } else {
-      place_record(static_cast<std::uint32_t>(target));
-    }
+    skip_in_record_order(n);
     return;
   }
   Slot& slot = indexes_[order_ - 1];
   on_index(slot.path, [&] {
+    bool between = false;
     if (n > 0) {
       if (eof_) return;  // already on the phantom record
-      IndexFile::Cursor c = cursor_here();
-      for (std::int64_t i = 0; i < n && c.valid(); ++i) c.next();
+      IndexFile::Cursor c = cursor_here(between);
+      // From a record with no entry, the entry after it is the first step.
+      for (std::int64_t i = between ? 1 : 0; i < n && c.valid(); ++i) c.next();
       if (c.valid())
         place(c);
       else
@@ -217,20 +236,49 @@ void WorkArea::skip(std::int64_t n) {
     }
     IndexFile::Cursor c;
     std::int64_t steps = -n;
-    if (eof_) {
+    if (!eof_) c = cursor_here(between);
+    if (eof_ || (between && !c.valid())) {
       c = slot.file.last();
       --steps;
-    } else {
-      c = cursor_here();
     }
     for (std::int64_t i = 0; i < steps && c.valid(); ++i) c.prev();
     if (c.valid()) {
       place(c);
-    } else {
-      place(slot.file.first());
-      bof_ = true;
+      return;
     }
+    const IndexFile::Cursor first = slot.file.first();
+    if (first.valid())
+      place(first);
+    else
+      place_phantom();  // every record is marked deleted
+    bof_ = true;
   });
+}
+
+void WorkArea::skip_in_record_order(std::int64_t n) {
+  std::uint32_t at = eof_ ? table_.record_count() + 1 : recno_;
+  if (n > 0) {
+    for (std::int64_t i = 0; i < n && at != 0; ++i) at = live_record(at + 1, true);
+    if (at == 0)
+      place_phantom();
+    else
+      place_record(at);
+    return;
+  }
+  for (std::int64_t i = 0; i < -n; ++i) {
+    const std::uint32_t before = live_record(at - 1, false);
+    if (before == 0) {
+      const std::uint32_t first = live_record(1, true);
+      if (first == 0)
+        place_phantom();  // every record is marked deleted
+      else
+        place_record(first);
+      bof_ = true;
+      return;
+    }
+    at = before;
+  }
+  place_record(at);
 }
 
 void WorkArea::go_to(std::uint32_t recno) {

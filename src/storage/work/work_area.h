@@ -1,6 +1,8 @@
 // WorkArea: the one open table with up to four indexes, the controlling order, the
 // current record and the begin/end-of-file flags (a phantom blank record follows the
-// last). Every change goes to the table and to every open index at once.
+// last). Every change goes to the table and to every open index at once. A record
+// marked deleted, by this program or another, is hidden: no index holds it and moves
+// in record order pass over it; only go_to() reaches it, and deleted() tells.
 #pragma once
 
 #include <cstddef>
@@ -45,8 +47,8 @@ class WorkArea {
   std::size_t current_order() const { return order_; }
   std::size_t index_count() const { return indexes_.size(); }
   std::string index_key_text() const;  // of the controlling index; "" in record order
-  // Keys every record (deleted-marked included) into a new file over `path`, opened
-  // and controlling; then at the top.
+  // Keys every record not marked deleted into a new file over `path`, opened and
+  // controlling; then at the top.
   void build_index(std::string_view key_text, const std::filesystem::path& path);
   struct IndexToBuild {
     std::string key_text;
@@ -63,7 +65,10 @@ class WorkArea {
   void skip(std::int64_t n = 1);
   void go_to(std::uint32_t recno);
   std::uint32_t recno() const { return recno_; }
-  std::uint32_t record_count() const;
+  std::uint32_t record_count() const;  // in the file, marked deleted or not
+  // The records not marked deleted: the entries of an open index, which holds just
+  // those; with no index open, counted by a pass over the table.
+  std::uint32_t live_count() const;
   bool bof() const { return bof_; }
   bool eof() const { return eof_; }
   bool found() const { return found_; }
@@ -78,13 +83,21 @@ class WorkArea {
   bool continue_locate();
 
   void append_blank();
+  // A blank record already marked deleted, in no index: it becomes an entry only when
+  // recall() is called on it, so a crash before that leaves nothing anyone sees.
+  void append_deleted_blank();
   // Unknown names are RuntimeFault(undefined, ...). The phantom record has no fields
   // to write: a store there is a database fault.
   void store_field(std::string_view name, std::string_view value);
   std::string read_field(std::string_view name) const;  // the phantom record is blank
   std::string read_field(std::size_t i) const;
   bool deleted() const;
+  // The mark is the deletion: every open index is marked dirty before it is written
+  // and lets go of the record's keys after, so a crash anywhere in between leaves the
+  // record hidden once the indexes are rebuilt.
   void mark_deleted();
+  // Clears the current record's mark; its keys enter every open index first.
+  void recall();
   // Then every open index follows (the entries behind a removed record renumbered in
   // place, or the index rebuilt when many went) and the table is at the top.
   void pack();
@@ -126,9 +139,18 @@ class WorkArea {
   void open_slot(Slot& slot);
   void place_phantom();
   void go_end(bool top);  // the first (top) or last record in the order in force
+  void skip_in_record_order(std::int64_t n);
   void place(const IndexFile::Cursor& c);
   void place_record(std::uint32_t recno);
-  IndexFile::Cursor cursor_here();
+  // The current record's place in the controlling index. A record marked deleted has
+  // no entry there: the cursor is then on the entry after where it would stand, and
+  // `between` says so.
+  IndexFile::Cursor cursor_here(bool& between);
+  // The first record not marked deleted from `from` on, forwards or backwards in
+  // record order; 0 when there is none.
+  std::uint32_t live_record(std::uint32_t from, bool forward) const;
+  // The current record's key in each open index, in their order.
+  std::vector<std::string> keys_here() const;
   bool on_record() const {
     return table_.is_open() && recno_ >= 1 && recno_ <= table_.record_count();
   }

@@ -1,8 +1,9 @@
-// Index builds: the keys of every record from one pass over the table, sorted and
-// written as new index files that join the work area.
+// Index builds: the keys of every record not marked deleted from one pass over the
+// table, sorted and written as new index files that join the work area.
 #include <algorithm>
 
 #include "storage/fault.h"
+#include "storage/table/table_format.h"
 #include "storage/work/work_area.h"
 #include "storage/work/work_area_detail.h"
 
@@ -37,6 +38,7 @@ void WorkArea::build_indexes(const std::vector<IndexToBuild>& wanted) {
   const std::uint32_t count = t.record_count();
   IndexBuilder builder(std::move(targets), count, build_memory_, faults_);
   scan_records(t, [&](std::string_view record, std::uint32_t recno) {
+    if (record[0] == dbf::deleted_mark) return;
     for (std::size_t i = 0; i < keys.size(); ++i) builder.add(i, keys[i](record), recno);
   });
   builder.sort_all();

@@ -1,6 +1,6 @@
-// Changes to the current record (append, store, delete mark), which every open index
-// follows before the table does, and the undo of the index changes when the table
-// write after them fails.
+// Changes to the current record (append, store, delete mark and recall), which every
+// open index follows, and the undo of the index changes when the table write after
+// them fails. The indexes hold the records not marked deleted, and only those.
 #include <algorithm>
 #include <iterator>
 
@@ -49,6 +49,22 @@ void WorkArea::append_blank() {
   if (order_ != 0) here_key_ = keys[order_ - 1];
 }
 
+void WorkArea::append_deleted_blank() {
+  Table& t = open_table_or_fault();
+  // No index changes: a crash after the append leaves the indexes clean but recording
+  // a shorter table, so they are rebuilt, and they would hold nothing of it anyway.
+  place_record(t.append_blank(true));
+}
+
+std::vector<std::string> WorkArea::keys_here() const {
+  const std::string record = table_.read_record(recno_);
+  std::vector<std::string> keys;
+  keys.reserve(indexes_.size());
+  std::transform(indexes_.begin(), indexes_.end(), std::back_inserter(keys),
+                 [&](const Slot& slot) { return key_for(slot, record); });
+  return keys;
+}
+
 void WorkArea::store_field(std::string_view name, std::string_view value) {
   Table& t = open_table_or_fault();
   std::optional<std::size_t> field = t.field_index(name);
@@ -64,6 +80,13 @@ void WorkArea::store_field(std::string_view name, std::string_view value) {
   v.resize(f.width, ' ');
   after.replace(f.offset, f.width, v);
   if (after == before) return;
+  if (t.deleted(recno_)) {
+    // In no index: there is nothing for them to follow.
+    t.write_field(recno_, *field, v);
+    here_key_.reset();
+    here_.reset();
+    return;
+  }
   std::vector<std::string> old_keys;
   std::vector<std::string> new_keys;
   for (const Slot& slot : indexes_) {
@@ -101,7 +124,45 @@ void WorkArea::store_field(std::string_view name, std::string_view value) {
 
 void WorkArea::mark_deleted() {
   need_record("DELETE");
-  table_.set_deleted(recno_, true);
+  Table& t = table_;
+  if (t.deleted(recno_)) return;
+  const std::vector<std::string> keys = keys_here();
+  try {
+    for (Slot& slot : indexes_) on_index(slot.path, [&] { slot.file.mark_dirty(); });
+    t.set_deleted(recno_, true);
+    for (std::size_t i = 0; i < indexes_.size(); ++i) {
+      Slot& slot = indexes_[i];
+      on_index(slot.path, [&] { slot.file.erase(keys[i], recno_); });
+    }
+  } catch (...) {
+    // Whether the mark reached the table is not known: the indexes are rebuilt from it.
+    indexes_doubtful_ = true;
+    throw;
+  }
+  here_.reset();
+}
+
+void WorkArea::recall() {
+  need_record("RECALL");
+  Table& t = table_;
+  if (!t.deleted(recno_)) return;
+  const std::vector<std::string> keys = keys_here();
+  // Keys first, as in append_blank(): until the mark is cleared the record is not an
+  // entry, and indexes that a crash leaves holding it are dirty and rebuilt.
+  std::size_t entered = 0;
+  try {
+    for (; entered < indexes_.size(); ++entered) {
+      Slot& slot = indexes_[entered];
+      on_index(slot.path, [&] { slot.file.insert(keys[entered], recno_); });
+    }
+    t.set_deleted(recno_, false);
+  } catch (...) {
+    for (std::size_t i = 0; i < entered; ++i) forget(indexes_[i], keys[i], recno_);
+    indexes_doubtful_ = true;
+    throw;
+  }
+  here_.reset();
+  if (order_ != 0) here_key_ = keys[order_ - 1];
 }
 
 void WorkArea::forget(Slot& slot, const std::string& key, std::uint32_t recno) noexcept {

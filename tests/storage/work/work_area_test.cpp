@@ -628,6 +628,131 @@ TEST_F(Catalogue, AProgramFaultInIndexUpkeepIsNotCalledACorruptedIndex) {
   EXPECT_THROW(wa.store_field("TITLE", "Aliens"), std::logic_error);
 }
 
+// Records marked deleted by another program (as python3-dbf and GDAL mark them) before
+// the indexes are built: counted, listed, sought and located nowhere, reached only by
+// number, and the table's bytes untouched by reading it.
+TEST_F(Catalogue, RecordsMarkedDeletedAreHiddenFromEveryMove) {
+  make({{"Alpha"}, {"Bravo"}, {"Charlie"}, {"Delta"}, {"Echo"}});
+  wa_.close();
+  {
+    Table t = Table::open(dat());
+    for (std::uint32_t r : {1U, 3U, 5U}) t.set_deleted(r, true);
+    t.close();
+  }
+  const std::string bytes = read_file(dat());
+  open_catalogue(wa_, dir_.path());  // the indexes built anew, as after another program
+  EXPECT_EQ(wa_.record_count(), 5u);
+  EXPECT_EQ(wa_.live_count(), 2u);
+  EXPECT_EQ(walk(), (std::vector<std::string>{"Bravo", "Delta"}));
+  for (const char* t : {"ALPHA", "CHARLIE", "ECHO"}) EXPECT_FALSE(wa_.seek(t)) << t;
+  EXPECT_TRUE(wa_.seek("DELTA"));
+
+  struct Case {
+    const char* what;
+    std::size_t order;
+    std::function<void(WorkArea&)> start;
+    std::int64_t n;
+    std::uint32_t recno;
+    bool bof, eof;
+  };
+  auto top = [](WorkArea& w) { w.go_top(); };
+  auto bottom = [](WorkArea& w) { w.go_bottom(); };
+  auto to = [](std::uint32_t r) { return [r](WorkArea& w) { w.go_to(r); }; };
+  const Case cases[] = {
+      {"records: top", 0, top, 0, 2, false, false},
+      {"records: bottom", 0, bottom, 0, 4, false, false},
+      {"records: forward over a marked one", 0, top, 1, 4, false, false},
+      {"records: past the last live one", 0, bottom, 1, 6, false, true},
+      {"records: back over a marked one", 0, bottom, -1, 2, false, false},
+      {"records: before the first live one", 0, top, -1, 2, true, false},
+      {"records: far back", 0, bottom, -5, 2, true, false},
+      {"records: on from a marked one", 0, to(3), 1, 4, false, false},
+      {"records: back from a marked one", 0, to(3), -1, 2, false, false},
+      {"records: back from the marked first", 0, to(1), -1, 2, true, false},
+      {"title: top", 1, top, 0, 2, false, false},
+      {"title: bottom", 1, bottom, 0, 4, false, false},
+      {"title: on from a marked one", 1, to(3), 1, 4, false, false},
+      {"title: back from a marked one", 1, to(3), -1, 2, false, false},
+      {"title: two on from a marked one", 1, to(1), 2, 4, false, false},
+      {"title: back from the marked first", 1, to(1), -1, 2, true, false},
+      {"title: on from the marked last", 1, to(5), 1, 6, false, true},
+      {"title: back from the marked last", 1, to(5), -1, 4, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wa_.set_order(c.order);
+    c.start(wa_);
+    wa_.skip(c.n);
+    EXPECT_EQ(wa_.recno(), c.recno);
+    EXPECT_EQ(wa_.bof(), c.bof);
+    EXPECT_EQ(wa_.eof(), c.eof);
+  }
+  wa_.go_to(3);
+  EXPECT_TRUE(wa_.deleted());
+  EXPECT_EQ(title(), "Charlie") << "a record reached by number reads as it stands";
+
+  wa_.set_order(0);
+  std::vector<std::string> tested;
+  EXPECT_FALSE(wa_.locate([&] {
+    tested.push_back(title());
+    return false;
+  }));
+  EXPECT_EQ(tested, (std::vector<std::string>{"Bravo", "Delta"}));
+  wa_.close();
+  wa_.open_table(dat());
+  EXPECT_EQ(wa_.live_count(), 2u) << "counted from the table when no index is open";
+  wa_.close();
+  EXPECT_EQ(read_file(dat()), bytes) << "reading changed the table";
+  for (const auto& p : index_paths(dir_.path())) EXPECT_EQ(index_disagreement(dat(), p), "");
+
+  // The next pack removes every marked record, whoever marked it.
+  open_catalogue(wa_, dir_.path());
+  ASSERT_TRUE(wa_.seek("DELTA"));
+  wa_.mark_deleted();
+  wa_.pack();
+  EXPECT_EQ(wa_.record_count(), 1u);
+  EXPECT_EQ(walk(), (std::vector<std::string>{"Bravo"}));
+  expect_indexes_agree();
+}
+
+// A deletion mark made here takes the record out of every index at once; recall puts
+// it back.
+TEST_F(Catalogue, MarkingHidesAtOnceAndRecallRestores) {
+  make({{"Alpha", "SF"}, {"Bravo", "Drama"}, {"Charlie", "SF"}});
+  ASSERT_TRUE(wa_.seek("BRAVO"));
+  wa_.mark_deleted();
+  EXPECT_TRUE(wa_.deleted());
+  wa_.skip(1);
+  EXPECT_EQ(title(), "Charlie") << "the next entry after the one just marked";
+  EXPECT_EQ(wa_.live_count(), 2u);
+  EXPECT_EQ(walk(), (std::vector<std::string>{"Alpha", "Charlie"}));
+  wa_.set_order(3);
+  EXPECT_FALSE(wa_.seek("DRAMA"));
+  wa_.set_order(1);
+  wa_.go_to(2);
+  wa_.recall();
+  EXPECT_FALSE(wa_.deleted());
+  EXPECT_EQ(walk(), (std::vector<std::string>{"Alpha", "Bravo", "Charlie"}));
+  expect_indexes_agree();
+
+  // A record added marked is no entry until it is recalled, whatever it holds by then.
+  open_catalogue(wa_, dir_.path());
+  wa_.append_deleted_blank();
+  EXPECT_TRUE(wa_.deleted());
+  wa_.store_field("TITLE", "Delta");
+  EXPECT_EQ(wa_.record_count(), 4u);
+  EXPECT_EQ(wa_.live_count(), 3u);
+  EXPECT_FALSE(wa_.seek("DELTA"));
+  expect_indexes_agree();
+  open_catalogue(wa_, dir_.path());
+  wa_.go_to(4);
+  wa_.recall();
+  EXPECT_TRUE(wa_.seek("DELTA"));
+  EXPECT_EQ(wa_.recno(), 4u);
+
+  expect_indexes_agree();
+}
+
 TEST(WorkAreaFiles, ExistsEraseAndFreeSpace) {
   TempDir dir;
   write_file(dir / "X.DAT", "x");
