@@ -20,7 +20,7 @@ namespace reelix {
 // |---------|-------------------------------------------------------------------|
 // | 0-3     | CRC-32C (Castagnoli) of bytes 4..4095                             |
 // | 4-11    | magic "RLXINDEX"                                                  |
-// | 12-13   | format version (1)                                                |
+// | 12-13   | format version (2)                                                |
 // | 14-15   | page size (4096)                                                  |
 // | 16-17   | key length, 1..255                                                |
 // | 18-19   | key expression text length, 0..255                               |
@@ -41,6 +41,10 @@ namespace reelix {
 // | 336-343 | ... its modification time, nanoseconds since 1970 (signed)        |
 // | 344-351 | ... its inode number                                              |
 // | 352-    | zero                                                              |
+//
+// Version 2 keys hold text as collation keys (collation.h). Version 1, of earlier
+// builds, held it as upper-case bytes in which accented letters sorted after Z; such
+// a file is refused like a damaged one, so the start-up check builds it anew, once.
 //
 // The table is recorded after the table's own last write and flush, so a clean
 // index whose record differs from the table as it stands was not closed with it:
@@ -63,7 +67,7 @@ namespace reelix {
 // A branch's child i holds the full keys k with separator i-1 <= k < separator i.
 
 inline constexpr std::size_t kIndexPageSize = 4096;
-inline constexpr std::uint16_t kIndexVersion = 1;
+inline constexpr std::uint16_t kIndexVersion = 2;
 inline constexpr std::size_t kMaxIndexKeyLength = 255;
 inline constexpr std::size_t kMaxIndexKeyText = 255;
 inline constexpr unsigned kMaxIndexHeight = 32;

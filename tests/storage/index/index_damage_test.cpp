@@ -165,7 +165,11 @@ TEST_F(IndexDamage, BadStructureUnderAGoodChecksumIsRefused) {
          put32(p.at(off::free_count), 1);
        },
        false},
-      {"header: unknown version", 0, [](IndexPage& p) { put16(p.at(off::version), 2); }},
+      {"header: unknown version", 0,
+       [](IndexPage& p) { put16(p.at(off::version), kIndexVersion + 1); }},
+      // Its text keys sort accented letters after Z.
+      {"header: the version of earlier builds", 0,
+       [](IndexPage& p) { put16(p.at(off::version), 1); }},
       {"header: key text longer than the field", 0,
        [](IndexPage& p) { put16(p.at(off::key_text_length), 400); }},
       {"leaf: count past capacity", leaf,
