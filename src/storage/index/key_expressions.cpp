@@ -87,7 +87,7 @@ const KeyExpression& key_expression(std::string_view text) {
 }
 
 BoundKey::BoundKey(const KeyExpression& expr, const Table& table) : expr_(&expr) {
-  if (expr.fields.size() > kMostFields || expr.length > kMostValue ||
+  if (expr.fields.size() > kMostFields ||
       (expr.compute == nullptr && expr.parts.size() != expr.fields.size()))
     throw RuntimeFault(FaultKind::expression, "expression error", "INDEX ON",
                        std::string(expr.text));
@@ -99,20 +99,27 @@ BoundKey::BoundKey(const KeyExpression& expr, const Table& table) : expr_(&expr)
   }
 }
 
+std::string_view BoundKey::piece(std::string_view record, std::size_t i,
+                                 std::string& scratch) const {
+  const std::string_view field = record.substr(spans_[i].offset, spans_[i].width);
+  const std::size_t width = expr_->parts[i].width;
+  if (field.size() == width) return field;
+  // A field of another width than its part still starts where its part does.
+  scratch = field.substr(0, width);
+  scratch.resize(width, ' ');
+  return scratch;
+}
+
 void BoundKey::text_into(std::string_view record, std::string& out) const {
-  std::array<std::string_view, kMostFields> values;
-  for (std::size_t i = 0; i < spans_.size(); ++i)
-    values[i] = record.substr(spans_[i].offset, spans_[i].width);
   out.clear();
   if (expr_->compute != nullptr) {
+    std::array<std::string_view, kMostFields> values;
+    for (std::size_t i = 0; i < spans_.size(); ++i)
+      values[i] = record.substr(spans_[i].offset, spans_[i].width);
     expr_->compute(values.data(), out);
   } else {
-    // A field of another width than its part still starts where its part does.
-    for (std::size_t i = 0; i < spans_.size(); ++i) {
-      const std::size_t at = out.size();
-      out += values[i].substr(0, expr_->parts[i].width);
-      out.resize(at + expr_->parts[i].width, ' ');
-    }
+    std::string scratch;
+    for (std::size_t i = 0; i < spans_.size(); ++i) out += piece(record, i, scratch);
   }
   out.resize(expr_->length, ' ');
 }
@@ -122,19 +129,12 @@ void BoundKey::key_into(std::string_view record, std::string& out) const {
   out.reserve(expr_->key_length());
   if (expr_->compute == nullptr) {
     // Straight from the record, field by field: the keys of every record pass here.
+    std::string scratch;
     for (std::size_t i = 0; i < spans_.size(); ++i) {
-      const KeyPart& part = expr_->parts[i];
-      std::string_view piece = record.substr(spans_[i].offset, spans_[i].width);
-      std::string fitted;
-      if (piece.size() != part.width) {
-        fitted = piece.substr(0, part.width);
-        fitted.resize(part.width, ' ');
-        piece = fitted;
-      }
-      if (part.text)
-        append_collation_key(out, piece);
+      if (expr_->parts[i].text)
+        append_collation_key(out, piece(record, i, scratch));
       else
-        out += piece;
+        out += piece(record, i, scratch);
     }
     return;
   }

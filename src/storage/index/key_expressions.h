@@ -74,7 +74,8 @@ class BoundKey {
     std::size_t width;
   };
   static constexpr std::size_t kMostFields = 4;
-  static constexpr std::size_t kMostValue = 255;
+  // Field i as its part holds it, cut or blank-padded (into `scratch` if need be).
+  std::string_view piece(std::string_view record, std::size_t i, std::string& scratch) const;
   // The text of the key's parts as the record holds it, exactly the value's length.
   void text_into(std::string_view record, std::string& out) const;
   const KeyExpression* expr_;

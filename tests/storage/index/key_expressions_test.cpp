@@ -221,6 +221,18 @@ TEST_F(WideStartTable, NumberTooWideForItsWidthGivesAsterisks) {
             "         7*****");
 }
 
+// A table of another program may give a field another width: each field still keeps
+// to its own part of the key, cut or padded.
+TEST(KeyExpressions, FieldsOfOtherWidthsKeepToTheirParts) {
+  TempDir dir;
+  Table::create(dir / "W.DAT", {{"TYPE", 'C', 8, 0}, {"TITLE", 'C', 35, 0}}, Date{2026, 1, 1});
+  Table t = Table::open(dir / "W.DAT");
+  const std::string rec = " " + pad("drama", 8) + pad("a title longer than thirty letters", 35);
+  const BoundKey type(key_expression("upper(type)+upper(title)"), t);
+  EXPECT_EQ(type.value(rec), pad("DRAMA", 10) + "A TITLE LONGER THAN THIRTY LET");
+  EXPECT_EQ(type(rec), type.seek_key(type.value(rec)));
+}
+
 TEST(KeyExpressions, TableWithoutAKeyFieldIsAnUndefinedFault) {
   TempDir dir;
   Table::create(dir / "N.DAT", {{"TITLE", 'C', 30, 0}}, Date{2026, 1, 1});
