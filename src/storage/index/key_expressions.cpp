@@ -86,7 +86,8 @@ const KeyExpression& key_expression(std::string_view text) {
   throw RuntimeFault(FaultKind::expression, "expression error", "INDEX ON", std::string(text));
 }
 
-BoundKey::BoundKey(const KeyExpression& expr, const Table& table) : expr_(&expr) {
+BoundKey::BoundKey(const KeyExpression& expr, const Table& table)
+    : expr_(&expr), key_length_(expr.key_length()) {
   if (expr.fields.size() > kMostFields ||
       (expr.compute == nullptr && expr.parts.size() != expr.fields.size()))
     throw RuntimeFault(FaultKind::expression, "expression error", "INDEX ON",
@@ -126,7 +127,7 @@ void BoundKey::text_into(std::string_view record, std::string& out) const {
 
 void BoundKey::key_into(std::string_view record, std::string& out) const {
   out.clear();
-  out.reserve(expr_->key_length());
+  out.reserve(key_length_);
   if (expr_->compute == nullptr) {
     // Straight from the record, field by field: the keys of every record pass here.
     std::string scratch;

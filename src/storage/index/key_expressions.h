@@ -65,7 +65,7 @@ class BoundKey {
   // What a seek for `value` (a whole value or its first characters) compares with
   // the stored keys over its own length.
   std::string seek_key(std::string_view value) const;
-  std::size_t length() const { return expr_->key_length(); }
+  std::size_t length() const { return key_length_; }
   std::string_view text() const { return expr_->text; }
 
  private:
@@ -79,6 +79,7 @@ class BoundKey {
   // The text of the key's parts as the record holds it, exactly the value's length.
   void text_into(std::string_view record, std::string& out) const;
   const KeyExpression* expr_;
+  std::size_t key_length_;   // expr_->key_length(), asked for every key
   std::vector<Span> spans_;  // where each field the expression reads lies in a record
 };
 
