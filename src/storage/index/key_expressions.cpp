@@ -169,6 +169,7 @@ std::string BoundKey::value(std::string_view record) const {
 
 std::string BoundKey::seek_key(std::string_view value) const {
   std::string out;
+  out.reserve(key_length_);
   expr_->append_key(value.substr(0, expr_->length), out);
   return out;
 }
