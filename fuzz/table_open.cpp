@@ -43,7 +43,7 @@ void read_all(const reelix::Table& t) {
     for (const reelix::KeyExpression& k : reelix::catalogue_keys()) {
       try {
         reelix::BoundKey key(k, t);
-        if (key(rec).size() != k.length) broken_promise();
+        if (key(rec).size() != k.key_length()) broken_promise();
       } catch (const reelix::RuntimeFault&) {  // NOLINT(bugprone-empty-catch)
         // The table lacks a field this key reads.
       }

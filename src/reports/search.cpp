@@ -62,7 +62,7 @@ constexpr std::array<FieldId, 3> kRemarks = {FieldId::REMARK1, FieldId::REMARK2,
 std::size_t find_upper(std::string_view text, std::string_view upper_needle) {
   if (upper_needle.empty()) return 0;
   if (upper_needle.size() > text.size()) return std::string_view::npos;
-  auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  auto up = [](char c) { return upper(c); };
   const char first = upper_needle[0];
   for (std::size_t i = 0; i + upper_needle.size() <= text.size(); ++i) {
     if (up(text[i]) != first) continue;

@@ -1,13 +1,12 @@
 #include "services/edit_buffer.h"
 
+#include "storage/text.h"
+
 namespace reelix {
 
 namespace {
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
-}
-char upper_ascii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 }  // namespace
 
@@ -18,7 +17,7 @@ std::string EditBuffer::shown(std::string_view value, std::string_view picture, 
   std::string out(width, ' ');
   for (std::size_t i = 0; i < width && i < value.size(); ++i) {
     char c = value[i];
-    if (i < picture.size() && picture[i] == '!') c = upper_ascii(c);
+    if (i < picture.size() && picture[i] == '!') c = upper(c);
     out[i] = c;
   }
   return out;
@@ -27,14 +26,14 @@ std::string EditBuffer::shown(std::string_view value, std::string_view picture, 
 bool EditBuffer::takes(std::size_t at, char& c) const {
   char symbol = at < picture_.size() ? picture_[at] : 'X';
   if (symbol == '9') return is_digit(c);
-  if (symbol == '!') c = upper_ascii(c);
+  if (symbol == '!') c = upper(c);
   return true;
 }
 
 void EditBuffer::mark() {
   changed_ = true;
   for (std::size_t i = 0; i < text_.size() && i < picture_.size(); ++i)
-    if (picture_[i] == '!') text_[i] = upper_ascii(text_[i]);
+    if (picture_[i] == '!') text_[i] = upper(text_[i]);
 }
 
 EditBuffer::Typed EditBuffer::type(char c, bool insert) {

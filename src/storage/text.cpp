@@ -17,12 +17,7 @@ bool is_digit(char c) {
 void append_upper(std::string& out, std::string_view s) {
   const std::size_t at = out.size();
   out += s;
-  // Without a branch, so that the compiler does many bytes at once: index keys of
-  // every record pass through here.
-  for (char* p = out.data() + at; p != out.data() + out.size(); ++p) {
-    const char c = *p;
-    *p = static_cast<char>(c - (c >= 'a' && c <= 'z' ? 'a' - 'A' : 0));
-  }
+  cp437::fold_bytes(out.data() + at, out.data() + out.size(), cp437::kByteTables.upper);
 }
 
 std::string upper(std::string_view s) {
@@ -33,9 +28,7 @@ std::string upper(std::string_view s) {
 
 std::string lower(std::string_view s) {
   std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](char c) {
-    return static_cast<char>(c + (c >= 'A' && c <= 'Z' ? 'a' - 'A' : 0));
-  });
+  std::transform(out.begin(), out.end(), out.begin(), [](char c) { return lower(c); });
   return out;
 }
 

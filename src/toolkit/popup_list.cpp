@@ -275,7 +275,8 @@ std::uint32_t PopupList::run() {
       case key::esc:
         return 0;
       default:
-        if (k >= 32 && k <= 126 && static_cast<int>(typed_.size()) < poplen_)
+        // The page's upper half too: its accented letters begin titles.
+        if (k >= 32 && k <= 255 && static_cast<int>(typed_.size()) < poplen_)
           type(k);
         else
           BEEP(rt_, 2);

@@ -8,10 +8,12 @@
 #include "operations/empty_notice.h"
 #include "operations_fixture.h"
 #include "platform/key_codes.h"
+#include "support/cp437_text.h"
 
 namespace reelix {
 namespace {
 
+using testing::cp437;
 using testing::OperationsTest;
 using testing::Record;
 
@@ -26,6 +28,37 @@ class TitleLookup : public OperationsTest {
                Record{{"TITLE", "casablanca"}, {"TAPE_ID", "4"}}});
   }
   OpenCatalogue lookup() { return GET_TITL(rt(), kBlank30, "View"); }
+
+  struct Lookup {
+    std::string typed;
+    const char* found_tape;  // "" : a miss, then a blank Enter cancels
+  };
+  void expect_lookups(const std::vector<Lookup>& lookups) {
+    for (const Lookup& c : lookups) {
+      const int long_before = long_beeps();
+      const bool hit = *c.found_tape != 0;
+      console().text(c.typed).key(key::enter);
+      if (!hit) {
+        console().then([&] {
+          EXPECT_EQ(text(9, 28, 57), kBlank30) << c.typed << ": asked again, empty";
+          EXPECT_EQ(long_beeps(), long_before + 1) << c.typed;
+        });
+        console().key(key::enter);
+      }
+      {
+        const OpenCatalogue found = lookup();
+        EXPECT_EQ(static_cast<bool>(found), hit) << c.typed;
+        EXPECT_EQ(rt().work.is_open(), hit) << c.typed;
+        if (hit) {
+          EXPECT_EQ(trim(rt().work.read_field("TAPE_ID")), c.found_tape) << c.typed;
+          EXPECT_EQ(rt().work.index_count(), 4u);
+          EXPECT_EQ(rt().work.current_order(), 1u);
+        }
+      }
+      EXPECT_FALSE(rt().work.is_open()) << c.typed << ": closed with the guard";
+      EXPECT_TRUE(console().exhausted()) << c.typed;
+    }
+  }
 };
 
 TEST_F(TitleLookup, ThePromptWindow) {
@@ -46,38 +79,38 @@ TEST_F(TitleLookup, ThePromptWindow) {
 }
 
 TEST_F(TitleLookup, WhatATypedTitleFinds) {
-  struct Case {
-    const char* typed;
-    const char* found_tape;  // "" : a miss, then a blank Enter cancels
-  };
-  const Case cases[] = {
-      {"STAR WARS", "1"}, {"star wars", "1"},  {"Star", ""},        {"Star Wars x", ""},
-      {"Indented", ""},   {"  indented", "3"}, {"CASABLANCA", "2"},  // the first of two
-  };
-  for (const Case& c : cases) {
-    const int long_before = long_beeps();
-    const bool hit = *c.found_tape != 0;
-    console().text(c.typed).key(key::enter);
-    if (!hit) {
-      console().then([&] {
-        EXPECT_EQ(text(9, 28, 57), kBlank30) << c.typed << ": asked again, empty";
-        EXPECT_EQ(long_beeps(), long_before + 1) << c.typed;
-      });
-      console().key(key::enter);
-    }
-    {
-      const OpenCatalogue found = lookup();
-      EXPECT_EQ(static_cast<bool>(found), hit) << c.typed;
-      EXPECT_EQ(rt().work.is_open(), hit) << c.typed;
-      if (hit) {
-        EXPECT_EQ(trim(rt().work.read_field("TAPE_ID")), c.found_tape) << c.typed;
-        EXPECT_EQ(rt().work.index_count(), 4u);
-        EXPECT_EQ(rt().work.current_order(), 1u);
-      }
-    }
-    EXPECT_FALSE(rt().work.is_open()) << c.typed << ": closed with the guard";
-    EXPECT_TRUE(console().exhausted()) << c.typed;
+  expect_lookups({
+      {"STAR WARS", "1"},
+      {"star wars", "1"},
+      {"Star", ""},
+      {"Star Wars x", ""},
+      {"Indented", ""},
+      {"  indented", "3"},
+      {"CASABLANCA", "2"},  // the first of two
+  });
+}
+
+class AccentedTitles : public TitleLookup {
+ protected:
+  void SetUp() override {
+    catalogue({Record{{"TITLE", cp437("Éclair")}, {"TAPE_ID", "1"}},
+               Record{{"TITLE", "Eclair"}, {"TAPE_ID", "2"}},
+               Record{{"TITLE", cp437("Über alles")}, {"TAPE_ID", "3"}},
+               Record{{"TITLE", cp437("Amélie")}, {"TAPE_ID", "4"}}});
   }
+};
+
+// Case is ignored for the accented letters as for A-Z; the accents are part of the title.
+TEST_F(AccentedTitles, WhatATypedTitleFinds) {
+  expect_lookups({
+      {cp437("éclair"), "1"},
+      {cp437("ÉCLAIR"), "1"},
+      {"eclair", "2"},
+      {cp437("über alles"), "3"},
+      {"uber alles", ""},
+      {cp437("AMÉLIE"), "4"},
+      {cp437("Écl"), ""},  // the first letters alone find nothing
+  });
 }
 
 TEST_F(TitleLookup, EscEndsTheReadAsEnterDoes) {

@@ -10,11 +10,13 @@
 
 #include "operations/operations_fixture.h"
 #include "platform/key_codes.h"
+#include "support/cp437_text.h"
 #include "support/screen_picture.h"
 
 namespace reelix {
 namespace {
 
+using testing::cp437;
 using testing::OperationsTest;
 using testing::Record;
 using testing::screen_shows;
@@ -96,6 +98,31 @@ TEST_F(Search, WhatEachFieldFinds) {
       EXPECT_EQ(text(23, 24, 54), "Press any key to Return to Menu");
     });
   }
+}
+
+// Case is ignored for the page's accented letters as for A-Z; their accents are not.
+TEST_F(Search, AccentedLettersMatchInEitherCase) {
+  catalogue({{{"TITLE", cp437("Über alles")}, {"TAPE_ID", "1"}},
+             {{"TITLE", cp437("Amélie")}, {"TAPE_ID", "2"}},
+             {{"TITLE", cp437("Ça ira")}, {"TAPE_ID", "3"}, {"REMARK2", cp437("Café au lait")}},
+             {{"TITLE", "Uber"}, {"TAPE_ID", "4"}, {"TYPE", cp437("Comédie")}}});
+  struct Case {
+    char hot;
+    std::string typed;
+    std::vector<std::string> ids;
+  };
+  const std::vector<Case> cases = {
+      {'T', cp437("über"), {"1"}},  // Ü and ü are one letter, u is another
+      {'T', "ub", {"4"}},
+      {'T', cp437("AMÉ"), {"2"}},
+      {'T', cp437("amél"), {"2"}},
+      {'T', cp437("ça"), {"3"}},
+      {'M', cp437("CAFÉ"), {"3"}},
+      {'E', cp437("COMÉDIE"), {"4"}},
+      {'T', "ame", {}},
+  };
+  for (const Case& c : cases)
+    search(c.hot, c.typed, [&] { EXPECT_EQ(page(), c.ids) << c.hot << " " << c.typed; });
 }
 
 TEST_F(Search, TheResultsWindowWithAHighlightedHit) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,8 +14,11 @@
 #include "services/runtime.h"
 #include "storage/fault.h"
 #include "storage/index/index.h"
+#include "storage/index/index_format.h"
+#include "storage/index/key_expressions.h"
 #include "storage/memvar_file.h"
 #include "storage/table/table.h"
+#include "support/cp437_text.h"
 #include "support/headless_runtime.h"
 #include "support/memvar_bytes.h"
 #include "support/peer_command.h"
@@ -24,6 +28,7 @@ namespace reelix {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::cp437;
 using testing::memvar_entry;
 
 ino_t inode(const fs::path& p) {
@@ -43,9 +48,48 @@ struct CatalogueCheck : ::testing::Test {
     h.rt.screen.clear();
   }
   // A hand-made index says it was closed with the table as it is, as ours do.
-  void stamp(const fs::path& index) {
-    IndexFile ix = IndexFile::open(index, 0);
+  void stamp(const fs::path& index, std::uint32_t records = 0) {
+    IndexFile ix = IndexFile::open(index, records);
     ix.close(Table::open(file("MOVIE.DAT"), {}, File::Mode::read_only).stamp());
+  }
+  // The four index files as an earlier build wrote them over the table as it is, and
+  // closed with it: format version 1, text keys upper-cased in A-Z only (so accented
+  // letters sorted after Z), key lengths 30, 15, 40 and 34.
+  void write_earlier_build_indexes() {
+    auto ascii_upper = [](std::string s) {
+      std::transform(s.begin(), s.end(), s.begin(), [](char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      });
+      return s;
+    };
+    const std::vector<std::size_t> lengths = {30, 15, 40, 34};
+    std::vector<std::vector<IndexEntry>> entries(4);
+    {
+      Table t = Table::open(file("MOVIE.DAT"), {}, File::Mode::read_only);
+      auto field = [&t](std::uint32_t recno, const char* name) {
+        return t.read_field(recno, *t.field_index(name));
+      };
+      const BoundKey tape(catalogue_keys()[1], t);  // the one key whose form stays
+      for (std::uint32_t r = 1; r <= t.record_count(); ++r) {
+        const std::string title = ascii_upper(field(r, "TITLE"));
+        entries[0].push_back({title, r});
+        entries[1].push_back({tape(t.read_record(r)), r});
+        entries[2].push_back({ascii_upper(field(r, "TYPE")) + title, r});
+        entries[3].push_back({field(r, "YEAR") + title, r});
+      }
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+      const fs::path p = file("MOVIE.D" + std::to_string(i + 1) + "X");
+      IndexFile::build(p, catalogue_keys()[i].text, lengths[i], entries[i]);
+      stamp(p, static_cast<std::uint32_t>(entries[i].size()));
+      std::string bytes = testing::read_file(p);
+      IndexPage header;
+      std::copy_n(bytes.data(), kIndexPageSize, header.bytes.data());
+      put16(header.at(index_offset::version), 1);
+      seal_page(header);
+      std::copy_n(header.bytes.data(), kIndexPageSize, bytes.data());
+      testing::write_file(p, bytes);
+    }
   }
   // The titles in title order, as the program shows them.
   std::vector<std::string> titles() {
@@ -153,6 +197,28 @@ TEST_F(CatalogueCheck, TheTitleKeyTextDecidesExactly) {
   before = index_inodes();
   check_catalogue_files(h.rt);
   EXPECT_EQ(index_inodes(), before);
+}
+
+TEST_F(CatalogueCheck, IndexesOfAnEarlierBuildAreRebuiltOnceThenKept) {
+  first_run();
+  open_catalogue(h.rt, true);
+  for (const std::string& title : {std::string("Zorro"), cp437("Éclair"), std::string("Eagle")}) {
+    h.rt.work.append_blank();
+    h.rt.work.store_field("TITLE", title);
+  }
+  h.rt.work.close();
+  write_earlier_build_indexes();
+  const auto before = index_inodes();
+  check_catalogue_files(h.rt);
+  EXPECT_EQ(message(), "Creating Index files");
+  const auto rebuilt = index_inodes();
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_NE(rebuilt[i], before[i]) << "MOVIE.D" << i + 1 << "X";
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Eagle", cp437("Éclair"), "Zorro"}));
+
+  h.rt.screen.clear();
+  check_catalogue_files(h.rt);
+  EXPECT_EQ(message(), std::string(20, ' ')) << "built the new way: kept";
+  EXPECT_EQ(index_inodes(), rebuilt);
 }
 
 TEST_F(CatalogueCheck, ATableChangedByAnotherProgramGetsItsIndexesRebuilt) {

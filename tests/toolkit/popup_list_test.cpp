@@ -4,6 +4,7 @@
 
 #include "platform/key_codes.h"
 #include "storage/text.h"
+#include "support/cp437_text.h"
 #include "support/headless_catalogue.h"
 #include "support/screen_picture.h"
 #include "toolkit/title_list.h"
@@ -12,6 +13,7 @@
 namespace reelix {
 namespace {
 
+using testing::cp437;
 using testing::numbered;
 using testing::Record;
 using testing::screen_shows;
@@ -307,6 +309,40 @@ TEST_F(PopupList, TypingSeeksTheTitlesBeginningWithTheText) {
   console().key(key::right).then([&] { EXPECT_EQ(search_field(), std::string(30, ' ')); });
   console().key(key::enter);
   EXPECT_EQ(open(), 3u);
+}
+
+// The list follows title order, accented titles with their base letters; a typed
+// accented letter of either case finds the titles beginning with its base letter.
+TEST_F(PopupList, AccentedTitlesInTheirPlaceAndTypedInEitherCase) {
+  const std::string uber = cp437("Über alles");
+  const std::string eclair = cp437("Éclair");
+  const std::vector<Record> movies = {
+      entry("Zorro", "1", "", ""),        entry(uber.c_str(), "2", "", ""),
+      entry(eclair.c_str(), "3", "", ""), entry("Eagle", "4", "", ""),
+      entry("Ferris", "5", "", ""),       entry("Tron", "6", "", ""),
+  };
+  catalogue(movies);
+  console().then([&] {
+    EXPECT_EQ(shown(1), row(movies[3])) << "Eagle";
+    EXPECT_EQ(shown(2), row(movies[2])) << "Éclair";
+    EXPECT_EQ(shown(3), row(movies[4])) << "Ferris";
+    EXPECT_EQ(shown(4), row(movies[5])) << "Tron";
+    EXPECT_EQ(shown(5), row(movies[1])) << "Über alles";
+  });
+  // Typed keys of the upper half are their code page 437 bytes.
+  const auto typed = [](const char* utf8) { return static_cast<unsigned char>(cp437(utf8)[0]); };
+  console().key(typed("ü")).then([&] {
+    EXPECT_EQ(shown(1), row(movies[1]));
+    EXPECT_EQ(search_field(), cp437("ü") + std::string(29, ' '));
+  });
+  console().key(key::left).keys({typed("é"), 'C'}).then([&] {
+    EXPECT_EQ(shown(1), row(movies[2]));
+  });
+  console().key(key::left).key(typed("É")).then([&] {  // Eagle comes first
+    EXPECT_EQ(shown(1), row(movies[3]));
+  });
+  console().key(key::enter);
+  EXPECT_EQ(open(), 4u);
 }
 
 TEST_F(PopupList, KeysWithoutMeaningBeepAndChangeNothing) {

@@ -42,8 +42,11 @@ namespace reelix {
 // | 344-351 | ... its inode number                                              |
 // | 352-    | zero                                                              |
 //
-// Since version 2 an index holds one entry for each record not marked deleted and none
-// for the marked ones (version 1 held them too); a file of another version is rebuilt.
+// Version 3 holds one entry for each record not marked deleted and none for the marked
+// ones, and its keys hold text as collation keys (collation.h). Earlier versions held
+// marked records too (version 1, 2) or upper-case bytes in which accented letters
+// sorted after Z (version 1); a file of another version is refused like a damaged
+// one, so the start-up check builds it anew, once.
 //
 // The table is recorded after the table's own last write and flush, so a clean
 // index whose record differs from the table as it stands was not closed with it:
@@ -66,7 +69,7 @@ namespace reelix {
 // A branch's child i holds the full keys k with separator i-1 <= k < separator i.
 
 inline constexpr std::size_t kIndexPageSize = 4096;
-inline constexpr std::uint16_t kIndexVersion = 2;
+inline constexpr std::uint16_t kIndexVersion = 3;
 inline constexpr std::size_t kMaxIndexKeyLength = 255;
 inline constexpr std::size_t kMaxIndexKeyText = 255;
 inline constexpr unsigned kMaxIndexHeight = 32;

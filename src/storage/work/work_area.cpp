@@ -292,7 +292,9 @@ bool WorkArea::seek(std::string_view key, bool soft_seek) {
   open_table_or_fault();
   if (order_ == 0) throw RuntimeFault(FaultKind::database, "index not open", "SEEK");
   Slot& slot = indexes_[order_ - 1];
-  const std::string_view wanted = key.substr(0, slot.file.key_length());
+  // The index holds keys in their stored form (text as collation keys): so is the sought.
+  const std::string sought = slot.key ? slot.key->seek_key(key) : std::string(key);
+  const std::string_view wanted = std::string_view(sought).substr(0, slot.file.key_length());
   IndexFile::Cursor c = on_index(slot.path, [&] { return slot.file.lower_bound(wanted); });
   found_ = c.valid() && std::string_view(c.entry().key).substr(0, wanted.size()) == wanted;
   if (found_ || (soft_seek && c.valid()))

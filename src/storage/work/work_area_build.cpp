@@ -33,7 +33,7 @@ void WorkArea::build_indexes(const std::vector<IndexToBuild>& wanted) {
                            w.path.filename().string());
       joining.push_back(w.path);
     }
-    targets.push_back({w.path, w.key_text, expr.length});
+    targets.push_back({w.path, w.key_text, expr.key_length()});
   }
   const std::uint32_t count = t.record_count();
   IndexBuilder builder(std::move(targets), count, build_memory_, faults_);

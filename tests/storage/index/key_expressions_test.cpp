@@ -9,11 +9,13 @@
 #include "storage/catalogue_schema.h"
 #include "storage/fault.h"
 #include "storage/table/table.h"
+#include "support/cp437_text.h"
 #include "support/temp_dir.h"
 
 namespace reelix {
 namespace {
 
+using testing::cp437;
 using testing::TempDir;
 
 std::string pad(std::string s, std::size_t w) {
@@ -86,21 +88,101 @@ TEST_F(KeyTable, TapeOrderPutsTapesWithoutANumberFirst) {
 }
 
 TEST_F(KeyTable, TextKeysAreUpperCasedAndOfTheirFixedLength) {
-  const std::string rec = record("1999", "", "The Matrix \x82t\xE9", "sci-fi", "");
+  // é has its capital É in the page; Θ is no letter and stays.
+  const std::string rec = record("1999", "", cp437("The Matrix étΘ"), "sci-fi", "");
   struct Case {
     const char* text;
-    std::string key;
+    std::string value;
   };
   const Case cases[] = {
-      {"uppe(title)", pad("THE MATRIX \x82T\xE9", 30)},
-      {"UPPE(TITLE)", pad("THE MATRIX \x82T\xE9", 30)},
-      {"upper(type)+upper(title)", pad("SCI-FI", 10) + pad("THE MATRIX \x82T\xE9", 30)},
-      {"year+upper(title)", "1999" + pad("THE MATRIX \x82T\xE9", 30)},
+      {"uppe(title)", pad(cp437("THE MATRIX ÉTΘ"), 30)},
+      {"UPPE(TITLE)", pad(cp437("THE MATRIX ÉTΘ"), 30)},
+      {"upper(type)+upper(title)", pad("SCI-FI", 10) + pad(cp437("THE MATRIX ÉTΘ"), 30)},
+      {"year+upper(title)", "1999" + pad(cp437("THE MATRIX ÉTΘ"), 30)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(key(c.text, rec), c.key);
-    EXPECT_EQ(key_expression(c.text).length, c.key.size());
+    EXPECT_EQ(BoundKey(key_expression(c.text), table_).value(rec), c.value);
+    EXPECT_EQ(key_expression(c.text).length, c.value.size());
+  }
+}
+
+// Records of (title, type, year) in the order each text key sorts them.
+TEST_F(KeyTable, TextOrdersPutAccentedTitlesWithTheirBaseLetters) {
+  struct Movie {
+    const char* title;
+    const char* type;
+    const char* year;
+  };
+  const std::vector<Movie> movies = {
+      {"Zorro", "Western", "1975"},    {"Éclair", "Comédie", "1990"}, {"Eagle", "Comedie", "1990"},
+      {"Über alles", "Drama", "1990"}, {"eclair", "Comédie", "1975"}, {"Ferris", "Comedie", "1975"},
+      {"éclair", "Drama", "1990"},
+  };
+  struct Case {
+    const char* text;
+    std::vector<int> order;  // record numbers from 1
+  };
+  const Case cases[] = {
+      // A plain letter before its accented forms; equal apart from case: record order.
+      {"uppe(title)", {3, 5, 2, 7, 6, 4, 1}},
+      // Types that differ in an accent stay apart: Comedie, then Comédie.
+      {"upper(type)+upper(title)", {3, 6, 5, 2, 7, 4, 1}},
+      {"year+upper(title)", {5, 6, 1, 3, 2, 7, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::pair<std::string, int>> keyed;
+    keyed.reserve(movies.size());
+    for (std::size_t i = 0; i < movies.size(); ++i)
+      keyed.emplace_back(key(c.text, record(movies[i].year, "", cp437(movies[i].title),
+                                            cp437(movies[i].type), "")),
+                         static_cast<int>(i) + 1);
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<int> order(keyed.size());
+    std::transform(keyed.begin(), keyed.end(), order.begin(),
+                   [](const auto& k) { return k.second; });
+    EXPECT_EQ(order, c.order);
+    EXPECT_TRUE(std::all_of(keyed.begin(), keyed.end(), [&c](const auto& k) {
+      return k.first.size() == key_expression(c.text).key_length();
+    }));
+  }
+}
+
+// What a seek compares: a whole value meets only keys equal to it apart from case; a
+// value's first characters meet every key whose base letters begin so.
+TEST_F(KeyTable, SeekKeysOfWholeValuesAndOfTheirFirstCharacters) {
+  const BoundKey title(key_expression("uppe(title)"), table_);
+  const BoundKey year(key_expression("year+upper(title)"), table_);
+  const BoundKey type(key_expression("upper(type)+upper(title)"), table_);
+  auto meets = [](const BoundKey& k, const std::string& sought, const std::string& rec) {
+    const std::string want = k.seek_key(sought);
+    return k(rec).substr(0, want.size()) == want;
+  };
+  const std::string plain = record("1990", "", "Eclair", "Drama", "");
+  const std::string accented = record("1990", "", cp437("Éclair"), cp437("Drâma"), "");
+  struct Case {
+    const BoundKey& key;
+    std::string sought;
+    bool plain, accented;
+  };
+  const Case cases[] = {
+      {title, pad(cp437("ÉCLAIR"), 30), false, true},
+      {title, pad(cp437("éclair"), 30), false, true},  // folded as the keys are
+      {title, pad("ECLAIR", 30), true, false},
+      {title, "ECL", true, true},
+      {title, cp437("ÉC"), true, true},
+      {title, "EA", false, false},
+      {year, "1990", true, true},
+      {year, "1990" + pad(cp437("ÉCLAIR"), 30), false, true},
+      {year, "1990EC", true, true},
+      {type, pad("DRAMA", 10) + "EC", true, false},  // a whole type compares its accents
+      {type, "DRA", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sought);
+    EXPECT_EQ(meets(c.key, c.sought, plain), c.plain);
+    EXPECT_EQ(meets(c.key, c.sought, accented), c.accented);
   }
 }
 
@@ -139,6 +221,18 @@ class WideStartTable : public KeyTable {
 TEST_F(WideStartTable, NumberTooWideForItsWidthGivesAsterisks) {
   EXPECT_EQ(key("str(val(tape_id),10)+str(val(start_no),5)", record("", "123456", "", "", "7")),
             "         7*****");
+}
+
+// A table of another program may give a field another width: each field still keeps
+// to its own part of the key, cut or padded.
+TEST(KeyExpressions, FieldsOfOtherWidthsKeepToTheirParts) {
+  TempDir dir;
+  Table::create(dir / "W.DAT", {{"TYPE", 'C', 8, 0}, {"TITLE", 'C', 35, 0}}, Date{2026, 1, 1});
+  Table t = Table::open(dir / "W.DAT");
+  const std::string rec = " " + pad("drama", 8) + pad("a title longer than thirty letters", 35);
+  const BoundKey type(key_expression("upper(type)+upper(title)"), t);
+  EXPECT_EQ(type.value(rec), pad("DRAMA", 10) + "A TITLE LONGER THAN THIRTY LET");
+  EXPECT_EQ(type(rec), type.seek_key(type.value(rec)));
 }
 
 TEST(KeyExpressions, TableWithoutAKeyFieldIsAnUndefinedFault) {

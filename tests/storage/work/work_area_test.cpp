@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -14,12 +15,15 @@
 #include "platform/drive_letters.h"
 #include "storage/catalogue_fixture.h"
 #include "storage/fault.h"
+#include "storage/text.h"
+#include "support/cp437_text.h"
 #include "support/temp_dir.h"
 
 namespace reelix {
 namespace {
 
 using testing::catalogue_fields;
+using testing::cp437;
 using testing::index_disagreement;
 using testing::index_paths;
 using testing::open_catalogue;
@@ -225,6 +229,61 @@ TEST_F(Catalogue, TapeOrderThroughTheKey) {
   EXPECT_EQ(walk(), (std::vector<std::string>{"a-seven", "three", "twelve"}));
   EXPECT_TRUE(wa_.seek("         3"));
   EXPECT_EQ(title(), "three");
+}
+
+// Accented titles stand with their base letters in title, type and year order, and a
+// seek finds a whole title apart from case only, a title's beginning by base letters.
+TEST_F(Catalogue, AccentedTitlesInEveryTextOrderAndSeek) {
+  // Title, type and year, in code page 437.
+  const std::vector<std::array<std::string, 3>> rows = {
+      {"Zorro", "Western", "1975"},         {cp437("Éclair"), cp437("Comédie"), "1990"},
+      {"Eagle", "Comedie", "1990"},         {cp437("Über alles"), "Drama", "1990"},
+      {"eclair", cp437("Comédie"), "1975"}, {"Ferris", "Comedie", "1975"},
+      {cp437("éclair"), "Drama", "1990"},
+  };
+  std::vector<Movie> movies(rows.size());
+  std::transform(rows.begin(), rows.end(), movies.begin(), [](const auto& r) {
+    return Movie{r[0].c_str(), r[1].c_str(), r[2].c_str()};
+  });
+  make(movies);
+  // The titles of records, by number from 1.
+  auto titled = [&rows](std::initializer_list<std::size_t> recnos) {
+    std::vector<std::string> out(recnos.size());
+    std::transform(recnos.begin(), recnos.end(), out.begin(),
+                   [&rows](std::size_t r) { return rows[r - 1][0]; });
+    return out;
+  };
+  EXPECT_EQ(walk(), titled({3, 5, 2, 7, 6, 4, 1}));
+  wa_.set_order(3);
+  EXPECT_EQ(walk(), titled({3, 6, 5, 2, 7, 4, 1}));
+  wa_.set_order(4);
+  EXPECT_EQ(walk(), titled({5, 6, 1, 3, 2, 7, 4}));
+
+  wa_.set_order(1);
+  struct Case {
+    std::string sought;
+    bool found;
+    std::uint32_t recno;  // 8: the phantom record
+  };
+  const Case cases[] = {
+      {pad(cp437("ÉCLAIR"), 30), true, 2},         // the first of Éclair and éclair
+      {pad(upper(cp437("éclair")), 30), true, 2},  // éclair in upper case is ÉCLAIR
+      {pad("ECLAIR", 30), true, 5},
+      {pad("UBER ALLES", 30), false, 8},  // a whole title keeps its accents
+      {pad(cp437("ÜBER ALLES"), 30), true, 4},
+      {"EC", true, 5},
+      {cp437("ÉC"), true, 5},  // its beginning is sought by base letters
+      {cp437("ÜB"), true, 4},
+      {"EB", false, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sought);
+    EXPECT_EQ(wa_.seek(c.sought), c.found);
+    EXPECT_EQ(wa_.recno(), c.recno);
+  }
+  EXPECT_FALSE(wa_.seek("EE", true));
+  EXPECT_EQ(title(), "Ferris") << "soft seek: the next title";
+  expect_indexes_agree();
 }
 
 TEST_F(Catalogue, AppendedRecordIsFoundWithoutARebuild) {
