@@ -64,7 +64,10 @@ int Keyboard::take_key() {
     button_seen_ = false;
     return 0;
   }
-  if (apply_mouse_events(true)) return 0;
+  if (apply_mouse_events(true)) {
+    change_unseen_ = true;
+    return 0;
+  }
   if (!incoming_.empty() && incoming_.front().kind == InputEvent::Kind::key) {
     int k = incoming_.front().key;
     incoming_.pop_front();
@@ -91,10 +94,10 @@ int Keyboard::peek() {
 int Keyboard::take_queued_key() {
   // take_key() stops at each mouse button change so that a polling loop sees it; a
   // wait for keys has no use for that and looks past the mouse events already queued.
-  if (int k = take_key()) return k;
-  while (!incoming_.empty())
-    if (int k = take_key()) return k;
-  return 0;
+  int k = take_key();
+  while (k == 0 && !incoming_.empty()) k = take_key();
+  change_unseen_ = false;  // no pass of a polling loop is waiting to see them
+  return k;
 }
 
 int Keyboard::inkey_wait(double seconds) {
@@ -150,7 +153,13 @@ const MouseState& Keyboard::mouse() {
   if (incoming_.empty()) pump(0);
   // At most one button change between two key reads: each press and each release is
   // seen for a whole pass, so a quick click is never lost.
-  if (apply_mouse_events(!button_seen_)) button_seen_ = true;
+  if (change_unseen_) {
+    change_unseen_ = false;
+    button_seen_ = true;
+    apply_mouse_events(false);
+  } else if (apply_mouse_events(!button_seen_)) {
+    button_seen_ = true;
+  }
   return mouse_;
 }
 

@@ -89,6 +89,9 @@ class Keyboard {
   MouseState mouse_{};
   int lastkey_ = 0;
   bool button_seen_ = false;  // mouse() took in a button change since the last key read
+  // A key read took in a button change after its pass had looked at the mouse: the
+  // next pass must see it before any other change is taken in.
+  bool change_unseen_ = false;
   std::map<int, HotKey> hot_keys_;
   std::map<int, std::string> fkey_text_;
 };

@@ -91,6 +91,21 @@ TEST_F(KeyboardInput, AQuickClickIsSeenOnTwoPassesAndAKeyAfterItWaits) {
   EXPECT_EQ(kb.mouse().col, 3);
 }
 
+TEST_F(KeyboardInput, APressThatArrivesWhileAPassReadsItsKeyIsSeenByTheNextPass) {
+  // The pass has looked at the mouse when the press comes; the release follows while
+  // the loop idles. The next pass must still see the button down, or the click is lost.
+  h.console().at(100).mouse(10, 20, true).at(160).mouse(10, 20, false);
+  EXPECT_FALSE(kb.mouse().left);
+  h.clock().advance(100);
+  EXPECT_EQ(kb.inkey(), 0);
+  kb.idle();
+  EXPECT_EQ(h.clock().now_ms(), 160);
+  EXPECT_TRUE(kb.mouse().left) << "the press was never seen";
+  EXPECT_TRUE(kb.mouse().left) << "the same pass sees the same buttons";
+  EXPECT_EQ(kb.inkey(), 0);
+  EXPECT_FALSE(kb.mouse().left);
+}
+
 TEST_F(KeyboardInput, PausesAndIdlePassesLetTimeGoWithoutReadingKeys) {
   h.console().at(100).key('p');
   kb.pause_ms(1500);
