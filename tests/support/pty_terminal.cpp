@@ -391,6 +391,15 @@ double PtyTerminal::cpu_seconds() const {
   return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+std::int64_t PtyTerminal::write_calls() const {
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/io");
+  std::string name;
+  std::int64_t value = 0;
+  while (in >> name >> value)
+    if (name == "syscw:") return value;
+  return -1;
+}
+
 bool PtyTerminal::cooked_mode() const {
   termios modes{};
   if (tcgetattr(master_, &modes) != 0) return false;

@@ -138,6 +138,9 @@ class PtyTerminal {
   bool running() const { return !status_.has_value(); }
   // CPU time used so far (user + system), while it runs.
   double cpu_seconds() const;
+  // write() calls it has made so far (to any file), while it runs; -1 when the
+  // system does not say.
+  std::int64_t write_calls() const;
 
  private:
   static int on_settermprop(VTermProp prop, VTermValue* val, void* self);

@@ -41,19 +41,4 @@ CellColours cell_colours(std::uint8_t attr, ColourDepth depth) {
   return c;
 }
 
-int colour_pair(const CellColours& c, ColourDepth depth) {
-  switch (depth) {
-    case ColourDepth::sixteen:
-      return 1 + c.fg + 16 * c.bg;
-    case ColourDepth::eight: {
-      int index = c.fg + 8 * c.bg;
-      if (index == kWhite) return 0;
-      return index == 0 ? kWhite : index;
-    }
-    case ColourDepth::none:
-      break;
-  }
-  return 0;
-}
-
 }  // namespace reelix

@@ -23,9 +23,4 @@ int pc_to_ansi(int pc);
 
 CellColours cell_colours(std::uint8_t attr, ColourDepth depth);
 
-// The colour pair that draws `c`: 1 .. 128 with sixteen; 0 .. 63 with eight, where the
-// terminal has only 64 pairs and pair 0 is fixed to white on black, so that
-// combination takes it. 0 with none.
-int colour_pair(const CellColours& c, ColourDepth depth);
-
 }  // namespace reelix

@@ -2,13 +2,11 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "platform/key_codes.h"
 #include "platform/platform_error.h"
 #include "platform/terminal/crash_restore.h"
 
@@ -25,20 +23,12 @@ namespace reelix {
 
 namespace {
 
-constexpr int kEscDelayMs = 25;
-constexpr int kOwnKeyCodes = 0x6000;
 // Any-motion mouse tracking: the stock xterm entries enable click reporting only.
 constexpr const char* kMotionOn = "\x1b[?1003h";
 constexpr const char* kMotionOff = "\x1b[?1003l";
 
-// terminfo marks a cancelled capability with the address -1.
-bool is_present(const char* cap) {
-  return cap != nullptr &&
-         cap != reinterpret_cast<const char*>(-1);  // NOLINT(performance-no-int-to-ptr)
-}
-
 bool has_string_cap(const char* name) {
-  return is_present(tigetstr(name));
+  return cap_present(tigetstr(name));
 }
 
 }  // namespace
@@ -78,13 +68,12 @@ void CursesSession::set_up() {
   raw();
   noecho();
   nonl();  // keeps Enter (CR, 13) apart from Ctrl+Enter (LF, 10)
+  // Keypad transmit mode, sent now and taken back at the end as before; the keys are
+  // decoded by the program in either mode.
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
-  intrflush(stdscr, FALSE);
-  nodelay(stdscr, TRUE);  // reads never block; waiting is done in poll()
-  set_escdelay(kEscDelayMs);
   set_up_colours();
-  look_up_extended_keys();
+  codes_ = TerminalCodes::from_terminfo(depth_);
   erase();
   refresh();
   set_up_mouse();
@@ -99,9 +88,12 @@ void CursesSession::end() noexcept {
   crash_restore::disarm();
   if (mouse_) {
     // Ending must not fail: the terminal may be gone already (closed window).
-    (void)send_raw(kMotionOff);
+    (void)send(kMotionOff);
     mousemask(0, nullptr);
   }
+  // The frames leave the terminal in the last cell's colours, which ncurses does not
+  // know of: back to the terminal's own before the screen is cleared.
+  send_cap(tigetstr("sgr0"));
   // The program's screen goes before the terminal is given back: a terminal without
   // an alternate screen would keep it under the prompt, and tmux reflows what an
   // alternate screen still holds onto the shell's screen and its history when the
@@ -121,9 +113,9 @@ int CursesSession::input_fd() const {
   return STDIN_FILENO;
 }
 
-bool CursesSession::send_raw(std::string_view bytes) noexcept {
-  // ncurses writes its own buffer straight to the descriptor after each refresh; so
-  // does this, between two refreshes, so the order on the wire is kept.
+bool CursesSession::send(std::string_view bytes) noexcept {
+  // ncurses writes its own buffer straight to the descriptor after each of its
+  // updates; so does this, after its last one, so the order on the wire is kept.
   while (!bytes.empty()) {
     ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
@@ -134,17 +126,13 @@ bool CursesSession::send_raw(std::string_view bytes) noexcept {
 }
 
 void CursesSession::resize(int rows, int cols) {
+  // Only ncurses' own idea of the size: the painter clears and draws the terminal
+  // itself, scroll region included.
   resize_term(rows, cols);
-  // ncurses set the scroll region for the old size when it started and takes it to
-  // span the whole screen from then on; some terminals (tmux) keep it through a resize,
-  // so a later full-screen scroll would move only the old rows. The full repaint below
-  // places the cursor afresh after the region has moved it.
-  send_cap(tiparm(tigetstr("csr"), 0, rows - 1));
-  clearok(curscr, TRUE);
 }
 
 void CursesSession::send_cap(const char* cap) {
-  if (!is_present(cap)) return;
+  if (!cap_present(cap)) return;
   // putp applies the padding a description may ask for ($<5>) and writes through
   // stdout, which goes out now, between two of ncurses' own flushed updates.
   // Only used where a lost sequence does no harm (ending, or a repaint that follows).
@@ -153,65 +141,28 @@ void CursesSession::send_cap(const char* cap) {
 }
 
 void CursesSession::set_up_colours() {
-  if (!has_colors() || start_color() == ERR) return;
-  if (COLORS >= 16 && COLOR_PAIRS > 128) {
+  // The frames set colours with setaf and setab themselves: no colour pairs.
+  if (!has_colors()) return;
+  const int colours = tigetnum("colors");
+  const int pairs = tigetnum("pairs");
+  if (colours >= 16 && pairs > 128) {
     depth_ = ColourDepth::sixteen;
-  } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+  } else if (colours >= 8 && pairs >= 64) {
     depth_ = ColourDepth::eight;
-  } else {
-    return;
-  }
-  int fg_count = depth_ == ColourDepth::sixteen ? 16 : 8;
-  for (int bg = 0; bg < 8; ++bg) {
-    for (int fg = 0; fg < fg_count; ++fg) {
-      CellColours c;
-      c.fg = fg;
-      c.bg = bg;
-      int pair = colour_pair(c, depth_);
-      if (pair != 0) init_extended_pair(pair, fg, bg);
-    }
   }
 }
 
 void CursesSession::set_up_mouse() {
+  // The input decoder reads xterm's reports (SGR or X10); a terminal whose description
+  // names neither has some other mouse (the console's gpm) or none.
+  if (!has_string_cap("kmous") && !has_string_cap("XM")) return;
   mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
-  mouseinterval(0);  // presses and releases as they come, no folded clicks
   mouse_ = ::has_mouse() == TRUE;
   if (mouse_) {
     // After ncurses' own mode switch (sent and flushed by this refresh), which
     // would otherwise override it.
     refresh();
-    if (!send_raw(kMotionOn)) throw PlatformError("Reelix cannot write to the terminal");
-  }
-}
-
-void CursesSession::look_up_extended_keys() {
-  struct Named {
-    const char* cap;
-    int key;
-  };
-  constexpr std::array<Named, 6> kCtrlKeys = {{
-      {"kHOM5", key::ctrl_home},
-      {"kEND5", key::ctrl_end},
-      {"kPRV5", key::ctrl_pgup},
-      {"kNXT5", key::ctrl_pgdn},
-      {"kLFT5", key::ctrl_left},
-      {"kRIT5", key::ctrl_right},
-  }};
-  for (const Named& n : kCtrlKeys) {
-    if (!has_string_cap(n.cap)) continue;  // absent on TERM=linux: the key stays unknown
-    int code = key_defined(tigetstr(n.cap));
-    if (code > 0) keys_.add_extended(code, n.key);
-  }
-  // Ctrl+Enter as terminals that tell it from Enter send it (xterm with
-  // modifyOtherKeys, and the CSI u form of libvterm and kitty); a plain ^J is 10
-  // already. The codes are ours, far above those ncurses hands out.
-  constexpr std::array<const char*, 2> kCtrlEnter = {"\x1b[13;5u", "\x1b[27;5;13~"};
-  int code = kOwnKeyCodes;
-  for (const char* sequence : kCtrlEnter) {
-    if (key_defined(sequence) == 0 && define_key(sequence, code) == OK)
-      keys_.add_extended(code, key::ctrl_enter);
-    ++code;
+    if (!send(kMotionOn)) throw PlatformError("Reelix cannot write to the terminal");
   }
 }
 

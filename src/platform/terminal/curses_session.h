@@ -1,8 +1,10 @@
 // CursesSession: the RAII guard that owns the terminal in full-screen mode: ncursesw
-// on the alternate screen, raw (Ctrl+C is a key), keypad and short ESCDELAY, mouse
-// reporting with motion, the PC colour pairs. Ending it, by end() or the destructor on
-// any way out, clears the screen, turns the mouse off, shows the cursor and leaves the
-// alternate screen; a terminal without one is left cleared with the cursor at the top.
+// sets it up (alternate screen, raw so that Ctrl+C is a key, keypad transmit, mouse
+// reporting with motion) and gives the control strings (TerminalCodes); the program
+// writes its frames and reads its input bytes itself. Ending it, by end() or the
+// destructor on any way out, clears the screen, turns the mouse off, shows the cursor
+// and leaves the alternate screen; a terminal without one is left cleared, cursor at
+// the top.
 #pragma once
 
 #include <curses.h>
@@ -10,7 +12,7 @@
 #include <string_view>
 
 #include "platform/terminal/cell_colours.h"
-#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_codes.h"
 
 namespace reelix {
 
@@ -28,8 +30,11 @@ class CursesSession {
 
   ColourDepth depth() const { return depth_; }
   bool has_mouse() const { return mouse_; }
-  const KeyDecoder& keys() const { return keys_; }
+  const TerminalCodes& codes() const { return codes_; }
   int input_fd() const;
+  // Writes `bytes` to the terminal whole (one write unless the terminal takes less);
+  // false when they could not all be written (the terminal may be gone).
+  static bool send(std::string_view bytes) noexcept;
 
   int rows() const { return getmaxy(stdscr); }
   int cols() const { return getmaxx(stdscr); }
@@ -40,9 +45,6 @@ class CursesSession {
   void set_up();
   void set_up_colours();
   void set_up_mouse();
-  void look_up_extended_keys();
-  // False when the bytes could not all be written (the terminal may be gone).
-  static bool send_raw(std::string_view bytes) noexcept;
   // A terminfo string, with its padding; nothing for a null or absent one.
   static void send_cap(const char* cap);
 
@@ -50,7 +52,7 @@ class CursesSession {
   ColourDepth depth_ = ColourDepth::none;
   bool mouse_ = false;
   bool alternate_screen_ = false;  // the terminal has one (smcup)
-  KeyDecoder keys_;
+  TerminalCodes codes_;
 };
 
 }  // namespace reelix

@@ -67,9 +67,11 @@ std::string console_bytes(std::string_view cp437, bool utf8) {
   return out;
 }
 
-std::string kept_screen_bytes(const CellImage& cells, ColourDepth depth, bool utf8, int rows) {
+std::string kept_screen_bytes(const CellImage& cells, ColourDepth depth, bool utf8, int rows,
+                              int indent) {
   std::string out;
   for (int row = 0; row < rows && row < kRows; ++row) {
+    out.append(static_cast<std::size_t>(indent > 0 ? indent : 0), ' ');
     bool first = true;
     std::uint8_t attr = 0;
     for (int col = 0; col < kCols; ++col) {

@@ -17,9 +17,10 @@ void append_utf8(std::string& out, char32_t ch);
 // in UTF-8 or, when the terminal's locale is not UTF-8, as its ASCII stand-in.
 std::string console_bytes(std::string_view cp437, bool utf8);
 
-// The first `rows` rows (1 .. 25), each ending with the colours reset and CR LF, so the
-// cursor ends on the line below them.
+// The first `rows` rows (1 .. 25), each after `indent` blanks in the terminal's own
+// colours and ending with the colours reset and CR LF, so the cursor ends on the line
+// below them.
 std::string kept_screen_bytes(const CellImage& cells, ColourDepth depth, bool utf8,
-                              int rows = kRows);
+                              int rows = kRows, int indent = 0);
 
 }  // namespace reelix

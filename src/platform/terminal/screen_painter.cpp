@@ -3,12 +3,24 @@
 #include <vector>
 
 #include "platform/terminal/cp437.h"
+#include "platform/terminal/normal_screen_text.h"
 
 namespace reelix {
 
 namespace {
 
 constexpr std::chrono::milliseconds kFrame{33};
+// Unchanged cells between two changed ones on a row are sent again when there are at
+// most this many: cheaper than moving the cursor over them.
+constexpr int kRewriteGap = 3;
+// A run of at least this many blanks in one colour is erased rather than written.
+constexpr int kEraseRun = 8;
+// Modes an erase does not give the cells it blanks.
+constexpr std::uint8_t kBlinkOrReverse = 2 | 4;
+
+bool blank(const Cell& c) {
+  return c.ch == ' ' || c.ch == 0;
+}
 
 // The notice broken between words into lines of at most `width` characters (a word
 // longer than that is cut).
@@ -45,6 +57,13 @@ std::string too_small_notice(int cols, int rows) {
          std::to_string(rows);
 }
 
+ScreenOffset screen_offset(int rows, int cols) {
+  ScreenOffset at;
+  if (rows > kRows) at.top = (rows - kRows) / 2;
+  if (cols > kCols) at.left = (cols - kCols) / 2;
+  return at;
+}
+
 void ScreenPainter::present(CursesSession& session, const VideoBuffer& video, bool force) {
   // A skipped frame copies nothing: long work may present on every step.
   source_ = &video;
@@ -61,87 +80,147 @@ void ScreenPainter::invalidate() {
   shown_valid_ = false;
   notice_shown_.clear();
   cursor_mode_ = -1;
+  attr_ = -1;
+  row_ = col_ = -1;
   pending_ = source_ != nullptr;
 }
 
 void ScreenPainter::draw(CursesSession& session) {
   pending_ = false;
   last_frame_ = std::chrono::steady_clock::now();
-  int rows = session.rows();
-  int cols = session.cols();
-  if (draw_notice(rows, cols)) return;
-  if (source_ == nullptr) return;
+  frame_.clear();
+  const TerminalCodes& codes = session.codes();
+  const int rows = session.rows();
+  const int cols = session.cols();
+  if (rows < kRows || cols < kCols) {
+    compose_notice(codes, rows, cols);
+  } else {
+    if (!notice_shown_.empty()) {
+      // Coming back from the notice: clear it away and draw everything.
+      notice_shown_.clear();
+      shown_valid_ = false;
+    }
+    if (source_ != nullptr) compose_screen(codes, rows, cols);
+  }
+  // The whole frame in one write: a terminal across a network gets it in one piece.
+  if (!frame_.empty()) session.send(frame_);
+}
+
+void ScreenPainter::compose_notice(const TerminalCodes& codes, int rows, int cols) {
+  std::string notice = too_small_notice(cols, rows);
+  if (notice != notice_shown_) {
+    frame_ += codes.reset;
+    frame_ += codes.clear;
+    std::vector<std::string> lines = wrap_words(notice, cols);
+    for (int row = 0; row < rows && row < static_cast<int>(lines.size()); ++row) {
+      frame_ += codes.cursor_to(row, 0);
+      frame_ += lines[static_cast<std::size_t>(row)];
+    }
+    notice_shown_ = notice;
+    shown_valid_ = false;
+    attr_ = -1;
+    row_ = col_ = -1;
+  }
+  set_cursor_mode(codes, 0);
+}
+
+void ScreenPainter::compose_screen(const TerminalCodes& codes, int rows, int cols) {
+  const ScreenOffset at = screen_offset(rows, cols);
+  const Cursor& cursor = source_->cursor();
+  const bool cursor_shown = cursor.visible && VideoBuffer::on_screen(cursor.row, cursor.col);
+  // A cursor that goes away goes first, so that it is not seen moving over the cells.
+  if (!cursor_shown) set_cursor_mode(codes, 0);
+  if (!shown_valid_) {
+    // The margins of a larger terminal stay in its own colours.
+    frame_ += codes.reset;
+    frame_ += codes.region(rows);
+    frame_ += codes.clear;
+    attr_ = -1;
+    row_ = col_ = codes.clear.empty() ? -1 : 0;
+  }
   const CellImage& wanted = source_->cells();
-  wanted_cursor_ = source_->cursor();
   for (int row = 0; row < kRows; ++row) {
+    const int trow = at.top + row;
     for (int col = 0; col < kCols; ++col) {
       auto i = static_cast<std::size_t>(row * kCols + col);
       if (shown_valid_ && shown_[i] == wanted[i]) continue;
-      draw_cell(session, row, col, wanted[i]);
+      const int tcol = at.left + col;
+      // The terminal's last cell, where a terminal that wraps at once would scroll.
+      if (codes.last_cell_scrolls && trow == rows - 1 && tcol == cols - 1) continue;
+      if (row_ == trow && col_ >= at.left && col_ < tcol && tcol - col_ <= kRewriteGap) {
+        for (int gap = col_; gap < tcol; ++gap)
+          put(codes, trow, gap, wanted[i - static_cast<std::size_t>(tcol - gap)], cols);
+      }
+      const int run = blank_run(codes, wanted, row, col);
+      if (run >= kEraseRun) {
+        erase(codes, trow, tcol, wanted[i], run);
+        col += run - 1;
+        continue;
+      }
+      put(codes, trow, tcol, wanted[i], cols);
     }
   }
   shown_ = wanted;
   shown_valid_ = true;
-  place_cursor();
-  wnoutrefresh(stdscr);
-  doupdate();
+  if (cursor_shown) place_cursor(codes, at);
 }
 
-bool ScreenPainter::draw_notice(int rows, int cols) {
-  if (rows >= kRows && cols >= kCols) {
-    if (!notice_shown_.empty()) {
-      // Coming back from the notice: clear it away and draw everything.
-      erase();
-      notice_shown_.clear();
-      shown_valid_ = false;
-    }
-    return false;
+void ScreenPainter::go_to(const TerminalCodes& codes, int row, int col, std::uint8_t attr) {
+  if (row_ != row || col_ != col) frame_ += codes.cursor_to(row, col);
+  if (attr != attr_) {
+    frame_ += codes.change(attr_, attr);
+    attr_ = attr;
   }
-  std::string notice = too_small_notice(cols, rows);
-  if (notice != notice_shown_) {
-    erase();
-    std::vector<std::string> lines = wrap_words(notice, cols);
-    for (int row = 0; row < rows && row < static_cast<int>(lines.size()); ++row)
-      mvaddnstr(row, 0, lines[static_cast<std::size_t>(row)].c_str(), cols);
-    notice_shown_ = notice;
-    shown_valid_ = false;
-  }
-  if (cursor_mode_ != 0) {
-    curs_set(0);
-    cursor_mode_ = 0;
-  }
-  refresh();
-  return true;
 }
 
-void ScreenPainter::draw_cell(const CursesSession& session, int row, int col,
-                              const Cell& cell) const {
-  CellColours c = cell_colours(cell.attr, session.depth());
-  attr_t attrs = A_NORMAL;
-  if (c.bold) attrs |= A_BOLD;
-  if (c.blink) attrs |= A_BLINK;
-  if (c.reverse) attrs |= A_REVERSE;
-  int pair = colour_pair(c, session.depth());
-  std::array<wchar_t, 2> text = {
-      utf8_ ? static_cast<wchar_t>(cp437_to_unicode(cell.ch))
-            : static_cast<wchar_t>(static_cast<unsigned char>(cp437_to_ascii(cell.ch))),
-      L'\0'};
-  cchar_t cc{};
-  setcchar(&cc, text.data(), attrs, static_cast<NCURSES_PAIRS_T>(pair), nullptr);
-  // The bottom-right cell reports an error (the cursor cannot move past it) but is
-  // drawn all the same.
-  mvwadd_wch(stdscr, row, col, &cc);
+void ScreenPainter::put(const TerminalCodes& codes, int row, int col, const Cell& cell, int cols) {
+  go_to(codes, row, col, cell.attr);
+  if (utf8_)
+    append_utf8(frame_, cp437_to_unicode(cell.ch));
+  else
+    frame_.push_back(cp437_to_ascii(cell.ch));
+  row_ = row;
+  col_ = col + 1;
+  // After the last column the cursor waits to wrap: where it is depends on the terminal.
+  if (col_ >= cols) row_ = col_ = -1;
 }
 
-void ScreenPainter::place_cursor() {
-  bool show =
-      wanted_cursor_.visible && VideoBuffer::on_screen(wanted_cursor_.row, wanted_cursor_.col);
-  int mode = show ? 1 : 0;
-  if (mode != cursor_mode_) {
-    curs_set(mode);
-    cursor_mode_ = mode;
+int ScreenPainter::blank_run(const TerminalCodes& codes, const CellImage& wanted, int row,
+                             int col) {
+  const Cell& first = wanted[static_cast<std::size_t>(row * kCols + col)];
+  if (codes.erase_format.empty() || !blank(first) ||
+      (codes.modes[first.attr] & kBlinkOrReverse) != 0)
+    return 0;
+  int n = 1;
+  while (col + n < kCols) {
+    const Cell& c = wanted[static_cast<std::size_t>(row * kCols + col + n)];
+    if (!blank(c) || c.attr != first.attr) break;
+    ++n;
   }
-  if (show) wmove(stdscr, wanted_cursor_.row, wanted_cursor_.col);
+  return n;
+}
+
+void ScreenPainter::erase(const TerminalCodes& codes, int row, int col, const Cell& cell, int n) {
+  go_to(codes, row, col, cell.attr);
+  frame_ += codes.erase(n);
+  row_ = row;
+  col_ = col;  // an erase leaves the cursor where it was
+}
+
+void ScreenPainter::place_cursor(const TerminalCodes& codes, ScreenOffset at) {
+  const Cursor& cursor = source_->cursor();
+  const int row = at.top + cursor.row;
+  const int col = at.left + cursor.col;
+  if (row_ != row || col_ != col) frame_ += codes.cursor_to(row, col);
+  row_ = row;
+  col_ = col;
+  set_cursor_mode(codes, 1);
+}
+
+void ScreenPainter::set_cursor_mode(const TerminalCodes& codes, int mode) {
+  if (mode == cursor_mode_) return;
+  frame_ += mode == 1 ? codes.show : codes.hide;
+  cursor_mode_ = mode;
 }
 
 }  // namespace reelix

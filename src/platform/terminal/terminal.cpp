@@ -19,6 +19,11 @@ namespace reelix {
 
 namespace {
 
+// How long after an Esc a further byte still belongs to it (as the start of a
+// sequence): long enough for any terminal's sequence to arrive whole, short enough that
+// Esc answers at once.
+constexpr std::chrono::milliseconds kEscapeDelay{25};
+
 bool locale_is_utf8() {
   const char* set = nl_langinfo(CODESET);
   return set != nullptr && std::strcmp(set, "UTF-8") == 0;
@@ -49,7 +54,7 @@ InputEvent terminate_event(int sig) {
 
 }  // namespace
 
-Terminal::Terminal() : utf8_(locale_is_utf8()), painter_(utf8_) {}
+Terminal::Terminal() : utf8_(locale_is_utf8()), painter_(utf8_), decoder_(utf8_) {}
 
 void Terminal::start_full_screen() {
   if (session_) return;
@@ -74,9 +79,11 @@ void Terminal::end_full_screen(const VideoBuffer* keep) {
                                          : ColourDepth::none;
     // The prompt comes on the line below: on a terminal of 25 rows or fewer the bottom
     // row gives way to it (the error box leaves the cursor on row 23 for that), so
-    // that the top of the screen does not scroll away.
+    // that the top of the screen does not scroll away. On a wider terminal the screen
+    // keeps the columns it had in the middle.
     int rows = rows_ > kRows ? kRows : std::max(1, rows_ - 1);
-    write_out(kept_screen_bytes(keep->cells(), depth, utf8_, rows));
+    write_out(
+        kept_screen_bytes(keep->cells(), depth, utf8_, rows, screen_offset(rows_, cols_).left));
   }
 }
 
@@ -102,31 +109,36 @@ bool Terminal::colour() const {
 
 std::optional<InputEvent> Terminal::next_event(int timeout_ms) {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  using std::chrono::ceil;
+  using std::chrono::milliseconds;
+  const Clock::time_point deadline = Clock::now() + milliseconds(timeout_ms);
   if (session_) painter_.flush(*session_);
-  if (!pending_.empty()) {
-    InputEvent e = pending_.front();
-    pending_.pop_front();
-    return e;
-  }
-  for (;;) {
+  for (bool last_look = false;;) {
+    if (std::optional<InputEvent> e = decoded()) return e;
     if (int sig = signals_.end_signal()) return terminate_event(sig);
     if (signals_.take_resize() && take_new_size()) return event_of(InputEvent::Kind::resize);
-    if (session_) {
-      InputEvent event;
-      Read r = read_input(event);
-      if (r != Read::nothing) empty_reads_ = 0;
-      if (r == Read::event) return event;
-      if (r == Read::nothing_useful) continue;  // more input may be buffered
-      // The terminal went away (the window closed, the line hung up): nothing more can
-      // be typed, and polling it would only report it again at once.
-      if (terminal_gone()) return terminate_event(SIGHUP);
+    // The terminal went away (the window closed, the line hung up): nothing more can
+    // be typed, and polling it would only report it again at once.
+    if (session_ && gone_) return terminate_event(SIGHUP);
+    const Clock::time_point now = Clock::now();
+    if (decoder_.incomplete() && now >= escape_ends_) {
+      decoder_.expire();
+      continue;
     }
+    if (last_look) return std::nullopt;
     int wait_ms = -1;
     if (timeout_ms >= 0) {
-      auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      if (timeout_ms == 0 || left <= 0) return std::nullopt;
-      wait_ms = static_cast<int>(left);
+      auto left = ceil<milliseconds>(deadline - now).count();
+      wait_ms = left > 0 ? static_cast<int>(left) : 0;
+      // Input already there is still read once; then the wait is over.
+      last_look = wait_ms == 0;
+    }
+    if (decoder_.incomplete()) {
+      auto until_end = static_cast<int>(ceil<milliseconds>(escape_ends_ - now).count());
+      if (wait_ms < 0 || until_end < wait_ms) {
+        wait_ms = until_end;
+        last_look = false;
+      }
     }
     std::array<pollfd, 2> fds{};
     fds[0] = {signals_.wake_fd(), POLLIN, 0};
@@ -139,53 +151,39 @@ std::optional<InputEvent> Terminal::next_event(int timeout_ms) {
     if (n < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category(), "poll");
     if (n <= 0) continue;
     if ((fds[0].revents & POLLIN) != 0) signals_.drain();
-    if (count == 2) {
-      if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) hung_up_ = true;
-      // Readable, yet the read that follows finds nothing: end of file.
-      if ((fds[1].revents & POLLIN) != 0) ++empty_reads_;
-    }
+    if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) read_input();
   }
 }
 
-bool Terminal::terminal_gone() const {
-  // A key may arrive a byte at a time (a UTF-8 character, an escape sequence), each
-  // byte a read that yields nothing yet; only a run of them means end of file.
-  constexpr int kEmptyReadsAtEnd = 8;
-  return hung_up_ || empty_reads_ > kEmptyReadsAtEnd;
+std::optional<InputEvent> Terminal::decoded() {
+  std::optional<TerminalInput> in = decoder_.next();
+  if (!in) return std::nullopt;
+  if (in->kind == TerminalInput::Kind::key) {
+    InputEvent e = event_of(InputEvent::Kind::key);
+    e.key = in->key;
+    return e;
+  }
+  // The terminal's cell, counted from the screen's corner in its middle.
+  MouseReport m = in->mouse;
+  const ScreenOffset at = screen_offset(rows_, cols_);
+  m.row -= at.top;
+  m.col -= at.left;
+  InputEvent e = event_of(InputEvent::Kind::mouse);
+  e.mouse = mouse_.update(m);
+  return e;
 }
 
-Terminal::Read Terminal::read_input(InputEvent& event) {
-  wint_t ch = 0;
-  int rc = wget_wch(stdscr, &ch);
-  if (rc == ERR) return Read::nothing;
-  if (rc == KEY_CODE_YES) {
-    if (ch == KEY_RESIZE) {
-      if (!take_new_size()) return Read::nothing_useful;
-      event = event_of(InputEvent::Kind::resize);
-      return Read::event;
-    }
-    if (ch == KEY_MOUSE) {
-      MEVENT m{};
-      if (getmouse(&m) != OK) return Read::nothing_useful;
-      std::vector<MouseState> states = mouse_.update(m.bstate, m.y, m.x);
-      event = event_of(InputEvent::Kind::mouse);
-      event.mouse = states.front();
-      for (std::size_t i = 1; i < states.size(); ++i) {
-        InputEvent later = event_of(InputEvent::Kind::mouse);
-        later.mouse = states[i];
-        pending_.push_back(later);
-      }
-      return Read::event;
-    }
-    std::optional<int> code = session_->keys().function_key(static_cast<int>(ch));
-    if (!code) return Read::nothing_useful;
-    event.key = *code;
-    return Read::event;
+void Terminal::read_input() {
+  std::array<char, 4096> bytes{};
+  const ssize_t n = ::read(session_->input_fd(), bytes.data(), bytes.size());
+  if (n > 0) {
+    decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(n)));
+    if (decoder_.incomplete()) escape_ends_ = std::chrono::steady_clock::now() + kEscapeDelay;
+    return;
   }
-  std::optional<int> code = session_->keys().character(static_cast<char32_t>(ch));
-  if (!code) return Read::nothing_useful;
-  event.key = *code;
-  return Read::event;
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  // End of file, or EIO: every holder of the terminal's other side has closed it.
+  gone_ = true;
 }
 
 bool Terminal::take_new_size() {

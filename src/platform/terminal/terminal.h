@@ -1,17 +1,18 @@
 // Terminal: the one real terminal behind both the Display and the Console. Plain
 // console output goes to standard output; start_full_screen() opens a CursesSession,
-// present() paints through it, next_event() waits in poll() for keys, mouse reports,
-// resizes and the end signals, and end_full_screen() gives the terminal back.
+// present() paints through it, next_event() waits in poll() for input bytes (decoded
+// into keys and mouse reports), resizes and the end signals, and end_full_screen()
+// gives the terminal back.
 #pragma once
 
-#include <deque>
-
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/console.h"
 #include "platform/terminal/curses_session.h"
+#include "platform/terminal/input_decoder.h"
 #include "platform/terminal/mouse_tracker.h"
 #include "platform/terminal/screen_painter.h"
 #include "platform/terminal/signal_watch.h"
@@ -36,10 +37,10 @@ class Terminal {
   std::optional<InputEvent> next_event(int timeout_ms);
 
  private:
-  enum class Read { event, nothing_useful, nothing };
-  Read read_input(InputEvent& event);
-  // The terminal hung up, or its input keeps reporting end of file.
-  bool terminal_gone() const;
+  // What the decoder has ready, as an event.
+  std::optional<InputEvent> decoded();
+  // Reads what the terminal has sent (the input is readable) into the decoder.
+  void read_input();
   // Takes the terminal's size from the kernel; true when it changed since last seen.
   bool take_new_size();
   static void write_out(const std::string& bytes);
@@ -48,12 +49,14 @@ class Terminal {
   SignalWatch signals_;
   std::optional<CursesSession> session_;
   ScreenPainter painter_;
+  InputDecoder decoder_;
+  // When an Esc or a sequence begun is taken to have ended (the escape delay after
+  // its last byte).
+  std::chrono::steady_clock::time_point escape_ends_{};
   MouseTracker mouse_;
-  std::deque<InputEvent> pending_;  // the release of a folded click, still to come
   ColourDepth depth_seen_ = ColourDepth::none;
   bool started_once_ = false;
-  bool hung_up_ = false;
-  int empty_reads_ = 0;  // polls that said readable, each followed by a read of nothing
+  bool gone_ = false;  // the terminal hung up: its input has ended
   int rows_ = 0;
   int cols_ = 0;
 };

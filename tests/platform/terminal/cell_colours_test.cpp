@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 namespace reelix {
 namespace {
 
@@ -39,31 +37,6 @@ TEST(CellColours, AttributeToColours) {
     SCOPED_TRACE(static_cast<int>(c.attr));
     EXPECT_EQ(cell_colours(c.attr, c.depth), c.want);
   }
-}
-
-TEST(CellColours, EveryCombinationHasItsOwnPair) {
-  std::set<int> sixteen;
-  for (int a = 0; a < 128; ++a) {
-    int pair = colour_pair(cell_colours(static_cast<std::uint8_t>(a), ColourDepth::sixteen),
-                           ColourDepth::sixteen);
-    EXPECT_GE(pair, 1);
-    EXPECT_LE(pair, 128);
-    sixteen.insert(pair);
-  }
-  EXPECT_EQ(sixteen.size(), 128u);
-
-  // 8 colours x 8 backgrounds in the 64 pairs such a terminal has; pair 0 cannot be
-  // changed and is white on black, so that combination must get it.
-  std::set<int> eight;
-  for (int a = 0; a < 128; ++a) {
-    CellColours c = cell_colours(static_cast<std::uint8_t>(a), ColourDepth::eight);
-    int pair = colour_pair(c, ColourDepth::eight);
-    EXPECT_GE(pair, 0);
-    EXPECT_LT(pair, 64);
-    EXPECT_EQ(pair == 0, c.fg == 7 && c.bg == 0) << a;
-    eight.insert(pair);
-  }
-  EXPECT_EQ(eight.size(), 64u);
 }
 
 }  // namespace

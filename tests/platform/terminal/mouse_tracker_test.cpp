@@ -1,38 +1,34 @@
 #include "platform/terminal/mouse_tracker.h"
 
-#include <curses.h>
 #include <gtest/gtest.h>
 
 namespace reelix {
 namespace {
 
-using States = std::vector<MouseState>;
+using A = MouseReport::Action;
 
 TEST(MouseTracker, RemembersHeldButtonsThroughMotion) {
   MouseTracker m;
-  EXPECT_EQ(m.update(REPORT_MOUSE_POSITION, 5, 12), (States{{5, 12, false, false}}));
-  EXPECT_EQ(m.update(BUTTON1_PRESSED, 5, 12), (States{{5, 12, true, false}}));
-  EXPECT_EQ(m.update(REPORT_MOUSE_POSITION, 7, 20), (States{{7, 20, true, false}}));
-  EXPECT_EQ(m.update(BUTTON3_PRESSED, 7, 20), (States{{7, 20, true, true}}));
-  EXPECT_EQ(m.update(BUTTON1_RELEASED, 7, 21), (States{{7, 21, false, true}}));
-  EXPECT_EQ(m.update(BUTTON3_RELEASED, 7, 21), (States{{7, 21, false, false}}));
+  EXPECT_EQ((m.update(MouseReport{A::motion, 0, 5, 12})), (MouseState{5, 12, false, false}));
+  EXPECT_EQ((m.update(MouseReport{A::press, 1, 5, 12})), (MouseState{5, 12, true, false}));
+  EXPECT_EQ((m.update(MouseReport{A::motion, 0, 7, 20})), (MouseState{7, 20, true, false}));
+  EXPECT_EQ((m.update(MouseReport{A::press, 3, 7, 20})), (MouseState{7, 20, true, true}));
+  EXPECT_EQ((m.update(MouseReport{A::press, 2, 7, 20})), (MouseState{7, 20, true, true}));
+  EXPECT_EQ((m.update(MouseReport{A::release, 1, 7, 21})), (MouseState{7, 21, false, true}));
+  EXPECT_EQ((m.update(MouseReport{A::release, 3, 7, 21})), (MouseState{7, 21, false, false}));
 }
 
-TEST(MouseTracker, AFoldedClickIsThePressThenTheRelease) {
+TEST(MouseTracker, AReleaseThatNamesNoButtonLetsEveryButtonGo) {
   MouseTracker m;
-  EXPECT_EQ(m.update(BUTTON1_CLICKED, 14, 35),
-            (States{{14, 35, true, false}, {14, 35, false, false}}));
-  EXPECT_EQ(m.update(BUTTON3_DOUBLE_CLICKED, 2, 3),
-            (States{{2, 3, false, true}, {2, 3, false, false}}));
-  // With the other button held, it stays held through both.
-  m.update(BUTTON3_PRESSED, 2, 3);
-  EXPECT_EQ(m.update(BUTTON1_CLICKED, 2, 3), (States{{2, 3, true, true}, {2, 3, false, true}}));
+  m.update(MouseReport{A::press, 1, 2, 3});
+  EXPECT_EQ((m.update(MouseReport{A::press, 3, 2, 3})), (MouseState{2, 3, true, true}));
+  EXPECT_EQ((m.update(MouseReport{A::release, 0, 2, 4})), (MouseState{2, 4, false, false}));
 }
 
 TEST(MouseTracker, KeepsThePointerOnTheScreen) {
   MouseTracker m;
-  EXPECT_EQ(m.update(REPORT_MOUSE_POSITION, 29, 99), (States{{24, 79, false, false}}));
-  EXPECT_EQ(m.update(REPORT_MOUSE_POSITION, -1, -1), (States{{0, 0, false, false}}));
+  EXPECT_EQ((m.update(MouseReport{A::motion, 0, 29, 99})), (MouseState{24, 79, false, false}));
+  EXPECT_EQ((m.update(MouseReport{A::motion, 0, -1, -1})), (MouseState{0, 0, false, false}));
 }
 
 }  // namespace

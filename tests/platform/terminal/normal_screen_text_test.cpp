@@ -37,6 +37,13 @@ TEST(KeptScreen, RowsWithColourChangesOnly) {
   EXPECT_TRUE(eight.starts_with("\x1b[0;37;44;1m+=\x1b[0;31;40;1;5mA")) << eight.substr(0, 40);
   std::string mono = kept_screen_bytes(cells, ColourDepth::none, false);
   EXPECT_TRUE(mono.starts_with("\x1b[0;1m+=\x1b[0;1;5mA\x1b[0m ")) << mono.substr(0, 40);
+
+  // Kept in the columns it had in the middle of a wider terminal: each row after the
+  // margin, in the terminal's own colours (the reset ending the row before).
+  std::string wide = kept_screen_bytes(cells, ColourDepth::sixteen, true, 2, 20);
+  EXPECT_EQ(count(wide, "\r\n"), 2u);
+  EXPECT_TRUE(wide.starts_with(std::string(20, ' ') + "\x1b[0;97;44m\u2554")) << wide.substr(0, 40);
+  EXPECT_NE(wide.find("\x1b[0m\r\n" + std::string(20, ' ') + "\x1b[0;37;40m"), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Keys typed on a real terminal (xterm-256color, encoded by the emulator as xterm
-// would send them) reach the program as its own key codes.
+// would send them, and the forms other terminals send whatever TERM says) reach the
+// program as its own key codes; a sequence the program has no code for reaches it not
+// at all.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -69,6 +71,18 @@ TEST(TerminalKeys, DecodesToTheProgramsCodes) {
       {"Ctrl+C", bytes("\x03"), 3},
       {"Ctrl+S", bytes("\x13"), 19},
       {"e acute (UTF-8)", [](PtyTerminal& t) { t.type(U'\u00E9'); }, 0x82},
+      // As tmux, rxvt, the linux console and older xterms send them.
+      {"Home (tmux, vt220)", bytes("\x1b[1~"), 1},
+      {"End (tmux, vt220)", bytes("\x1b[4~"), 6},
+      {"Home (rxvt)", bytes("\x1b[7~"), 1},
+      {"End (rxvt)", bytes("\x1b[8~"), 6},
+      {"Home (CSI)", bytes("\x1b[H"), 1},
+      {"Up (SS3)", bytes("\x1bOA"), 5},
+      {"F1 (linux)", bytes("\x1b[[A"), 28},
+      {"F5 (vt220)", bytes("\x1b[15~"), -4},
+      {"Ctrl+Home (tmux)", bytes("\x1b[1;5H"), 29},
+      {"Ctrl+End (rxvt)", bytes("\x1b[8^"), 23},
+      {"Ctrl+PgDn (vt220)", bytes("\x1b[6;5~"), 30},
   };
   PtyTerminal t(REELIX_TERMINAL_PROBE);
   ASSERT_TRUE(t.wait_for_text("PROBE READY")) << t.screen_text();
@@ -80,6 +94,22 @@ TEST(TerminalKeys, DecodesToTheProgramsCodes) {
   ASSERT_TRUE(status);
   EXPECT_TRUE(status->exited);
   EXPECT_EQ(status->code, 0);
+}
+
+TEST(TerminalKeys, AnUnknownSequenceIsNeitherTypedNorEsc) {
+  PtyTerminal t(REELIX_TERMINAL_PROBE);
+  ASSERT_TRUE(t.wait_for_text("PROBE READY")) << t.screen_text();
+  // F11, Ctrl+Up, Alt+Home, a focus report and a number no key has, split across
+  // writes as a slow line may deliver them, then a key.
+  t.send("\x1b[23~\x1b[1;5A\x1b");
+  t.pump(5ms);
+  t.send("[1;3H\x1b[I\x1b[9");
+  t.pump(5ms);
+  t.send("9~a");
+  ASSERT_TRUE(t.wait_for_text("LAST 97 #1")) << t.screen_text();
+  ASSERT_TRUE(t.wait_stable());
+  EXPECT_EQ(t.row_text(4), "KEY 97");
+  EXPECT_EQ(t.row_text(5), "");
 }
 
 TEST(TerminalKeysTiming, EscIsReportedWithin50Ms) {

@@ -9,7 +9,8 @@
 // Keys: 'Q' ends normally, 'K' ends keeping the final screen (with "FINAL SCREEN" on
 // row 10), 'T' throws an exception that main() catches once the platform is gone
 // (exit 3), 'U' throws one that nothing catches. With --measure, keys are not shown: 'x' flips the
-// one cell at row 12, column 40, and 'b' writes 1000 frames as fast as it can, unforced, then
+// one cell at row 12, column 40, 's' changes every fifth cell of every row (a new letter,
+// a colour of its row), and 'b' writes 1000 frames as fast as it can, unforced, then
 // forces one.
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +70,7 @@ enum class End { normal, keep, terminate };
 End run(Platform& p, bool measure) {
   int keys = 0;
   int resizes = 0;
+  int scatters = 0;
   for (;;) {
     std::optional<InputEvent> e = p.console->next_event(-1);
     if (!e) continue;
@@ -90,6 +92,13 @@ End run(Platform& p, bool measure) {
           if (e->key == 'x') {
             std::uint8_t now = p.video.at(12, 40).ch;
             p.video.put_char(12, 40, now == 'A' ? 'B' : 'A');
+          } else if (e->key == 's') {
+            ++scatters;
+            for (int r = 0; r < reelix::kRows; ++r)
+              for (int c = 0; c < reelix::kCols; c += 5)
+                p.video.put(r, c,
+                            Cell{static_cast<std::uint8_t>('a' + (r + scatters) % 26),
+                                 static_cast<std::uint8_t>(0x10 * (r % 8) + 0x0F)});
           } else if (e->key == 'b') {
             for (int i = 0; i < 1000; ++i) {
               write(p, 12, 0, "FRAME " + std::to_string(i));
