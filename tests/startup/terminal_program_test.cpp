@@ -12,6 +12,7 @@
 #include <functional>
 #include <iostream>
 
+#include "program_on_pty.h"
 #include "storage/catalogue_fixture.h"
 #include "storage/table/table.h"
 #include "stored_catalogue.h"
@@ -22,61 +23,16 @@
 namespace reelix {
 namespace {
 
+using testing::answer;
+using testing::form;
+using testing::kProgram;
+using testing::menu_back;
+using testing::menu_shown;
 using testing::PtyOptions;
 using testing::PtyTerminal;
+using testing::start;
+using testing::write_large_catalogue;
 using namespace std::chrono_literals;
-
-constexpr const char* kProgram = REELIX_BINARY_DIR "/reelix";
-
-// The shell's line is on the normal screen before the program starts; with `then`,
-// the shell runs that command after the program (as the next prompt would come).
-PtyTerminal start(const std::filesystem::path& dir, int cols = 80, int rows = 25,
-                  const std::string& term = "xterm-256color", const std::string& then = "") {
-  PtyOptions o;
-  o.env["TERM"] = term;
-  if (term == "linux") {
-    // ncurses keeps an allocation for the life of the process on this terminal type;
-    // the sanitizer's fast unwinder cannot trace it to ncurses' library, where the
-    // program's leak suppressions would match it.
-    o.env["ASAN_OPTIONS"] = "fast_unwind_on_malloc=0";
-    o.env["LSAN_OPTIONS"] = "print_suppressions=0";
-  }
-  o.cols = cols;
-  o.rows = rows;
-  o.working_dir = dir;
-  o.args = {"-c",
-            "echo SHELL LINE BEFORE; " + (then.empty() ? "exec " + std::string(kProgram)
-                                                       : std::string(kProgram) + "; " + then)};
-  o.env["REELIX_SOUND"] = "off";
-  return PtyTerminal("/bin/sh", o);
-}
-
-bool menu_shown(PtyTerminal& t) {
-  return t.wait_for_text("Quit to DOS", 30s);
-}
-
-// A MOVIE.DAT of `count` records and no index files: an empty table from the storage
-// engine, the records appended behind its header in one write and the count patched.
-void write_large_catalogue(const std::filesystem::path& dir, std::uint32_t count) {
-  const auto path = dir / "MOVIE.DAT";
-  Table::create(path, testing::catalogue_fields(), Date{2026, 12, 20});
-  std::size_t record_length = Table::open(path).record_length();
-  // Drop the end byte, append the records and put it back after them.
-  std::filesystem::resize_file(path, std::filesystem::file_size(path) - 1);
-  std::string records;
-  records.reserve(count * record_length + 1);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    std::string r(record_length, ' ');
-    std::string title = "TITLE " + std::to_string((i * 7919U) % count);
-    r.replace(1, title.size(), title);
-    records += r;
-  }
-  records += '\x1A';
-  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary | std::ios::ate);
-  f.write(records.data(), static_cast<std::streamsize>(records.size()));
-  f.seekp(4);
-  for (int b = 0; b < 4; ++b) f.put(static_cast<char>((count >> (8 * b)) & 0xFF));
-}
 
 TEST(TerminalProgram, MainMenuHelpAndQuitGiveTheShellScreenBack) {
   testing::TempDir dir;
@@ -423,27 +379,6 @@ TEST(TerminalProgram, AClosedTerminalEndsTheProgramEvenWithSighupBlocked) {
   EXPECT_EQ(status->code, 129);
   EXPECT_LT(status->cpu_seconds - before, 2.0);
   EXPECT_EQ(std::filesystem::file_size(dir / "MOVIE.DAT"), 515u) << "the table was closed";
-}
-
-// The main menu is back when no operation's frame is on the screen.
-bool menu_back(PtyTerminal& t) {
-  return t.wait_until([&] { return t.contains("Quit to DOS") && !t.contains(" Option]"); }, 20s);
-}
-
-// Every field of the form by Enter: the title typed over what it held (Ctrl+Y clears
-// the rest), `type` answering the types list.
-std::string form(const std::string& title, const std::string& type) {
-  std::string keys = title + "\x19\r\r\r" + type;
-  for (int field = 4; field <= 15; ++field) keys += "\r";
-  return keys;
-}
-
-// Answers the choice bar once its question is on the screen: it throws away keys
-// typed before it asks.
-void answer(PtyTerminal& t, const char* question, const std::string& keys) {
-  ASSERT_TRUE(t.wait_for_text(question, 20s)) << t.screen_text();
-  t.send(keys);
-  ASSERT_TRUE(t.wait_until([&] { return !t.contains(question); }, 20s)) << t.screen_text();
 }
 
 TEST(TerminalProgram, AddFindEditDeleteAndView) {
