@@ -1,10 +1,6 @@
-// CursesSession: the RAII guard that owns the terminal in full-screen mode: ncursesw
-// sets it up (alternate screen, raw so that Ctrl+C is a key, keypad transmit, mouse
-// reporting with motion) and gives the control strings (TerminalCodes); the program
-// writes its frames and reads its input bytes itself. Ending it, by end() or the
-// destructor on any way out, clears the screen, turns the mouse off, shows the cursor
-// and leaves the alternate screen; a terminal without one is left cleared, cursor at
-// the top.
+// CursesSession: the RAII guard that owns the terminal in full-screen mode. ncursesw sets
+// it up (alternate screen, raw, keypad transmit, mouse with motion) and names its control
+// strings; ending it, on any way out, gives the terminal back cleared, cursor shown.
 #pragma once
 
 #include <curses.h>
@@ -25,6 +21,9 @@ class CursesSession {
   CursesSession(const CursesSession&) = delete;
   CursesSession& operator=(const CursesSession&) = delete;
 
+  // Clears the screen, turns the mouse off, shows the cursor and leaves the alternate
+  // screen (a terminal without one is left cleared, the cursor at the top); the
+  // destructor does the same on any way out.
   void end() noexcept;
   bool active() const { return screen_ != nullptr; }
 

@@ -1,7 +1,6 @@
-// InputDecoder: the bytes a terminal sends, turned into the program's key codes and
-// mouse reports. Escape sequences are gathered whole and decoded by escape_key(); one
-// the program does not know is dropped whole, never typed as text or taken as Esc. A
-// lone Esc is told from the start of a sequence by time: see incomplete() and expire().
+// InputDecoder: the bytes a terminal sends as the program's key codes and mouse reports.
+// Escape sequences are gathered whole; one without a code is dropped, never typed or
+// taken as Esc. A lone Esc is told from a sequence by time (incomplete(), expire()).
 #pragma once
 
 #include <array>

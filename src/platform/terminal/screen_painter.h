@@ -1,8 +1,6 @@
-// ScreenPainter: shows the VideoBuffer through a CursesSession. It keeps the image last
-// shown and sends only the cells that changed, at most about 30 frames a second unless
-// forced, and places the cursor; each frame is gathered and goes out in one write. A
-// larger terminal shows the screen in its middle; one smaller than 80 x 25 shows a
-// notice instead (one line, wrapped on a narrow terminal).
+// ScreenPainter: shows the VideoBuffer through a CursesSession: only the cells that
+// changed, at most ~30 frames a second unless forced, each frame in one write; in the
+// middle of a larger terminal, and a notice instead on one smaller than 80 x 25.
 #pragma once
 
 #include <chrono>

@@ -1,8 +1,6 @@
-// Terminal: the one real terminal behind both the Display and the Console. Plain
-// console output goes to standard output; start_full_screen() opens a CursesSession,
-// present() paints through it, next_event() waits in poll() for input bytes (decoded
-// into keys and mouse reports), resizes and the end signals, and end_full_screen()
-// gives the terminal back.
+// Terminal: the one real terminal behind the Display and the Console: console text,
+// the full screen through a CursesSession and its painter, and next_event(), which waits
+// in poll() for input bytes (decoded into keys and mouse reports), resizes and signals.
 #pragma once
 
 #include <chrono>
