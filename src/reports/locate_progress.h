@@ -7,15 +7,18 @@ namespace reelix {
 
 struct Runtime;
 
+inline constexpr int kLocfuncCol = 45;
+
 // For a scan: the record count read once, then one call per record, which does what
-// LOCFUNC does.
+// LOCFUNC does; at column `col` of row 2 for a title other than the search's.
 class LocateProgress {
  public:
-  explicit LocateProgress(Runtime& rt);
+  explicit LocateProgress(Runtime& rt, int col = kLocfuncCol);
   bool operator()(double LOCNUM);
 
  private:
   Runtime& rt_;
+  int col_;
   double records_;
 };
 
