@@ -2,13 +2,14 @@
 
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/terminal/cp437.h"
 
 namespace reelix {
 
 namespace {
 
-constexpr std::chrono::milliseconds kFrame{33};
+constexpr std::chrono::milliseconds kFrame{kFrameMs};
 
 // The notice broken between words into lines of at most `width` characters (a word
 // longer than that is cut).
