@@ -45,7 +45,10 @@ void show_row(Runtime& rt, int LC, std::size_t IDXORD) {
 class ListingPages final : public ResultPages {
  public:
   ListingPages(Runtime& rt, std::size_t IDXORD, int progress_col)
-      : rt_(rt), IDXORD_(IDXORD), progress_(rt, progress_col) {}
+      : rt_(rt),
+        IDXORD_(IDXORD),
+        entries_(rt.work.live_count()),
+        progress_(rt, progress_col, entries_) {}
 
   bool show(int n) override {
     place(n);
@@ -68,8 +71,7 @@ class ListingPages final : public ResultPages {
   }
 
   int last_page() override {
-    const std::uint32_t count = rt_.work.record_count();
-    return count == 0 ? 0 : static_cast<int>((count - 1) / kPageRows);
+    return entries_ == 0 ? 0 : static_cast<int>((entries_ - 1) / kPageRows);
   }
 
  private:
@@ -83,7 +85,7 @@ class ListingPages final : public ResultPages {
       rt_.work.skip(n == page_ ? 0 : -kPageRows);
     } else if (n == last_page()) {
       rt_.work.go_bottom();
-      rt_.work.skip(-static_cast<std::int64_t>((rt_.work.record_count() - 1) % kPageRows));
+      rt_.work.skip(-static_cast<std::int64_t>((entries_ - 1) % kPageRows));
     } else {
       rt_.work.go_top();
       rt_.work.skip(static_cast<std::int64_t>(n) * kPageRows);
@@ -92,6 +94,7 @@ class ListingPages final : public ResultPages {
 
   Runtime& rt_;
   const std::size_t IDXORD_;
+  const std::uint32_t entries_;  // in the index, which holds no deleted record
   LocateProgress progress_;
   int page_ = -1;
   std::uint32_t first_ = 0;  // the record at the top of the page shown

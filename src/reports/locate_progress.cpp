@@ -8,7 +8,10 @@
 namespace reelix {
 
 LocateProgress::LocateProgress(Runtime& rt, int col)
-    : rt_(rt), col_(col), records_(rt.work.record_count()) {}
+    : LocateProgress(rt, col, rt.work.record_count()) {}
+
+LocateProgress::LocateProgress(Runtime& rt, int col, std::uint32_t of)
+    : rt_(rt), col_(col), records_(of) {}
 
 bool LocateProgress::operator()(double LOCNUM) {
   const double share = records_ > 0 ? LOCNUM / records_ * 100 : 0;

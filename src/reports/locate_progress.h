@@ -3,6 +3,8 @@
 // can stand in a record condition. The terminal sees it at a bounded frame rate.
 #pragma once
 
+#include <cstdint>
+
 namespace reelix {
 
 struct Runtime;
@@ -14,6 +16,9 @@ inline constexpr int kLocfuncCol = 45;
 class LocateProgress {
  public:
   explicit LocateProgress(Runtime& rt, int col = kLocfuncCol);
+  // The share of `of` rather than of the records in the file: a listing counts entries,
+  // and a record marked deleted is none.
+  LocateProgress(Runtime& rt, int col, std::uint32_t of);
   bool operator()(double LOCNUM);
 
  private:

@@ -138,7 +138,7 @@ bool print_listing(Runtime& rt) {
   int PGNUM = 0;
   PrintJob job(rt);
   const std::size_t IDXORD = rt.work.current_order();
-  const double records = rt.work.record_count();
+  const double entries = rt.work.live_count();
   int REC_COUNT = 0;
   FramePace pace(rt);
   bool stopping = false;
@@ -159,7 +159,7 @@ bool print_listing(Runtime& rt) {
     }
     rt.work.skip(1);
     if (!stopping && pace.due()) {
-      show_share(rt, REC_COUNT / records * 100);
+      show_share(rt, REC_COUNT / entries * 100);
       present_now(rt);
       stopping = esc_typed(rt);
     }

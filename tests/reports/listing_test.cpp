@@ -187,6 +187,25 @@ TEST_F(Listing, PageKeysMoveThroughThePages) {
   }
 }
 
+// A record marked deleted is no entry: the pages and the share count the entries.
+TEST_F(Listing, PagesAreCountedInEntriesNotRecords) {
+  std::vector<Record> list;
+  for (int i = 1; i <= 18; ++i) list.push_back(testing::numbered(i));
+  testing::make_catalogue(rt(), list);
+  rt().work.go_to(5);
+  rt().work.mark_deleted();
+  rt().work.close();
+  console().key(key::enter);
+  testing::script_pages(h,
+                        {{0, "1", 16, false, " 88"},  // 15 of 17 entries before the 16th row
+                         {key::end, "18", 1, true, "100"},
+                         {key::pgup, "1", 16, false, " 88"}},
+                        39, "17 entries");
+  console().key(' ').key(' ');
+  LST_INFO(rt());
+  EXPECT_TRUE(console().exhausted());
+}
+
 TEST_F(Listing, F1OnTheLastPageTellsOfThePageKeys) {
   record_help();
   std::vector<Record> list;
