@@ -2,8 +2,9 @@
 // and forth: the built program on a pty over a generated catalogue, a Year search for
 // "19" (every generated entry is from 1930 to 1995), End to the last page (the whole
 // scan), then Home, PgDn, PgUp and End again; the peak resident memory of the program
-// (VmHWM from /proc) beside what it held at the main menu. Fails (exit 1) when the
-// peak passes 20 MB.
+// (VmHWM from /proc) from the main menu on, and the peak of the whole run beside it,
+// which takes in start-up (an index rebuild there, of indexes an older build wrote,
+// costs far more than any search). Fails (exit 1) when the search's peak passes 20 MB.
 //   bench_search_memory [records]      (default 1000000; catalogues as for bench/run)
 #include <chrono>
 #include <cstdio>
@@ -24,6 +25,13 @@ double status_mb(pid_t pid, const std::string& field) {
   return 0;
 }
 
+// Starts the peak resident memory of `pid` again from what it holds now.
+bool reset_peak(pid_t pid) {
+  std::ofstream out("/proc/" + std::to_string(pid) + "/clear_refs");
+  out << "5";
+  return static_cast<bool>(out.flush());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,7 +46,9 @@ int main(int argc, char** argv) {
     t.press(key);
     run.need(t.wait_for_text(prompt, 600s) && t.wait_stable(200ms, 600s), "a page did not come");
   };
-  const double at_menu = status_mb(t.pid(), "VmHWM");
+  const double startup_peak = status_mb(t.pid(), "VmHWM");
+  const double at_menu = status_mb(t.pid(), "VmRSS");
+  run.need(reset_peak(t.pid()), "cannot reset the peak resident memory");
   run.type_search('Y', "19");
   const auto start = std::chrono::steady_clock::now();
   const bool pages = n > 16;
@@ -56,9 +66,9 @@ int main(int argc, char** argv) {
   const double peak = status_mb(t.pid(), "VmHWM");
   const double now = status_mb(t.pid(), "VmRSS");
   (void)std::printf(
-      "hits %u  peak RSS %.1f MB (at the main menu %.1f MB, after paging %.1f MB)  scan to the "
-      "last page %.2f s  limit %.0f MB\n",
-      n, peak, at_menu, now, scan.count(), kLimitMb);
+      "hits %u  peak RSS from the main menu on %.1f MB (%.1f MB there, %.1f MB after paging; "
+      "start-up's peak %.1f MB)  scan to the last page %.2f s  limit %.0f MB\n",
+      n, peak, at_menu, now, startup_peak, scan.count(), kLimitMb);
   run.leave_search_and_quit();
   return peak > 0 && peak < kLimitMb ? 0 : 1;
 }
