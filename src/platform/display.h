@@ -8,6 +8,9 @@ namespace reelix {
 
 class VideoBuffer;
 
+// The least time between two unforced presents: about 30 frames a second.
+inline constexpr int kFrameMs = 33;
+
 class Display {
  public:
   virtual ~Display() = default;
@@ -22,8 +25,8 @@ class Display {
   virtual bool full_screen() const = 0;
 
   // Brings the visible screen up to date; only changed cells are sent. `force` false
-  // lets the backend skip the update when the last one was less than a frame ago
-  // (about 30 frames a second); a skipped frame goes out with the next present or
+  // lets the backend skip the update when the last one was less than a frame
+  // (kFrameMs) ago; a skipped frame goes out with the next present or
   // when the program next waits for input. An unforced present that has nothing due
   // costs next to nothing, so long work may call it on every step.
   virtual void present(const VideoBuffer& video, bool force) = 0;

@@ -7,13 +7,17 @@
 
 namespace reelix {
 
-LocateProgress::LocateProgress(Runtime& rt) : rt_(rt), records_(rt.work.record_count()) {}
+LocateProgress::LocateProgress(Runtime& rt, int col)
+    : LocateProgress(rt, col, rt.work.record_count()) {}
+
+LocateProgress::LocateProgress(Runtime& rt, int col, std::uint32_t of)
+    : rt_(rt), col_(col), records_(of) {}
 
 bool LocateProgress::operator()(double LOCNUM) {
   const double share = records_ > 0 ? LOCNUM / records_ * 100 : 0;
   const Palette& p = rt_.pub.colours;
   use_colour(rt_, {p.WHITE, p.RED});
-  rt_.screen.say(2, 45, str(share, 3) + " % done");
+  rt_.screen.say(2, col_, str(share, 3) + " % done");
   use_colour(rt_, {p.BLUE, p.GREY});
   present_if_due(rt_);
   return true;

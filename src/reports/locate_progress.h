@@ -3,19 +3,27 @@
 // can stand in a record condition. The terminal sees it at a bounded frame rate.
 #pragma once
 
+#include <cstdint>
+
 namespace reelix {
 
 struct Runtime;
 
+inline constexpr int kLocfuncCol = 45;
+
 // For a scan: the record count read once, then one call per record, which does what
-// LOCFUNC does.
+// LOCFUNC does; at column `col` of row 2 for a title other than the search's.
 class LocateProgress {
  public:
-  explicit LocateProgress(Runtime& rt);
+  explicit LocateProgress(Runtime& rt, int col = kLocfuncCol);
+  // The share of `of` rather than of the records in the file: a listing counts entries,
+  // and a record marked deleted is none.
+  LocateProgress(Runtime& rt, int col, std::uint32_t of);
   bool operator()(double LOCNUM);
 
  private:
   Runtime& rt_;
+  int col_;
   double records_;
 };
 

@@ -14,6 +14,7 @@
 #include "toolkit/choice_bar.h"
 #include "toolkit/colour.h"
 #include "toolkit/key_wait.h"
+#include "toolkit/pad.h"
 #include "toolkit/pause.h"
 #include "toolkit/window.h"
 
@@ -27,6 +28,16 @@ using catalogue::kYearOrder;
 constexpr int kFirstRecordRow = 7;
 constexpr int kRowsEnd = 55;  // one past the last record row of a page
 constexpr int kNewPage = 99;
+// The confirmation window, which shows the printing: rows 8 to 10, columns 12 to 67.
+constexpr int kWindowTop = 8;
+constexpr int kWindowBottom = 10;
+constexpr int kWindowLeft = 12;
+constexpr int kWindowWidth = 56;
+constexpr const char* kStopHint = "[ Esc=Stop ]";
+
+int centred_in_window(const std::string& text) {
+  return kWindowLeft + (kWindowWidth - static_cast<int>(text.size())) / 2;
+}
 
 void confirmation_window(Runtime& rt) {
   const Palette& p = rt.pub.colours;
@@ -73,6 +84,25 @@ void page_number(Runtime& rt, int PGNUM) {
   say_on_device(rt, 59, 70, "Page " + ltrim(str(PGNUM)));
 }
 
+// The share of the entries printed, centred on the window's top border in the colours
+// of the search's progress; the window's own colour is left current.
+void show_share(Runtime& rt, double share) {
+  const std::string text = " Printing  " + str(share, 3) + " % done ";
+  const Palette& p = rt.pub.colours;
+  use_colour(rt, {p.WHITE, p.RED});
+  rt.screen.say(kWindowTop, centred_in_window(text), text);
+  use_colour(rt, {p.BLUE, p.CYAN});
+}
+
+// The bottom border tells how to stop, in the frame's colours, while Esc does.
+void show_stop_hint(Runtime& rt, bool on) {
+  const std::string text = on ? kStopHint : std::string(std::string(kStopHint).size(), '\xC4');
+  const Palette& p = rt.pub.colours;
+  use_colour(rt, {p.BLACK, p.CYAN});
+  rt.screen.say(kWindowBottom, centred_in_window(text), text);
+  use_colour(rt, {p.BLUE, p.CYAN});
+}
+
 // While a listing goes to the printer: any way out other than its end drops the job,
 // so nothing half-printed stays queued, and output goes back to the screen.
 class PrintJob {
@@ -88,25 +118,39 @@ class PrintJob {
     rt_.printer.end_job(rt_);
     done_ = true;
   }
+  // The user stopped it: a queue drops the job, a device or file keeps what it has.
+  void stop() {
+    rt_.printer.cancel_job(rt_);
+    done_ = true;
+  }
 
  private:
   Runtime& rt_;
   bool done_ = false;
 };
 
-void print_listing(Runtime& rt) {
+// The whole listing, or up to the end of the page being written when Esc stops it;
+// false when it was stopped. The share printed and the keyboard are looked at once a
+// frame, so neither costs the printing anything.
+bool print_listing(Runtime& rt) {
   rt.work.go_top();
   int LC = kNewPage;
   int PGNUM = 0;
   PrintJob job(rt);
   const std::size_t IDXORD = rt.work.current_order();
+  const double entries = rt.work.live_count();
+  int REC_COUNT = 0;
+  FramePace pace(rt);
+  bool stopping = false;
   while (!rt.work.eof()) {
     if (LC >= kRowsEnd) {
+      if (stopping) break;
       ++PGNUM;
       page_head(rt, IDXORD);
       LC = kFirstRecordRow;
     }
     record_row(rt, LC, IDXORD);
+    ++REC_COUNT;
     ++LC;
     if (LC == kRowsEnd) {
       page_number(rt, PGNUM);
@@ -114,14 +158,26 @@ void print_listing(Runtime& rt) {
       LC = kNewPage;
     }
     rt.work.skip(1);
-    present_if_due(rt);
+    if (!stopping && pace.due()) {
+      show_share(rt, REC_COUNT / entries * 100);
+      present_now(rt);
+      stopping = esc_typed(rt);
+    }
   }
   if (LC != kNewPage) {
     page_number(rt, PGNUM);
     say_on_device(rt, 60, 1, "");
     rt.printer.eject(rt);
   }
+  if (stopping) {
+    job.stop();
+    return false;
+  }
+  // The queue may take a moment over the end of the job.
+  show_share(rt, 100);
+  present_now(rt);
   job.finish();
+  return true;
 }
 
 }  // namespace
@@ -155,8 +211,14 @@ void PRT_INFO(Runtime& rt) {
   use_colour(rt, {p.BLUE, p.CYAN});
   whoosh_down_up(rt);
   rt.screen.say(9, 13, "                      Printing ...                    ");
+  show_share(rt, 0);
+  show_stop_hint(rt, true);
   present_now(rt);  // seen while the listing prints
-  print_listing(rt);
+  if (!print_listing(rt)) {
+    show_stop_hint(rt, false);
+    rt.screen.say(9, 13, PADFUNC("The listing was stopped, press any key ...", 52));
+    WATE(rt, 0);
+  }
 
   rt.work.set_order(1);
   use_colour(rt, {p.WHITE, p.BLUE});

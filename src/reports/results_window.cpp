@@ -1,47 +1,105 @@
 #include "reports/results_window.h"
 
+#include <optional>
+
 #include "services/runtime.h"
 #include "toolkit/colour.h"
 #include "toolkit/key_wait.h"
 #include "toolkit/linebar.h"
+#include "toolkit/pad.h"
 #include "toolkit/window.h"
 
 namespace reelix {
 
-void draw_results_window(Runtime& rt, const std::string& option, const std::string& header) {
+namespace {
+
+// The progress after the title: two blanks, "NNN % done" and a blank.
+constexpr std::size_t kProgressRoom = 13;
+constexpr std::size_t kProgressGap = 2;
+
+void blank_rows(Runtime& rt) {
+  rt.screen.scroll(kFirstResultRow, 5, kResultRowsEnd - 1, 74, 0);
+}
+
+// Row 23 cleared; unless the user quit, "Press any key to Return to Menu".
+void last_line(Runtime& rt, bool quit) {
+  const Palette& p = rt.pub.colours;
+  use_colour(rt, {p.WHITE, p.BLUE});
+  rt.screen.say(23, 1, std::string(78, ' '));
+  if (!quit) rt.screen.say(23, 24, "Press any key to Return to Menu");
+}
+
+// The page a page key leads to from `page`, when there is one.
+std::optional<int> page_for(PageKey k, int page, ResultPages& pages, bool last_shown) {
+  switch (k) {
+    case PageKey::next:
+      if (!last_shown) return page + 1;
+      break;
+    case PageKey::previous:
+      if (page > 0) return page - 1;
+      break;
+    case PageKey::first:
+      if (page > 0) return 0;
+      break;
+    case PageKey::last:
+      // The search may only learn here that this page is the last: it is shown again,
+      // as the last.
+      if (!last_shown) return pages.last_page();
+      break;
+    case PageKey::other:
+    case PageKey::quit:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int draw_results_window(Runtime& rt, const std::string& option, const std::string& header,
+                        std::string_view work) {
   LINEBAR(rt, option);
   const Palette& p = rt.pub.colours;
   DWINDOW(rt, 2, 4, 21, 75, 1, p.RED, p.GREY, 2, "");
   rt.screen.cursor_on(false);
   use_colour(rt, {p.WHITE, p.RED});
   // Its trailing blanks make room for the progress.
-  rt.screen.say(2, 24, " Searching database             ");
+  const std::string title = " " + std::string(work) + std::string(kProgressRoom, ' ');
+  const int col = CENTER(title);
+  rt.screen.say(2, col, title);
   use_colour(rt, {p.RED, p.GREY});
   rt.screen.say(3, 5, header);
   rt.screen.say(4, 4, "\xC3" + std::string(70, '\xC4') + "\xB4");
   use_colour(rt, {p.BLUE, p.GREY});
+  return col + static_cast<int>(1 + work.size() + kProgressGap);
 }
 
-bool page_break(Runtime& rt, int& LC, bool more_to_show, char& PAUSER) {
-  if (LC < kResultRowsEnd || !more_to_show) return true;
+void page_through(Runtime& rt, ResultPages& pages) {
   const Palette& p = rt.pub.colours;
-  use_colour(rt, {p.WHITE, p.BLUE});
-  rt.screen.say(23, 17, "Press Q to Quit or any other key to view more");
-  PAUSER = WATE(rt, 1) ? 'X' : 'Q';
-  use_colour(rt, {p.BLUE, p.GREY});
-  if (PAUSER == 'Q') return false;
-  rt.screen.scroll(kFirstResultRow, 5, kResultRowsEnd - 1, 74, 0);
-  LC = kFirstResultRow;
-  return true;
-}
-
-void finish_results(Runtime& rt, char PAUSER) {
-  const Palette& p = rt.pub.colours;
-  use_colour(rt, {p.WHITE, p.BLUE});
-  rt.screen.say(23, 1, std::string(78, ' '));
-  if (PAUSER != 'Q') {
-    rt.screen.say(23, 24, "Press any key to Return to Menu");
-    WATE(rt, 0);
+  int page = 0;
+  bool more = pages.show(page);
+  for (;;) {
+    std::optional<int> to;
+    if (more) {
+      use_colour(rt, {p.WHITE, p.BLUE});
+      rt.screen.say(23, 17, "Press Q to Quit or any other key to view more");
+      const PageKey k = page_wait(rt, false);
+      use_colour(rt, {p.BLUE, p.GREY});
+      if (k == PageKey::quit) {
+        last_line(rt, true);
+        return;
+      }
+      to = k == PageKey::other ? page + 1 : page_for(k, page, pages, false);
+    } else {
+      last_line(rt, false);
+      const PageKey k = page_wait(rt, true);
+      if (k == PageKey::other || k == PageKey::quit) return;
+      to = page_for(k, page, pages, true);
+      use_colour(rt, {p.BLUE, p.GREY});
+    }
+    if (!to) continue;
+    blank_rows(rt);
+    page = *to;
+    more = pages.show(page);
   }
 }
 

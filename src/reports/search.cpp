@@ -1,6 +1,8 @@
 #include "reports/search.h"
 
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -127,47 +129,130 @@ std::string third_column(const std::string& V, std::string_view SRCH_ITEM) {
   return V.substr(PNTR - 1, 30);
 }
 
-// One search: the results window, the scan and its pages, up to the last prompt.
-void show_results(Runtime& rt, const SearchField& f, std::string SRCH_ITEM) {
-  draw_results_window(rt, "Search Option",
-                      "Tape    T i t l e                      Search String Contents        ");
-  int LC = kFirstResultRow;
-  rt.work.go_top();
+// "40 entries found", "1 entry found".
+std::string count_text(std::size_t hits) {
+  return std::to_string(hits) + (hits == 1 ? " entry found" : " entries found");
+}
 
-  std::string LOOKFOR(catalogue::name(f.field));
-  SRCH_ITEM = trim(upper(SRCH_ITEM));
-  LocateProgress progress(rt);
-  present_now(rt);  // the window is seen while the scan runs
-  const Palette& p = rt.pub.colours;
-  char PAUSER = 'G';
-  bool found = rt.work.locate(record_condition(rt.work, f, SRCH_ITEM, progress));
-  while (found) {
-    rt.screen.say(LC, 5, rt.work.read_field("TAPE_ID"));
-    rt.screen.say(LC, 12, rt.work.read_field("TITLE"));
-    if (f.match == Match::remarks) {
+// The pages of one search. The scan runs only as far as the pages shown need; the hits
+// are kept as record numbers (four bytes each, in blocks, so a long list never has to
+// be copied to grow), so a page seen before is drawn again from them and the scan
+// goes on after the last hit when the user pages past it.
+class SearchPages final : public ResultPages {
+ public:
+  SearchPages(Runtime& rt, const SearchField& f, const std::string& typed, int progress_col)
+      : rt_(rt),
+        f_(f),
+        LOOKFOR(catalogue::name(f.field)),
+        SRCH_ITEM(trim(upper(typed))),
+        progress_(rt, progress_col),
+        condition_(record_condition(rt.work, f, SRCH_ITEM, progress_)) {}
+  SearchPages(const SearchPages&) = delete;
+  SearchPages& operator=(const SearchPages&) = delete;
+
+  bool show(int n) override {
+    const std::size_t from = static_cast<std::size_t>(n) * kPageRows;
+    int LC = kFirstResultRow;
+    for (std::size_t i = from; LC < kResultRowsEnd; ++i, ++LC) {
+      if (i < hits_.size())
+        rt_.work.go_to(hits_[i]);
+      else if (!find_next())
+        break;
+      show_hit(LC);
+    }
+    if (scanned_) show_count();
+    // While the scan is on a hit there may be more: the next page finds out.
+    return hits_.size() > from + kPageRows || (!scanned_ && LC == kResultRowsEnd);
+  }
+
+  int last_page() override {
+    while (find_next()) {
+    }
+    return hits_.empty() ? 0 : static_cast<int>((hits_.size() - 1) / kPageRows);
+  }
+
+ private:
+  // The next hit after the last one found, the work area on it; false once the scan
+  // has reached the end.
+  bool find_next() {
+    if (scanned_) return false;
+    bool found = false;
+    if (hits_.empty()) {
+      found = rt_.work.locate(condition_);
+    } else {
+      // A page drawn again has moved the work area off the last hit.
+      if (rt_.work.recno() != hits_.back()) rt_.work.go_to(hits_.back());
+      found = rt_.work.continue_locate();
+    }
+    if (found)
+      hits_.push_back(rt_.work.recno());
+    else
+      scanned_ = true;
+    return found;
+  }
+
+  // The hit the work area is on, at row LC.
+  void show_hit(int LC) {
+    rt_.screen.say(LC, 5, rt_.work.read_field("TAPE_ID"));
+    rt_.screen.say(LC, 12, rt_.work.read_field("TITLE"));
+    if (f_.match == Match::remarks) {
       for (FieldId line : kRemarks) {
-        if (find_upper(rt.work.read_field(catalogue::name(line)), SRCH_ITEM) != std::string::npos) {
+        if (find_upper(rt_.work.read_field(catalogue::name(line)), SRCH_ITEM) !=
+            std::string::npos) {
           LOOKFOR = catalogue::name(line);
           break;
         }
       }
     }
-    const std::string SR_STR = third_column(rt.work.read_field(LOOKFOR), SRCH_ITEM);
-    rt.screen.say(LC, 43, SR_STR);
+    const std::string SR_STR = third_column(rt_.work.read_field(LOOKFOR), SRCH_ITEM);
+    rt_.screen.say(LC, 43, SR_STR);
     const std::size_t at = find_upper(SR_STR, SRCH_ITEM);
     // A match that is not wholly in the shown text is not highlighted: its columns
     // would be someone else's characters.
-    if (rt.pub.IBM && at != std::string::npos) {
+    if (rt_.pub.IBM && at != std::string::npos) {
       const int SPS = 43 + static_cast<int>(at);
       const int EPS = SPS + static_cast<int>(SRCH_ITEM.size()) - 1;
-      NEWCOLOR(rt, LC, SPS, LC, EPS, ColourPair{p.WHITE, p.RED});
-      use_colour(rt, {p.BLUE, p.GREY});
+      const Palette& p = rt_.pub.colours;
+      NEWCOLOR(rt_, LC, SPS, LC, EPS, ColourPair{p.WHITE, p.RED});
+      use_colour(rt_, {p.BLUE, p.GREY});
     }
-    ++LC;
-    if (!page_break(rt, LC, !rt.work.eof(), PAUSER)) break;
-    found = rt.work.continue_locate();
   }
-  finish_results(rt, PAUSER);
+
+  // Once the scan is done: the count centred on the bottom border, in the title's
+  // colours, where it stays while the pages are turned; or, when nothing was found,
+  // "No entries found" in the middle of the empty window.
+  void show_count() {
+    if (hits_.empty()) {
+      const std::string none = "No entries found";
+      rt_.screen.say(12, CENTER(none), none);
+      return;
+    }
+    const std::string text = " " + count_text(hits_.size()) + " ";
+    const Palette& p = rt_.pub.colours;
+    use_colour(rt_, {p.WHITE, p.RED});
+    rt_.screen.say(kResultRowsEnd, CENTER(text), text);
+    use_colour(rt_, {p.BLUE, p.GREY});
+  }
+
+  Runtime& rt_;
+  const SearchField& f_;
+  std::string LOOKFOR;
+  const std::string SRCH_ITEM;
+  LocateProgress progress_;
+  const std::function<bool()> condition_;
+  std::deque<std::uint32_t> hits_;
+  bool scanned_ = false;
+};
+
+// One search: the results window, the scan and its pages, up to the last prompt.
+void show_results(Runtime& rt, const SearchField& f, const std::string& SRCH_ITEM) {
+  const int progress_col = draw_results_window(
+      rt, "Search Option", "Tape    T i t l e                      Search String Contents        ",
+      "Searching database");
+  rt.work.go_top();
+  SearchPages pages(rt, f, SRCH_ITEM, progress_col);
+  present_now(rt);  // the window is seen while the scan runs
+  page_through(rt, pages);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The screen listing: the order menu and what each order lists, the year-or-rating
-// column, pages of 16 rows, Q at a prompt and Esc at the menu (the empty catalogue's
-// notice is in empty_catalogue_test.cpp).
+// column, pages of 16 rows and the page keys, Q at a prompt and Esc at the menu (the
+// empty catalogue's notice is in empty_catalogue_test.cpp).
 #include "reports/listing.h"
 
 #include "operations/operations_fixture.h"
 #include "platform/key_codes.h"
+#include "reports/result_pages.h"
 #include "reports/sort_order.h"
 #include "support/screen_picture.h"
 
@@ -76,7 +77,7 @@ TEST_F(Listing, EachOrderListsTheWholeCatalogueInIt) {
       EXPECT_EQ(text(3, 5, 74), c.header) << c.hot;
       EXPECT_EQ(column(5, 10), c.ids) << c.hot;
       EXPECT_EQ(column(70, 74), c.last) << c.hot;
-      EXPECT_EQ(text(2, 45, 54), "100 % done");
+      EXPECT_EQ(text(2, 29, 49), " Listing  100 % done ");
       EXPECT_EQ(text(23, 24, 54), "Press any key to Return to Menu");
     });
     console().key(' ');
@@ -94,7 +95,7 @@ TEST_F(Listing, TheListingInYearOrder) {
   console().key('Y').key(key::enter);
   console().after(2000).then([&] {
     EXPECT_TRUE(screen_shows(h.video(), 2, 4, R"(
-┌─────────────────── Searching database  100 % done ───────────────────┐
+┌──────────────────────── Listing  100 % done ─────────────────────────┐
 │Tape    T i t l e                      Type      Start  End  Sp  Year │
 ├──────────────────────────────────────────────────────────────────────┤
 │3      Casablanca                     Drama                      1942 │
@@ -123,7 +124,7 @@ TEST_F(Listing, SixteenRowsAPage) {
         EXPECT_EQ(column(5, 10).size(), 16U);
         EXPECT_EQ(text(23, 17, 61), "Press Q to Quit or any other key to view more");
         // The share is worked out before each row is shown: 15 of 17 at the 16th.
-        EXPECT_EQ(text(2, 45, 54), " 88 % done");
+        EXPECT_EQ(text(2, 39, 48), " 88 % done");
       });
       console().key(key::esc);  // Esc turns the page
     }
@@ -135,6 +136,86 @@ TEST_F(Listing, SixteenRowsAPage) {
     LST_INFO(rt());
     EXPECT_TRUE(console().exhausted()) << records;
   }
+}
+
+// Pages are cut every 16 entries from the top, whichever way they are reached; the
+// share on the border is that of the entries up to the page's last row.
+TEST_F(Listing, PageKeysMoveThroughThePages) {
+  using testing::PageStep;
+  struct Case {
+    int records;
+    std::vector<PageStep> steps;
+  };
+  const Case cases[] = {
+      {16,
+       {{0, "1", 16, true, "100"},
+        {key::pgup, "1", 16, true, "100"},  // nowhere to go: nothing happens
+        {key::home, "1", 16, true, "100"},
+        {key::end, "1", 16, true, "100"},
+        {key::pgdn, "1", 16, true, "100"}}},
+      {32,
+       {{0, "1", 16, false, " 47"},
+        {key::end, "17", 16, true, "100"},
+        {key::pgdn, "17", 16, true, "100"},
+        {key::pgup, "1", 16, false, " 47"},
+        {key::pgup, "1", 16, false, " 47"},
+        {key::pgdn, "17", 16, true, "100"},
+        {key::home, "1", 16, false, " 47"},
+        {' ', "17", 16, true, "100"}}},
+      {33,
+       {{0, "1", 16, false, " 45"},
+        {key::end, "33", 1, true, "100"},
+        {key::pgup, "17", 16, false, " 94"},
+        {key::pgup, "1", 16, false, " 45"},
+        {key::home, "1", 16, false, " 45"},
+        {key::pgdn, "17", 16, false, " 94"},
+        {key::end, "33", 1, true, "100"},
+        {key::home, "1", 16, false, " 45"},
+        {' ', "17", 16, false, " 94"},
+        {key::esc, "33", 1, true, "100"}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Record> list;
+    for (int i = 1; i <= c.records; ++i) list.push_back(testing::numbered(i));
+    catalogue(list);
+    console().key(key::enter);  // "Title"
+    testing::script_pages(h, c.steps, 39, std::to_string(c.records) + " records");
+    console().key('q');  // on the last page Q is any key
+    LST_INFO(rt());
+    EXPECT_TRUE(console().exhausted()) << c.records;
+    EXPECT_FALSE(rt().work.is_open());
+  }
+}
+
+// A record marked deleted is no entry: the pages and the share count the entries.
+TEST_F(Listing, PagesAreCountedInEntriesNotRecords) {
+  std::vector<Record> list;
+  for (int i = 1; i <= 18; ++i) list.push_back(testing::numbered(i));
+  testing::make_catalogue(rt(), list);
+  rt().work.go_to(5);
+  rt().work.mark_deleted();
+  rt().work.close();
+  console().key(key::enter);
+  testing::script_pages(h,
+                        {{0, "1", 16, false, " 88"},  // 15 of 17 entries before the 16th row
+                         {key::end, "18", 1, true, "100"},
+                         {key::pgup, "1", 16, false, " 88"}},
+                        39, "17 entries");
+  console().key(' ').key(' ');
+  LST_INFO(rt());
+  EXPECT_TRUE(console().exhausted());
+}
+
+TEST_F(Listing, F1OnTheLastPageTellsOfThePageKeys) {
+  record_help();
+  std::vector<Record> list;
+  for (int i = 1; i <= 17; ++i) list.push_back(testing::numbered(i));
+  catalogue(list);
+  console().keys({key::enter, key::f1, key::end, key::f1, ' '});
+  LST_INFO(rt());
+  ASSERT_EQ(helps.size(), 2u);
+  EXPECT_EQ(helps[0].topic, "ANYKEY");
+  EXPECT_EQ(helps[1].topic, "LASTPAGE");
 }
 
 TEST_F(Listing, QAtAPromptEndsTheListingWithoutTheLastPrompt) {

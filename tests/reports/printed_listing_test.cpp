@@ -1,10 +1,13 @@
 // The printed listing: the bytes of 1, 48 and 49 records and of year order against the
-// page picture, the confirmation, the readiness tests and their two prompts, and a
-// printer that stops after a page (the empty catalogue's notice is in
-// empty_catalogue_test.cpp).
+// page picture, the confirmation, the readiness tests and their two prompts, a printer
+// that stops after a page, and the share printed and Esc while it prints (the empty
+// catalogue's notice is in empty_catalogue_test.cpp).
 #include "reports/printed_listing.h"
 
+#include <algorithm>
+
 #include "operations/operations_fixture.h"
+#include "platform/display.h"
 #include "platform/key_codes.h"
 #include "platform/platform_error.h"
 #include "support/listing_picture.h"
@@ -92,6 +95,14 @@ TEST_F(PrintedListing, TheConfirmationAndPrintingOnScreen) {
   yes();
   PRT_INFO(rt());
   EXPECT_EQ(text(9, 13, 66), "                      Printing ...                    ");
+  // The share on the top border, in the search's progress colours; how to stop below.
+  EXPECT_TRUE(screen_shows(h.video(), 8, 12, R"(
+┌──────────────── Printing  100 % done ────────────────┐
+│                      Printing ...                    │
+└─────────────────────[ Esc=Stop ]─────────────────────┘
+)"));
+  EXPECT_EQ(attr(8, 29), 0x4F);
+  EXPECT_EQ(attr(10, 34), 0x30) << "the frame's black on cyan";
   EXPECT_EQ(jobs().size(), 1U);
   EXPECT_TRUE(rt().screen.cursor_visible());
 }
@@ -190,6 +201,127 @@ TEST_F(PrintedListing, APrinterThatStopsAfterAPageIsAskedAboutAndGoesOnWhereItSt
   EXPECT_TRUE(p->jobs.empty());
   EXPECT_TRUE(p->printed.empty()) << "cancelled";
   EXPECT_FALSE(rt().printer.to_printer());
+}
+
+}  // namespace
+}  // namespace reelix
+
+namespace reelix {
+namespace {
+
+// A printer that takes a virtual millisecond over every write, so that printing takes
+// time as it does on paper; it can have Esc typed once it has taken `esc_after` bytes.
+class SlowPrinter : public PrinterPort {
+ public:
+  SlowPrinter(testing::HeadlessRuntime& h, std::size_t esc_after) : h_(h), esc_after_(esc_after) {}
+  std::uint8_t status() override { return kPrinterReady; }
+  void write(std::string_view bytes) override {
+    if (printed.empty()) first_write_ms = h_.clock().now_ms();
+    printed += bytes;
+    h_.clock().advance(1);
+    last_write_ms = h_.clock().now_ms();
+    if (printed.size() >= esc_after_ && !typed_) {
+      h_.rt.keyboard.push_keys("\x1b");
+      typed_ = true;
+    }
+  }
+  void end_job() override { ended = true; }
+  void cancel_job() noexcept override { cancelled = true; }
+
+  std::string printed;
+  bool ended = false;
+  bool cancelled = false;
+  std::int64_t first_write_ms = 0;
+  std::int64_t last_write_ms = 0;
+
+ private:
+  testing::HeadlessRuntime& h_;
+  std::size_t esc_after_;
+  bool typed_ = false;
+};
+
+// Counts the looks at the keyboard.
+class CountingConsole : public Console {
+ public:
+  explicit CountingConsole(std::unique_ptr<Console> inner) : inner_(std::move(inner)) {}
+  bool has_mouse() const override { return inner_->has_mouse(); }
+  std::optional<InputEvent> next_event(int timeout_ms) override {
+    ++polls;
+    return inner_->next_event(timeout_ms);
+  }
+  int polls = 0;
+
+ private:
+  std::unique_ptr<Console> inner_;
+};
+
+class PrintingProgress : public PrintedListing {
+ protected:
+  SlowPrinter& slow_printer(std::size_t esc_after = std::string::npos) {
+    auto port = std::make_unique<SlowPrinter>(h, esc_after);
+    SlowPrinter& p = *port;
+    rt().platform.printer = std::move(port);
+    return p;
+  }
+};
+
+// The share goes to the terminal once a frame and the keyboard is looked at as often,
+// however many lines are printed in between.
+TEST_F(PrintingProgress, TheShareMovesOnceAFrameAndTheKeyboardIsReadAsOften) {
+  const std::vector<Record> records = tapes(150);
+  catalogue(records);
+  SlowPrinter& p = slow_printer();
+  auto counting = std::make_unique<CountingConsole>(std::move(rt().platform.console));
+  CountingConsole& console_polls = *counting;
+  rt().platform.console = std::move(counting);
+  std::vector<int> shares;
+  int polls_at_first = -1;
+  int polls_at_last = 0;
+  // The frames sent at once; the others only go out when one is due.
+  h.rig.display().on_present([&](const VideoBuffer& v, bool forced) {
+    if (p.printed.empty() || !forced) return;
+    if (polls_at_first < 0) polls_at_first = console_polls.polls;
+    polls_at_last = console_polls.polls;
+    const std::string border = v.text(8, 29, 50);
+    if (border.starts_with(" Printing  ")) shares.push_back(std::stoi(border.substr(11, 3)));
+  });
+  print_in_title_order();
+  EXPECT_EQ(p.printed, listing_picture(records, false, kToday));
+  EXPECT_TRUE(p.ended);
+  ASSERT_GE(shares.size(), 10U) << "the share moved while it printed";
+  EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+  EXPECT_EQ(shares.back(), 100);
+  EXPECT_LT(shares.front(), 10);
+  const std::int64_t frames = (p.last_write_ms - p.first_write_ms) / kFrameMs + 2;
+  EXPECT_LE(polls_at_last - polls_at_first, frames) << "once a frame, not once a line";
+  EXPECT_LE(static_cast<std::int64_t>(shares.size()), frames + 1);
+}
+
+// Esc in the middle of page 2 of 4: page 2 is finished and ejected, nothing follows it,
+// and the job is dropped (a queue prints none of it; a device keeps what it took).
+TEST_F(PrintingProgress, EscStopsTheListingAfterThePageBeingWritten) {
+  const std::vector<Record> records = tapes(150);
+  const std::string picture = listing_picture(records, false, kToday);
+  const std::size_t end_of_page_1 = picture.find('\f') + 2;
+  const std::size_t end_of_page_2 = picture.find('\f', end_of_page_1) + 2;
+  catalogue(records);
+  SlowPrinter& p = slow_printer((end_of_page_1 + end_of_page_2) / 2);
+  console().key(key::enter);
+  yes();
+  console().after(10'000).then([&] {
+    EXPECT_EQ(text(9, 13, 66), "      The listing was stopped, press any key ...      ");
+    EXPECT_EQ(text(10, 34, 45), std::string(12, '\xC4')) << "Esc does nothing now";
+    EXPECT_NE(text(8, 29, 50), " Printing  100 % done ") << "the share where it stopped";
+  });
+  console().key(' ');
+  PRT_INFO(rt());
+  EXPECT_TRUE(console().exhausted());
+  EXPECT_EQ(p.printed, picture.substr(0, end_of_page_2));
+  EXPECT_TRUE(p.cancelled);
+  EXPECT_FALSE(p.ended);
+  EXPECT_FALSE(rt().printer.to_printer());
+  EXPECT_FALSE(rt().work.is_open());
+  EXPECT_TRUE(rt().screen.cursor_visible());
 }
 
 }  // namespace

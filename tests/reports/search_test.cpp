@@ -1,7 +1,7 @@
 // The search: what each field's text finds, the results window and its highlight, the
-// third column's window on long texts, pages of 16 hits, the progress on the border,
-// and the ways out (Esc, a blank text, no hit; the empty catalogue's notice is in
-// empty_catalogue_test.cpp).
+// third column's window on long texts, pages of 16 hits and the page keys, the count
+// at the end, the progress on the border, and the ways out (Esc, a blank text, no hit;
+// the empty catalogue's notice is in empty_catalogue_test.cpp).
 #include "reports/search.h"
 
 #include "reports/locate_progress.h"
@@ -10,6 +10,7 @@
 
 #include "operations/operations_fixture.h"
 #include "platform/key_codes.h"
+#include "reports/result_pages.h"
 #include "support/cp437_text.h"
 #include "support/screen_picture.h"
 
@@ -226,6 +227,116 @@ TEST_F(Search, SixteenHitsAPage) {
     LOC_INFO(rt());
     EXPECT_TRUE(console().exhausted());
   }
+}
+
+// `hits` records that the search for "title" finds, each followed by one it does not:
+// the hits are records 1, 3, 5 ... with tape IDs to match.
+std::vector<Record> every_other(int hits) {
+  std::vector<Record> records;
+  for (int i = 1; i <= 2 * hits; ++i) {
+    Record r = testing::numbered(i);
+    if (i % 2 == 0) r["TITLE"] = "Other";
+    records.push_back(r);
+  }
+  return records;
+}
+
+// Pages already seen are shown again from the hits kept, and the scan goes on after
+// the last hit found; the border keeps the scan's share (record number of 2 x hits).
+TEST_F(Search, PageKeysGoBackThroughThePagesFoundAndTheScanGoesOn) {
+  using testing::PageStep;
+  struct Case {
+    int hits;
+    std::vector<PageStep> steps;
+  };
+  const Case cases[] = {
+      {0,
+       {{0, "", 0, true, "100"},
+        {key::pgup, "", 0, true, "100"},  // nowhere to go: nothing happens
+        {key::end, "", 0, true, "100"}}},
+      {16,
+       {{0, "1", 16, false, " 97"},
+        {key::pgup, "1", 16, false, " 97"},
+        {key::pgdn, "", 0, true, "100"},  // the scan ends on an empty page
+        {key::pgup, "1", 16, true, "100"},
+        {key::pgdn, "1", 16, true, "100"}}},
+      {32,
+       {{0, "1", 16, false, " 48"},
+        {key::pgdn, "33", 16, false, " 98"},
+        {key::pgup, "1", 16, false, " 98"},  // drawn from the hits kept
+        {key::pgdn, "33", 16, false, " 98"},
+        {key::home, "1", 16, false, " 98"},
+        {key::end, "33", 16, true, "100"},  // the scan runs to the end: this is the last
+        {key::home, "1", 16, false, "100"},
+        {' ', "33", 16, true, "100"}}},
+      {33,
+       {{0, "1", 16, false, " 47"},
+        {key::pgdn, "33", 16, false, " 95"},
+        {key::pgup, "1", 16, false, " 95"},
+        {key::end, "65", 1, true, "100"},
+        {key::pgup, "33", 16, false, "100"},
+        {key::esc, "65", 1, true, "100"}}},
+  };
+  for (const Case& c : cases) {
+    catalogue(c.hits > 0 ? every_other(c.hits) : kTapes);
+    console().key('T').key(key::enter).text("title").key(key::enter);
+    testing::script_pages(h, c.steps, 45, std::to_string(c.hits) + " hits");
+    console().key('x').key(key::esc);  // any key leaves the last page; Esc the menu
+    LOC_INFO(rt());
+    EXPECT_TRUE(console().exhausted()) << c.hits;
+    EXPECT_FALSE(rt().work.is_open());
+  }
+}
+
+// The count once the scan is done, centred on the bottom border in the title's
+// colours, and still there when the pages are turned back.
+TEST_F(Search, TheLastScreenSaysHowManyWereFound) {
+  struct Case {
+    int hits;
+    const char* count;  // on row 21, blanks included
+  };
+  for (const Case& c : {Case{40, " 40 entries found "}, Case{16, " 16 entries found "},
+                        Case{1, " 1 entry found "}}) {
+    catalogue(every_other(c.hits));
+    const int col = (80 - static_cast<int>(std::string(c.count).size())) / 2;
+    console().key('T').key(key::enter).text("title").key(key::enter);
+    if (c.hits >= 16) {
+      console().then([&] {
+        EXPECT_EQ(text(21, 20, 59), std::string(40, '\xC4')) << "no count while it scans";
+      });
+      console().key(key::end);
+    }
+    console().then([&] {
+      EXPECT_EQ(text(21, col, col + static_cast<int>(std::string(c.count).size()) - 1), c.count);
+      EXPECT_EQ(attr(21, col), 0x4F) << c.hits;
+      EXPECT_EQ(attr(21, col + 2), 0x4F);
+      EXPECT_EQ(ch(21, col - 1), 0xC4) << "the rest of the border stays";
+      EXPECT_EQ(text(23, 24, 54), "Press any key to Return to Menu");
+      if (c.hits == 16) {
+        EXPECT_EQ(trim(text(20, 5, 10)), "31") << "the 16th row as it was";
+      }
+    });
+    if (c.hits > 16) {
+      console().key(key::pgup).then([&] {
+        EXPECT_EQ(text(21, col, col + 17), c.count);
+        EXPECT_EQ(text(23, 17, 61), "Press Q to Quit or any other key to view more");
+      });
+      console().key(key::end);
+    }
+    console().key(' ').key(key::esc);
+    LOC_INFO(rt());
+    EXPECT_TRUE(console().exhausted()) << c.hits;
+  }
+}
+
+TEST_F(Search, NothingFoundSaysSoInTheWindow) {
+  catalogue(kTapes);
+  search('T', "zzz", [&] {
+    EXPECT_EQ(text(12, 32, 47), "No entries found");
+    EXPECT_EQ(attr(12, 32), 0x71) << "in the rows' colours";
+    EXPECT_EQ(text(21, 5, 74), std::string(70, '\xC4')) << "no count on the border";
+    EXPECT_EQ(text(23, 24, 54), "Press any key to Return to Menu");
+  });
 }
 
 TEST_F(Search, QAtThePromptEndsTheResultsAtOnce) {

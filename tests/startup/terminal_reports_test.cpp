@@ -1,7 +1,7 @@
 // Search, listing and printing in the built program on a real terminal (a pty read
 // back through libvterm), printing into a private CUPS server's file queue: the bytes
-// against the page picture, a stopped queue, a queue that refuses jobs, and a queue
-// stopped while the listing prints.
+// against the page picture, a stopped queue, a queue that refuses jobs, a queue
+// stopped while the listing prints, and Esc while it prints.
 #include <gtest/gtest.h>
 
 #include <cups/cups.h>
@@ -325,6 +325,39 @@ TEST_F(TerminalPrinting, AQueueStoppedWhileItPrintsAsksRetryAndYesGoesOnNoCancel
       EXPECT_EQ(cups.output("listing"), printed_before);
     }
   }
+}
+
+// The share printed moves on the window's border while the job streams, and Esc
+// cancels the job on the server: nothing is left queued and nothing reaches the paper.
+TEST_F(TerminalPrinting, EscWhileItPrintsCancelsTheJobAndThePercentageMoves) {
+  write_catalogue(dir.path(), numbered(10000));
+  PtyTerminal t = start(dir.path(), &cups);
+  ASSERT_TRUE(at_main_menu(t)) << t.screen_text();
+  std::set<int> shares;
+  t.watch_frames([&] {
+    const std::string row = t.row_text(8);
+    const std::size_t at = row.find(" Printing  ");
+    if (at != std::string::npos && row.size() >= at + 14)
+      shares.insert(std::stoi(row.substr(at + 11, 3)));
+  });
+  ask_to_print(t);
+  ASSERT_TRUE(
+      t.wait_until([&] { return !cups.jobs("listing").empty() && shares.size() >= 3; }, 60s))
+      << t.screen_text();
+  EXPECT_TRUE(t.contains("[ Esc=Stop ]"));
+  t.press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(t.wait_for_text("The listing was stopped, press any key ...", 20s))
+      << t.screen_text();
+  t.watch_frames({});
+  EXPECT_LT(*shares.rbegin(), 100) << "stopped before the end";
+  t.type(' ');
+  ASSERT_TRUE(back_at_menu(t)) << t.screen_text();
+  ASSERT_TRUE(cups.wait_idle("listing"));
+  const auto jobs = cups.jobs("listing");
+  ASSERT_EQ(jobs.size(), 1U);
+  EXPECT_EQ(jobs[0].state, IPP_JSTATE_CANCELED);
+  EXPECT_EQ(cups.output("listing"), "") << "nothing printed";
+  quit(t);
 }
 
 // The whole program to cups-filters' text-only driver, which reads UTF-8 and writes its

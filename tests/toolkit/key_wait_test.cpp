@@ -64,6 +64,42 @@ TEST_F(KeyWait, LeavesTheScreenAlone) {
   EXPECT_EQ(h.video().cells(), before);
 }
 
+TEST_F(KeyWait, PageKeysAreAnswersOfTheirOwnAtAPageOfResults) {
+  struct Case {
+    int key;
+    PageKey answer;
+  };
+  for (const Case& c :
+       {Case{key::pgdn, PageKey::next}, Case{key::pgup, PageKey::previous},
+        Case{key::home, PageKey::first}, Case{key::end, PageKey::last}, Case{'q', PageKey::quit},
+        Case{'Q', PageKey::quit}, Case{key::esc, PageKey::other}, Case{' ', PageKey::other},
+        Case{key::down, PageKey::other}}) {
+    console().key(c.key);
+    EXPECT_EQ(page_wait(rt(), false), c.answer) << c.key;
+    EXPECT_TRUE(console().exhausted());
+  }
+  // WATE still takes them as any other key.
+  console().keys({key::pgup, key::home});
+  EXPECT_TRUE(WATE(rt(), 1));
+  EXPECT_TRUE(WATE(rt(), 1));
+
+  console().set_mouse(true);
+  console().at(100).mouse(5, 5, true).at(200).mouse(5, 5);
+  EXPECT_EQ(page_wait(rt(), true), PageKey::other) << "a left click";
+  console().at(300).mouse(5, 5, false, true).at(400).mouse(5, 5);
+  EXPECT_EQ(page_wait(rt(), true), PageKey::quit) << "a right click";
+}
+
+TEST_F(KeyWait, HelpBetweenPagesAndOnTheLastPage) {
+  record_help();
+  console().key(key::f1).key(key::pgup).key(key::f1).key(key::home);
+  EXPECT_EQ(page_wait(rt(), false), PageKey::previous);
+  EXPECT_EQ(page_wait(rt(), true), PageKey::first);
+  ASSERT_EQ(helps.size(), 2u);
+  EXPECT_EQ(helps[0], (testing::HelpCall{"WATE", 0, "ANYKEY"}));
+  EXPECT_EQ(helps[1], (testing::HelpCall{"WATE", 0, "LASTPAGE"}));
+}
+
 using Waitasec = ToolkitTest;
 
 TEST_F(Waitasec, LastsItsLengthAndKeepsTypedKeys) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/normal_screen_text.h"
 
@@ -9,7 +10,7 @@ namespace reelix {
 
 namespace {
 
-constexpr std::chrono::milliseconds kFrame{33};
+constexpr std::chrono::milliseconds kFrame{kFrameMs};
 // Unchanged cells between two changed ones on a row are sent again when there are at
 // most this many: cheaper than moving the cursor over them.
 constexpr int kRewriteGap = 3;
