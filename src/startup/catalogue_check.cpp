@@ -46,20 +46,36 @@ void remove_stale_temporaries(Runtime& rt) {
     WorkArea::remove_stale_temporaries(dos_path(rt, index_name(rt, order), "SET INDEX"));
 }
 
+bool title_key_right(Runtime& rt) {
+  open_catalogue(rt, true);
+  const bool title_key = rt.work.index_key_text().starts_with("uppe(title)");
+  rt.work.close();
+  return title_key;
+}
+
+}  // namespace
+
+void take_catalogue(Runtime& rt) {
+  const std::string table = data_name(rt, "MOVIE.DAT");
+  // Before anything is read or written: a second copy ends here, touching nothing.
+  if (!rt.catalogue_lock.held())
+    rt.catalogue_lock = FolderLock::take(dos_path(rt, table, "USE").parent_path(), table);
+  remove_stale_temporaries(rt);
+}
+
+bool indexes_current(Runtime& rt) {
+  return indexes_usable(rt) && title_key_right(rt);
+}
+
 void rebuild_indexes(Runtime& rt) {
   open_catalogue(rt, false);
   INDX(rt);
   rt.work.close();
 }
 
-}  // namespace
-
 void check_catalogue_files(Runtime& rt) {
   const std::string table = data_name(rt, "MOVIE.DAT");
-  // Before anything is read or written: a second copy ends here, touching nothing.
-  if (!rt.catalogue_lock.held())
-    rt.catalogue_lock = FolderLock::take(dos_path(rt, table, "USE").parent_path(), table);
-  remove_stale_temporaries(rt);
+  take_catalogue(rt);
   bool created = false;
   if (!WorkArea::file_exists(dos_path(rt, table, "USE"))) {
     message(rt, "&white&blink/&blue ,&white&blink/&blue", " Creating Data file ");
@@ -71,11 +87,8 @@ void check_catalogue_files(Runtime& rt) {
   if (created || !indexes_usable(rt)) {
     message(rt, "&white&blink/&blue,&white&blink/&blue", "Creating Index files");
     rebuild_indexes(rt);
-  } else {
-    open_catalogue(rt, true);
-    const bool title_key = rt.work.index_key_text().starts_with("uppe(title)");
-    rt.work.close();
-    if (!title_key) rebuild_indexes(rt);
+  } else if (!title_key_right(rt)) {
+    rebuild_indexes(rt);
   }
 
   const auto sys = dos_path(rt, "REELIX.SYS", "RESTORE FROM");
