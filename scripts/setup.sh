@@ -11,6 +11,8 @@ build_packages=(cmake g++ make pkg-config libncurses-dev libasound2-dev libcups2
 test_packages=(googletest libgtest-dev libgmock-dev libvterm-dev python3 python3-dbfread
   python3-dbf dbview gdal-bin clang-14 libclang-rt-14-dev ncurses-base cups-daemon
   cups-core-drivers)
+# LibreOffice's spreadsheet, run headless, for the round trip of the CSV words.
+test_packages+=(libreoffice-calc-nogui)
 # Packages to build the Debian package and check it and its manual page (.ci/package).
 package_packages=(dpkg-dev fakeroot file gzip lintian mandoc)
 # Packages the CI checks (.ci/run) use on top: the source-layout checker.
