@@ -171,40 +171,37 @@ bool CsvReader::line_end() {
   return true;
 }
 
-bool CsvReader::unquoted(std::string& value) {
+bool CsvReader::take_run(std::string& value, const std::array<bool, 256>& ends) {
   for (;;) {
-    if (at_ == end_ && !fill()) return true;
+    if (at_ == end_ && !fill()) return false;
     const char* from = buffer_.data() + at_;
     const char* stop = buffer_.data() + end_;
     const char* p = from;
-    while (p < stop && !kEndsUnquoted[static_cast<unsigned char>(*p)]) ++p;
+    while (p < stop && !ends[static_cast<unsigned char>(*p)]) ++p;
     value.append(from, p);
     at_ = static_cast<std::size_t>(p - buffer_.data());
-    if (p == stop) continue;
-    if (*p == '"') return fail(line_, "a quote inside a value that does not begin with one");
-    return true;
+    if (p != stop) return true;
   }
+}
+
+bool CsvReader::unquoted(std::string& value) {
+  if (take_run(value, kEndsUnquoted) && peek() == '"')
+    return fail(line_, "a quote inside a value that does not begin with one");
+  return true;
 }
 
 bool CsvReader::quoted(std::string& value, std::size_t opened_on) {
   for (;;) {
-    if (at_ == end_ && !fill()) return fail(opened_on, "a quote opened here is never closed");
-    const char* from = buffer_.data() + at_;
-    const char* stop = buffer_.data() + end_;
-    const char* p = from;
-    while (p < stop && !kEndsQuotedRun[static_cast<unsigned char>(*p)]) ++p;
-    value.append(from, p);
-    at_ = static_cast<std::size_t>(p - buffer_.data());
-    if (p == stop) continue;
-    if (*p == '"') {
-      get();
+    if (!take_run(value, kEndsQuotedRun))
+      return fail(opened_on, "a quote opened here is never closed");
+    const int c = get();
+    if (c == '"') {
       if (peek() != '"') return true;
       get();
       value += '"';
       continue;
     }
     // A line break inside the quotes is part of the value, and the file's next line.
-    const int c = get();
     value += static_cast<char>(c);
     if (c == '\r' && peek() == '\n') value += static_cast<char>(get());
     ++line_;

@@ -4,6 +4,7 @@
 // text is UTF-8; the catalogue's is code page 437, and both conversions are here.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -58,6 +59,9 @@ class CsvReader {
   bool fail(std::size_t line, const std::string& what);
   // Past CR LF, LF or CR when one is next, counting the line.
   bool line_end();
+  // Takes bytes into `value` up to the first of `ends`, which stays unread; false
+  // when the input ended first.
+  bool take_run(std::string& value, const std::array<bool, 256>& ends);
   bool quoted(std::string& value, std::size_t opened_on);
   bool unquoted(std::string& value);
 

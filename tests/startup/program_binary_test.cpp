@@ -34,13 +34,16 @@ Outcome run_in(const std::filesystem::path& dir, const std::string& shell) {
   return r;
 }
 
+// A long word the program does not know is an unknown switch as well.
 TEST(ProgramBinary, AnUnknownSwitchPrintsTheSyntaxScreenAndCreatesNoFile) {
-  testing::TempDir dir;
-  Outcome r = run_in(dir.path(), "exec \"$REELIX\" /X");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.output.rfind("\aReelix Parameter Unknown!\r\nSyntax: Reelix <parameters", 0), 0u)
-      << r.output;
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  for (const char* word : {"/X", "--foo"}) {
+    testing::TempDir dir;
+    Outcome r = run_in(dir.path(), std::string("exec \"$REELIX\" ") + word);
+    EXPECT_EQ(r.status, 1) << word;
+    EXPECT_EQ(r.output.rfind("\aReelix Parameter Unknown!\r\nSyntax: Reelix <parameters", 0), 0u)
+        << r.output;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << word;
+  }
 }
 
 TEST(ProgramBinary, HelpAndVersionPrintOnStandardOutputWithoutATerminal) {
@@ -55,15 +58,6 @@ TEST(ProgramBinary, HelpAndVersionPrintOnStandardOutputWithoutATerminal) {
     EXPECT_NE(help.output.find(std::string("\n  ") + word), std::string::npos) << word;
   EXPECT_EQ(run_in(dir.path(), "exec \"$REELIX\" --version").output, "reelix 3.2\n");
   EXPECT_EQ(run_in(dir.path(), "exec \"$REELIX\" --VERSION /X").status, 0);
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-}
-
-TEST(ProgramBinary, AnUnknownLongWordIsAnUnknownSwitch) {
-  testing::TempDir dir;
-  Outcome r = run_in(dir.path(), "exec \"$REELIX\" --foo");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.output.rfind("\aReelix Parameter Unknown!\r\nSyntax: Reelix <parameters", 0), 0u)
-      << r.output;
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
