@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,8 +21,7 @@
 #include "services/runtime.h"
 #include "startup/catalogue_check.h"
 #include "startup/command_run.h"
-#include "startup/csv_format.h"
-#include "storage/text.h"
+#include "startup/csv_export.h"
 #include "toolkit/palette.h"
 
 namespace reelix::bench {
@@ -41,20 +39,9 @@ class Catalogues : public PristineCatalogues {
   fs::path csv(std::uint32_t n) {
     fs::path path = root() / ("import-" + std::to_string(n) + ".csv");
     if (fs::exists(path)) return path;
-    std::vector<std::string> values(kCatalogueFields.size());
-    std::transform(kCatalogueFields.begin(), kCatalogueFields.end(), values.begin(),
-                   [](const CatalogueField& f) { return std::string(f.name); });
-    std::string rows;
-    append_csv_row(rows, values);
-    for (std::uint32_t i = 0; i < n; ++i) {
-      const std::vector<std::string> record = generated_record(i);
-      for (std::size_t k = 0; k < record.size(); ++k) {
-        values[k].clear();
-        append_utf8_of_cp437(values[k], rtrim(record[k]));
-      }
-      append_csv_row(rows, values);
-    }
-    std::ofstream(path, std::ios::binary) << rows;
+    ExportRows rows;
+    for (std::uint32_t i = 0; i < n; ++i) rows.add(generated_record(i));
+    std::ofstream(path, std::ios::binary) << rows.text();
     return path;
   }
 };

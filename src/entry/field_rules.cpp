@@ -41,9 +41,10 @@ std::span<const PickCode> field_codes(FieldId id) {
   return {};
 }
 
-FieldFault check_field_value(FieldId id, std::string& value) {
-  value.erase(std::min(value.size(), value.find_last_not_of(' ') + 1));
-  if (value.size() > catalogue::size(id)) return FieldFault::too_long;
+FieldFault check_field_value(FieldId id, std::string_view value, std::span<char> field) {
+  value = value.substr(0, std::min(value.size(), value.find_last_not_of(' ') + 1));
+  if (value.size() > catalogue::size(id) || value.size() > field.size())
+    return FieldFault::too_long;
 
   // Each character as the field's input takes it when it is typed there, so that the
   // picture decides as it does on the form; a blank is a position the cursor was moved
@@ -54,14 +55,17 @@ FieldFault check_field_value(FieldId id, std::string& value) {
       if (value[i] == ' ') continue;
       const std::optional<char> c = EditBuffer::picture_takes(picture[i], value[i]);
       if (!c) return FieldFault::not_digits;
-      value[i] = *c;
+      field[i] = *c;
     }
+  } else {
+    std::copy(value.begin(), value.end(), field.begin());
   }
-  if (id == FieldId::TITLE && !has_text(value)) return FieldFault::blank;
+  const std::string_view left(field.data(), value.size());
+  if (id == FieldId::TITLE && !has_text(left)) return FieldFault::blank;
 
   const std::span<const PickCode> codes = field_codes(id);
-  if (!codes.empty() && !value.empty() &&
-      std::none_of(codes.begin(), codes.end(), [&](const PickCode& c) { return c.code == value; }))
+  if (!codes.empty() && !left.empty() &&
+      std::none_of(codes.begin(), codes.end(), [&](const PickCode& c) { return c.code == left; }))
     return FieldFault::not_a_code;
   return FieldFault::none;
 }

@@ -22,12 +22,13 @@ enum class FieldFault : std::uint8_t {
   blank,       // a title of blanks only
 };
 
-// `value` is code page 437 text, trailing blanks padding; without a fault it becomes
-// what the form leaves in the field (trailing blanks dropped, "!" letters in upper
-// case). Blanks elsewhere are taken as the form leaves them where nothing was typed; a
-// speed, rating or type left blank stays blank (the form's list fills it when the
-// entry is next edited).
-FieldFault check_field_value(catalogue::FieldId id, std::string& value);
+// `value` is code page 437 text, trailing blanks padding. Without a fault, what the
+// form leaves of it (trailing blanks dropped, "!" letters in upper case) is written to
+// the start of `field`, a record's field as wide as it and blank; after a fault the
+// field holds part of it. Blanks elsewhere are taken as the form leaves them where
+// nothing was typed; a speed, rating or type left blank stays blank (the form's list
+// fills it when the entry is next edited).
+FieldFault check_field_value(catalogue::FieldId id, std::string_view value, std::span<char> field);
 
 // The codes the list of the speed or the rating offers; empty for any other field.
 std::span<const PickCode> field_codes(catalogue::FieldId id);

@@ -1,8 +1,6 @@
 #include "startup/csv_export.h"
 
 #include <algorithm>
-#include <string>
-#include <vector>
 
 #include "services/catalogue.h"
 #include "services/runtime.h"
@@ -23,27 +21,35 @@ void write_out(std::ostream& out, std::string& rows) {
 
 }  // namespace
 
-std::uint32_t export_catalogue(Runtime& rt, std::ostream& out) {
-  std::vector<std::string> values(catalogue::kFields.size());
-  std::transform(catalogue::kFields.begin(), catalogue::kFields.end(), values.begin(),
+ExportRows::ExportRows() : values_(catalogue::kFields.size()) {
+  std::transform(catalogue::kFields.begin(), catalogue::kFields.end(), values_.begin(),
                  [](const catalogue::FieldDef& f) { return std::string(f.name); });
-  std::string rows;
-  append_csv_row(rows, values);
+  append_csv_row(text_, values_);
+}
 
+void ExportRows::add(std::span<const std::string> fields) {
+  for (std::size_t i = 0; i < values_.size(); ++i) {
+    values_[i].clear();
+    if (i < fields.size()) append_utf8_of_cp437(values_[i], rtrim(fields[i]));
+  }
+  append_csv_row(text_, values_);
+}
+
+std::uint32_t export_catalogue(Runtime& rt, std::ostream& out) {
+  ExportRows rows;
+  std::vector<std::string> fields(catalogue::kFields.size());
   open_catalogue(rt, true);  // in title order, on the first
   std::uint32_t written = 0;
   for (; !rt.work.eof(); rt.work.skip(1)) {
     if (rt.work.deleted()) continue;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      values[i].clear();
-      append_utf8_of_cp437(values[i], rtrim(rt.work.read_field(catalogue::kFields[i].name)));
-    }
-    append_csv_row(rows, values);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      fields[i] = rt.work.read_field(catalogue::kFields[i].name);
+    rows.add(fields);
     ++written;
-    if (rows.size() >= kWriteBytes) write_out(out, rows);
+    if (rows.text().size() >= kWriteBytes) write_out(out, rows.text());
   }
   rt.work.close();
-  write_out(out, rows);
+  write_out(out, rows.text());
   return written;
 }
 

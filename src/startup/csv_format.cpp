@@ -1,6 +1,8 @@
 #include "startup/csv_format.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -15,15 +17,41 @@ namespace {
 constexpr int kEnd = std::char_traits<char>::eof();
 constexpr std::size_t kBufferBytes = 1 << 16;
 
-// The bytes that end an unquoted value (or break it: a quote), and those that end a run
-// of a quoted one.
-constexpr std::array<bool, 256> byte_set(std::string_view bytes) {
-  std::array<bool, 256> set{};
-  for (char c : bytes) set[static_cast<unsigned char>(c)] = true;
-  return set;
+// Printable ASCII, the same in UTF-8 and in code page 437.
+constexpr bool is_plain(std::size_t b) {
+  return b >= 0x20 && b < 0x7F;
 }
-constexpr std::array<bool, 256> kEndsUnquoted = byte_set(",\r\n\"");
-constexpr std::array<bool, 256> kEndsQuotedRun = byte_set("\r\n\"");
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> set{};
+  for (std::size_t b = 0; b != set.size(); ++b) set[b] = is_plain(b);
+  return set;
+}();
+
+// The bytes that end an unquoted value (or break it: a quote), and those that end a run
+// of a quoted one; every other byte is taken, and marked when it is not plain.
+constexpr CsvReader::ByteClass byte_class(std::string_view stops) {
+  CsvReader::ByteClass classes{};
+  for (std::size_t b = 0; b != classes.size(); ++b)
+    classes[b] = is_plain(b) ? CsvReader::Byte::plain : CsvReader::Byte::other;
+  for (char c : stops) classes[static_cast<unsigned char>(c)] = CsvReader::Byte::stop;
+  return classes;
+}
+constexpr CsvReader::ByteClass kUnquoted = byte_class(",\r\n\"");
+constexpr CsvReader::ByteClass kQuotedRun = byte_class("\r\n\"");
+
+// Eight bytes at once (most values are plain text): true when none of them is outside
+// printable ASCII, a comma or a quote, so that every scan takes all eight as plain. A
+// false answer only sends the scan through those bytes one at a time.
+bool eight_plain(const char* p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, sizeof w);
+  const auto has_zero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+  const bool below_blank = ((w - kOnes * 0x20) & ~w & kHighs) != 0;
+  return (w & kHighs) == 0 && !below_blank && !has_zero(w ^ (kOnes * 0x7F)) &&
+         !has_zero(w ^ (kOnes * ',')) && !has_zero(w ^ (kOnes * '"'));
+}
 
 bool needs_quotes(std::string_view v) {
   return v.find_first_of(",\"\r\n") != std::string_view::npos ||
@@ -109,9 +137,7 @@ Cp437Fault append_cp437_of_utf8(std::string& out, std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     // Most text is printable ASCII, which stays as it is: a run of it at a time.
     std::size_t plain = i;
-    while (plain < utf8.size() && static_cast<unsigned char>(utf8[plain]) >= 0x20 &&
-           static_cast<unsigned char>(utf8[plain]) < 0x7F)
-      ++plain;
+    while (plain < utf8.size() && kPlain[static_cast<unsigned char>(utf8[plain])]) ++plain;
     out.append(utf8.substr(i, plain - i));
     i = plain;
     if (i == utf8.size()) break;
@@ -136,13 +162,16 @@ Cp437Fault append_cp437_of_utf8(std::string& out, std::string_view utf8) {
   return {};
 }
 
-CsvReader::CsvReader(std::istream& in) : in_(in), buffer_(kBufferBytes) {}
+// One byte more than is read: fill() puts a quote after the bytes read, which ends
+// every scan, so a scan needs no test of the end on each byte.
+CsvReader::CsvReader(std::istream& in) : in_(in), buffer_(kBufferBytes + 1) {}
 
 bool CsvReader::fill() {
   if (!in_) return false;
-  in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  in_.read(buffer_.data(), static_cast<std::streamsize>(kBufferBytes));
   at_ = 0;
   end_ = static_cast<std::size_t>(in_.gcount());
+  buffer_[end_] = '"';
   return end_ > 0;
 }
 
@@ -171,28 +200,36 @@ bool CsvReader::line_end() {
   return true;
 }
 
-bool CsvReader::take_run(std::string& value, const std::array<bool, 256>& ends) {
+bool CsvReader::take_run(std::string& value, const ByteClass& bytes, bool& plain) {
   for (;;) {
     if (at_ == end_ && !fill()) return false;
     const char* from = buffer_.data() + at_;
     const char* stop = buffer_.data() + end_;
     const char* p = from;
-    while (p < stop && !ends[static_cast<unsigned char>(*p)]) ++p;
+    while (stop - p >= 8 && eight_plain(p)) p += 8;
+    // Byte::plain is 0: any other byte taken leaves a bit set.
+    unsigned taken = 0;
+    Byte b;
+    while ((b = bytes[static_cast<unsigned char>(*p)]) != Byte::stop) {
+      taken |= static_cast<unsigned>(b);
+      ++p;
+    }
+    plain = plain && taken == 0;
     value.append(from, p);
     at_ = static_cast<std::size_t>(p - buffer_.data());
     if (p != stop) return true;
   }
 }
 
-bool CsvReader::unquoted(std::string& value) {
-  if (take_run(value, kEndsUnquoted) && peek() == '"')
+bool CsvReader::unquoted(std::string& value, bool& plain) {
+  if (take_run(value, kUnquoted, plain) && peek() == '"')
     return fail(line_, "a quote inside a value that does not begin with one");
   return true;
 }
 
-bool CsvReader::quoted(std::string& value, std::size_t opened_on) {
+bool CsvReader::quoted(std::string& value, std::size_t opened_on, bool& plain) {
   for (;;) {
-    if (!take_run(value, kEndsQuotedRun))
+    if (!take_run(value, kQuotedRun, plain))
       return fail(opened_on, "a quote opened here is never closed");
     const int c = get();
     if (c == '"') {
@@ -202,6 +239,7 @@ bool CsvReader::quoted(std::string& value, std::size_t opened_on) {
       continue;
     }
     // A line break inside the quotes is part of the value, and the file's next line.
+    plain = false;
     value += static_cast<char>(c);
     if (c == '\r' && peek() == '\n') value += static_cast<char>(get());
     ++line_;
@@ -225,15 +263,20 @@ bool CsvReader::next(Row& row) {
   row.line = line_;
   std::size_t used = 0;
   for (;;) {
-    if (used == row.values.size()) row.values.emplace_back();
-    std::string& v = row.values[used++];
+    if (used == row.values.size()) {
+      row.values.emplace_back();
+      row.plain.push_back(true);
+    }
+    std::string& v = row.values[used];
     v.clear();
+    bool plain = true;
     if (peek() == '"') {
       get();
-      if (!quoted(v, row.line)) return false;
-    } else if (!unquoted(v)) {
+      if (!quoted(v, row.line, plain)) return false;
+    } else if (!unquoted(v, plain)) {
       return false;
     }
+    row.plain[used++] = plain;
     const int c = peek();
     if (c == ',') {
       get();
@@ -243,6 +286,7 @@ bool CsvReader::next(Row& row) {
     return fail(line_, "text after the closing quote of a value");
   }
   row.values.resize(used);
+  row.plain.resize(used);
   return true;
 }
 

@@ -45,12 +45,18 @@ class CsvReader {
   struct Row {
     std::size_t line = 0;  // the line of the file it starts on, 1 for the first
     std::vector<std::string> values;
+    // Per value: nothing but printable ASCII, text that reads the same in code page 437.
+    std::vector<bool> plain;
   };
   // The next row into `row` (its vectors are reused); false at the end of the input
   // and at a break of the format, which `problem` then names.
   bool next(Row& row);
   // "line 7: a quote inside a value that does not begin with one"; "" when none.
   const std::string& problem() const { return problem_; }
+
+  // What a byte is to a scan: one to take (plain or not), one to stop at.
+  enum class Byte : std::uint8_t { plain = 0, other = 1, stop = 2 };
+  using ByteClass = std::array<Byte, 256>;
 
  private:
   int peek();
@@ -59,11 +65,11 @@ class CsvReader {
   bool fail(std::size_t line, const std::string& what);
   // Past CR LF, LF or CR when one is next, counting the line.
   bool line_end();
-  // Takes bytes into `value` up to the first of `ends`, which stays unread; false
-  // when the input ended first.
-  bool take_run(std::string& value, const std::array<bool, 256>& ends);
-  bool quoted(std::string& value, std::size_t opened_on);
-  bool unquoted(std::string& value);
+  // Takes bytes into `value` up to the first that stops the scan; false when the input
+  // ended first. `plain` turns false at a byte that is not printable ASCII.
+  bool take_run(std::string& value, const ByteClass& bytes, bool& plain);
+  bool quoted(std::string& value, std::size_t opened_on, bool& plain);
+  bool unquoted(std::string& value, bool& plain);
 
   std::istream& in_;
   std::vector<char> buffer_;

@@ -157,21 +157,24 @@ class RowReader {
     bool good = true;
     for (std::size_t k = 0; k < columns_.size(); ++k) {
       const FieldId id = columns_[k];
-      const std::string_view name = catalogue::name(id);
       const std::string& given = row.values[k];
-      text_.clear();
-      if (const Cp437Fault f = append_cp437_of_utf8(text_, given);
-          f.kind != Cp437Fault::Kind::none) {
-        problem(row.line, name, text_fault(f));
-        good = false;
-        continue;
+      std::string_view text = given;  // printable ASCII reads the same in code page 437
+      if (!row.plain[k]) {
+        text_.clear();
+        const Cp437Fault f = append_cp437_of_utf8(text_, given);
+        if (f.kind != Cp437Fault::Kind::none) {
+          problem(row.line, catalogue::name(id), text_fault(f));
+          good = false;
+          continue;
+        }
+        text = text_;
       }
-      if (const FieldFault f = check_field_value(id, text_); f != FieldFault::none) {
-        problem(row.line, name, field_fault(id, f, given));
+      const std::span<char> field(records.data() + start + kOffsets[static_cast<std::size_t>(id)],
+                                  catalogue::size(id));
+      if (const FieldFault f = check_field_value(id, text, field); f != FieldFault::none) {
+        problem(row.line, catalogue::name(id), field_fault(id, f, given));
         good = false;
-        continue;
       }
-      records.replace(start + kOffsets[static_cast<std::size_t>(id)], text_.size(), text_);
     }
     if (!good || out_.problem_count > 0) {
       records.resize(start);
