@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
+#include <future>
 #include <optional>
 #include <string_view>
 
@@ -26,6 +28,7 @@ constexpr std::size_t kMostProblems = 20;
 constexpr std::size_t kFieldCount = catalogue::kFields.size();
 constexpr std::size_t kRecordLength = 1 + catalogue::kRecordWidth;
 constexpr std::size_t kBlockBytes = 4096 * kRecordLength;
+constexpr std::size_t kBatchRows = 1024;
 // Adding one row to the four indexes costs about what a hundred records add to a
 // build of all four from the table: past that share a build is the cheaper way.
 constexpr std::uint64_t kInsertsPerBuild = 100;
@@ -260,12 +263,27 @@ ImportRows read_import_rows(std::istream& in) {
   ImportRows out;
   RowReader rows(out);
   CsvReader csv(in);
-  CsvReader::Row row;
-  if (!csv.next(row)) {
+  // The file is read a batch of rows ahead, on a thread of its own, while the rows read
+  // before are checked: the reading and the checking take about as long as each other.
+  // Only one thread at a time uses the reader.
+  std::vector<CsvReader::Row> current(kBatchRows);
+  std::vector<CsvReader::Row> ahead(kBatchRows);
+  const auto read_batch = [&csv](std::vector<CsvReader::Row>& batch) {
+    std::size_t n = 0;
+    while (n < batch.size() && csv.next(batch[n])) ++n;
+    return n;
+  };
+  std::size_t n = read_batch(current);
+  if (n == 0) {
     if (csv.problem().empty())
       rows.problem(1, {}, "nothing there, where a header row should name the columns");
-  } else if (rows.header(row)) {
-    while (csv.next(row)) rows.entry(row);
+  } else if (rows.header(current[0])) {
+    for (std::size_t from = 1; n > 0; from = 0) {
+      auto next = std::async(std::launch::async, read_batch, std::ref(ahead));
+      for (std::size_t i = from; i < n; ++i) rows.entry(current[i]);
+      n = next.get();
+      std::swap(current, ahead);
+    }
   }
   if (!csv.problem().empty()) rows.note(csv.problem());
   if (out.problem_count > 0) {
