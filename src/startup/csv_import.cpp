@@ -266,11 +266,16 @@ ImportRows read_import_rows(std::istream& in) {
   // The file is read a batch of rows ahead, on a thread of its own, while the rows read
   // before are checked: the reading and the checking take about as long as each other.
   // Only one thread at a time uses the reader.
-  std::vector<CsvReader::Row> current(kBatchRows);
-  std::vector<CsvReader::Row> ahead(kBatchRows);
+  std::vector<CsvReader::Row> current;
+  std::vector<CsvReader::Row> ahead;
+  // The rows of a batch are kept and filled again by the next, so that their values
+  // keep the room they have grown.
   const auto read_batch = [&csv](std::vector<CsvReader::Row>& batch) {
     std::size_t n = 0;
-    while (n < batch.size() && csv.next(batch[n])) ++n;
+    for (; n < kBatchRows; ++n) {
+      if (n == batch.size()) batch.emplace_back();
+      if (!csv.next(batch[n])) break;
+    }
     return n;
   };
   std::size_t n = read_batch(current);
@@ -279,9 +284,12 @@ ImportRows read_import_rows(std::istream& in) {
       rows.problem(1, {}, "nothing there, where a header row should name the columns");
   } else if (rows.header(current[0])) {
     for (std::size_t from = 1; n > 0; from = 0) {
-      auto next = std::async(std::launch::async, read_batch, std::ref(ahead));
+      // A batch that is not full was the file's last.
+      const bool more = n == kBatchRows;
+      std::future<std::size_t> next;
+      if (more) next = std::async(std::launch::async, read_batch, std::ref(ahead));
       for (std::size_t i = from; i < n; ++i) rows.entry(current[i]);
-      n = next.get();
+      n = more ? next.get() : 0;
       std::swap(current, ahead);
     }
   }
