@@ -1,6 +1,7 @@
 """Prints the ratio table of a benchmark run: ours / the peer per operation and
 catalogue size, from Google Benchmark's JSON output (bench/run writes it). The peer is
-the run's other side: SQLite for the storage benchmarks, the floor for the operations."""
+the run's other side: SQLite for the storage benchmarks, the floor for the operations,
+the first start for the import."""
 import json
 import sys
 
@@ -19,8 +20,13 @@ def main(path):
         runs = json.load(f)["benchmarks"]
     times = {}
     order = []
+    # A run repeated (--benchmark_repetitions) is shown by its median, which a busy
+    # machine moves least.
+    medians = [run for run in runs if run.get("aggregate_name") == "median"]
+    if medians:
+        runs = medians
     for run in runs:
-        if run.get("run_type") == "aggregate" or run.get("error_occurred"):
+        if (run.get("run_type") == "aggregate" and not medians) or run.get("error_occurred"):
             continue
         op, side, size = run["run_name"].split("/")[:3]
         key = (op, int(size))

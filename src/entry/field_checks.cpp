@@ -11,8 +11,12 @@ bool VALTTL(Runtime& rt, std::string_view title) {
   return NOLEN(rt, title);
 }
 
+bool has_text(std::string_view item) {
+  return item.find_first_not_of(' ') != std::string_view::npos;
+}
+
 bool NOLEN(Runtime& rt, std::string_view item) {
-  if (!trim(item).empty()) return true;
+  if (has_text(item)) return true;
   BEEP(rt, 2);
   return false;
 }

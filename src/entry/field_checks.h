@@ -9,6 +9,8 @@ namespace reelix {
 
 struct Runtime;
 
+// The rule of both checks, without the sound: a character other than a blank.
+bool has_text(std::string_view item);
 // True when the title has a non-blank character; otherwise BEEP(2) and false.
 bool VALTTL(Runtime& rt, std::string_view title);
 // The same rule and sound for any text.

@@ -9,6 +9,7 @@
 #include "devices/sound.h"
 #include "entry/field_checks.h"
 #include "entry/form_fields.h"
+#include "entry/pick_codes.h"
 #include "services/edit_buffer.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
@@ -28,29 +29,6 @@ constexpr std::array<std::string_view, 14> kTypes = {
     "Adventure", "Adult", "Comedy", "Classic", "Drama",     "Family", "General",
     "Horror",    "Music", "Sci-Fi", "Sports",  "Self-help", "War",    "Western",
 };
-
-struct Code {
-  std::string_view text;
-  std::string_view code;
-};
-
-constexpr std::array<Code, 5> kSpeeds{{
-    {"SP (Standard)", "SP"},
-    {"LP (Long)", "LP"},
-    {"EP (Extended)", "EP"},
-    {"ELP (Ext Long)", "EL"},
-    {"LASERDISK", "LD"},
-}};
-
-constexpr std::array<Code, 7> kRatings{{
-    {"Not Rated", "N/R"},
-    {"G", "G"},
-    {"PG", "PG"},
-    {"PG-13", "PG-13"},
-    {"R", "R"},
-    {"NC-17", "NC-17"},
-    {"X", "X"},
-}};
 
 constexpr int kOther = 17;  // the types list's last entry
 
@@ -120,8 +98,9 @@ char hot_letter(std::string_view label) {
 
 // Speeds and ratings: a code per entry, the first entry when the stored code is none.
 template <std::size_t N>
-void code_list(Runtime& rt, const FormField& field, const std::array<Code, N>& codes, int LONGEST,
-               const std::string& heading, std::string VAL_KEY, const std::string& topic) {
+void code_list(Runtime& rt, const FormField& field, const std::array<PickCode, N>& codes,
+               int LONGEST, const std::string& heading, std::string VAL_KEY,
+               const std::string& topic) {
   const FieldId id = field.field;
   const std::string value = trim(stored(rt, id));
   int start = 1;
@@ -185,7 +164,7 @@ void GETSPEED(Runtime& rt) {
   Proc guard(rt.procs, "GETSPEED");
   rt.screen.cursor_on(false);
   WHOOSH(rt, "u");
-  code_list(rt, form_field_of(FieldId::SPEED), kSpeeds, 15, "Speeds", "SLEPD", "SPEEDS");
+  code_list(rt, form_field_of(FieldId::SPEED), kSpeedCodes, 15, "Speeds", "SLEPD", "SPEEDS");
 }
 
 void GETRATE(Runtime& rt) {
@@ -193,7 +172,7 @@ void GETRATE(Runtime& rt) {
   rt.screen.cursor_on(false);
   WAITASEC(rt, 0.08);
   WHOOSH(rt, "u");
-  code_list(rt, form_field_of(FieldId::RATING), kRatings, 9, "Ratings", "NGP3R7X", "RATINGS");
+  code_list(rt, form_field_of(FieldId::RATING), kRatingCodes, 9, "Ratings", "NGP3R7X", "RATINGS");
 }
 
 }  // namespace reelix

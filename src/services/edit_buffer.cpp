@@ -23,11 +23,16 @@ std::string EditBuffer::shown(std::string_view value, std::string_view picture, 
   return out;
 }
 
+std::optional<char> EditBuffer::picture_takes(char symbol, char c) {
+  if (symbol == '9') return is_digit(c) ? std::optional<char>(c) : std::nullopt;
+  if (symbol == '!') return upper(c);
+  return c;
+}
+
 bool EditBuffer::takes(std::size_t at, char& c) const {
-  char symbol = at < picture_.size() ? picture_[at] : 'X';
-  if (symbol == '9') return is_digit(c);
-  if (symbol == '!') c = upper(c);
-  return true;
+  const std::optional<char> kept = picture_takes(at < picture_.size() ? picture_[at] : 'X', c);
+  if (kept) c = *kept;
+  return kept.has_value();
 }
 
 void EditBuffer::mark() {

@@ -48,11 +48,6 @@ void remove_stale_temporaries(Runtime& rt) {
     WorkArea::remove_stale_temporaries(dos_path(rt, index_name(rt, order), "SET INDEX"));
 }
 
-void rebuild_indexes(Runtime& rt) {
-  const OpenCatalogue catalogue(rt, false);
-  INDX(rt);
-}
-
 // The controlling index's stored key is the title order's.
 bool title_order_first(Runtime& rt) {
   const OpenCatalogue catalogue(rt, true);
@@ -61,12 +56,26 @@ bool title_order_first(Runtime& rt) {
 
 }  // namespace
 
-void check_catalogue_files(Runtime& rt) {
+void take_catalogue(Runtime& rt) {
   const std::string table = data_name(rt, "MOVIE.DAT");
   // Before anything is read or written: a second copy ends here, touching nothing.
   if (!rt.catalogue_lock.held())
     rt.catalogue_lock = FolderLock::take(dos_path(rt, table, "USE").parent_path(), table);
   remove_stale_temporaries(rt);
+}
+
+bool indexes_current(Runtime& rt) {
+  return indexes_usable(rt) && title_order_first(rt);
+}
+
+void rebuild_indexes(Runtime& rt) {
+  const OpenCatalogue catalogue(rt, false);
+  INDX(rt);
+}
+
+void check_catalogue_files(Runtime& rt) {
+  const std::string table = data_name(rt, "MOVIE.DAT");
+  take_catalogue(rt);
   bool created = false;
   if (!WorkArea::file_exists(dos_path(rt, table, "USE"))) {
     message(rt, " Creating Data file ");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "support/headless_runtime.h"
 
@@ -73,6 +74,60 @@ TEST(CommandLineSwitches, AnotherDriveIsCheckedAtItsRootAndLeftThere) {
   EXPECT_EQ(drives.current_dir(0), "");
   EXPECT_EQ(drives.current(), 2);
 }
+
+struct RunCase {
+  std::vector<std::string> args;
+  std::optional<CommandWord> word;  // nothing: the program starts as ever
+  std::string file;
+  std::vector<std::string> switches;
+  std::string problem;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+  for (const std::string& w : c.args) *os << '[' << w << ']';
+}
+
+class CommandRuns : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(CommandRuns, AreFoundAmongTheArguments) {
+  const RunCase& c = GetParam();
+  const std::optional<CommandRun> run = find_command_run(c.args);
+  ASSERT_EQ(run.has_value(), c.word.has_value());
+  if (!run) return;
+  EXPECT_EQ(run->word, *c.word);
+  EXPECT_EQ(run->file, c.file);
+  EXPECT_EQ(run->switches, c.switches);
+  EXPECT_EQ(run->problem, c.problem);
+}
+
+const std::string kNoOutput = "--export needs a file name (\"-\" for standard output)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, CommandRuns,
+    ::testing::Values(RunCase{{}, std::nullopt, "", {}, ""},
+                      RunCase{{"/B", "/S"}, std::nullopt, "", {}, ""},
+                      // Unknown long words are left to the switch check and its syntax screen.
+                      RunCase{{"--foo"}, std::nullopt, "", {}, ""},
+                      RunCase{{"--exports", "x.csv"}, std::nullopt, "", {}, ""},
+                      RunCase{{"--help"}, CommandWord::help, "", {}, ""},
+                      RunCase{{"--Version"}, CommandWord::version, "", {}, ""},
+                      RunCase{{"/X", "--help", "--version"}, CommandWord::help, "", {}, ""},
+                      RunCase{{"--export", "a.csv", "--version"}, CommandWord::version, "", {}, ""},
+                      RunCase{{"--export", "My Tapes.CSV", "/drive=a:"},
+                              CommandWord::export_csv,
+                              "My Tapes.CSV",
+                              {"/drive=a:"},
+                              ""},
+                      RunCase{{"/B", "--IMPORT=-"}, CommandWord::import_csv, "-", {"/B"}, ""},
+                      // The file is the next argument, whatever it looks like.
+                      RunCase{{"--import", "--help"}, CommandWord::import_csv, "--help", {}, ""},
+                      RunCase{{"--export"}, CommandWord::export_csv, "", {}, kNoOutput},
+                      RunCase{{"--export="}, CommandWord::export_csv, "", {}, kNoOutput},
+                      RunCase{{"--import", "a", "--export", "b"},
+                              CommandWord::import_csv,
+                              "a",
+                              {},
+                              "--export and --import go alone: one of them, once"}));
 
 }  // namespace
 }  // namespace reelix

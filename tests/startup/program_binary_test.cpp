@@ -34,13 +34,55 @@ Outcome run_in(const std::filesystem::path& dir, const std::string& shell) {
   return r;
 }
 
+// A long word the program does not know is an unknown switch as well.
 TEST(ProgramBinary, AnUnknownSwitchPrintsTheSyntaxScreenAndCreatesNoFile) {
+  for (const char* word : {"/X", "--foo"}) {
+    testing::TempDir dir;
+    Outcome r = run_in(dir.path(), std::string("exec \"$REELIX\" ") + word);
+    EXPECT_EQ(r.status, 1) << word;
+    EXPECT_EQ(r.output.rfind("\aReelix Parameter Unknown!\r\nSyntax: Reelix <parameters", 0), 0u)
+        << r.output;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << word;
+  }
+}
+
+TEST(ProgramBinary, HelpAndVersionPrintOnStandardOutputWithoutATerminal) {
   testing::TempDir dir;
-  Outcome r = run_in(dir.path(), "exec \"$REELIX\" /X");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.output.rfind("\aReelix Parameter Unknown!\r\nSyntax: Reelix <parameters", 0), 0u)
-      << r.output;
+  Outcome help = run_in(dir.path(), "exec \"$REELIX\" --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.rfind("Usage: reelix [/B] [/S] [/F] [/C] [/DRIVE=D:]\n", 0), 0u)
+      << help.output;
+  for (const char* word :
+       {"/B ", "/S ", "/F ", "/C ", "/DRIVE=D: ", "--export FILE ", "--import FILE ", "--help ",
+        "--version ", "REELIX_DRIVES ", "REELIX_SOUND ", "REELIX_PRINTER "})
+    EXPECT_NE(help.output.find(std::string("\n  ") + word), std::string::npos) << word;
+  EXPECT_EQ(run_in(dir.path(), "exec \"$REELIX\" --version").output, "reelix 3.2\n");
+  EXPECT_EQ(run_in(dir.path(), "exec \"$REELIX\" --VERSION /X").status, 0);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// The CSV words through pipes, as a script uses them: the summary on standard error,
+// the rows alone on standard output, /DRIVE= choosing the catalogue.
+TEST(ProgramBinary, ImportAndExportWorkThroughPipesWithoutATerminal) {
+  testing::TempDir dir;
+  std::filesystem::create_directory(dir / "tapes");
+  Outcome r =
+      run_in(dir.path(),
+             "export REELIX_DRIVES=D=$PWD/tapes; "
+             "printf \"TITLE,YEAR\\r\\nAlien,1979\\r\\n\" | \"$REELIX\" --import - /drive=d: 2>&1; "
+             "\"$REELIX\" --export - /DRIVE=D: 2>&1; "
+             "\"$REELIX\" --export - 2>&1; echo \" $?\"; "
+             "\"$REELIX\" --export - /DRIVE=Q: 2>/dev/null; echo \" $?\"");
+  EXPECT_EQ(r.output,
+            "reelix: 1 entry imported from standard input into D:MOVIE.DAT\n"
+            "TITLE,PUBLISHER,ACTOR,ACTRESS,YEAR,TYPE,TAPE_ID,SPEED,RATING,START_NO,END_NO,"
+            "MINUTES,REMARK1,REMARK2,REMARK3\r\n"
+            "Alien,,,,1979,,,,,,,,,,\r\n"
+            "reelix: 1 entry exported to standard output\n"
+            "reelix: C:MOVIE.DAT: no catalogue here, so nothing to export\n 1\n"
+            " 1\n");
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "tapes" / "MOVIE.D1X"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "MOVIE.DAT"));
 }
 
 TEST(ProgramBinary, ThreeFreeFileHandlesGiveTheHandleMessageAndTouchNothing) {

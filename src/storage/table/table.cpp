@@ -420,6 +420,37 @@ std::uint32_t Table::append_blank(bool deleted) {
   return ++count_;
 }
 
+std::uint32_t Table::append_records(std::string_view records) {
+  if (!is_open()) throw RuntimeFault(FaultKind::database, "database required");
+  if (records.empty()) return count_ + 1;
+  if (records.size() % record_length_ != 0)
+    throw RuntimeFault(FaultKind::database, "records do not fit the table", "APPEND");
+  const std::uint64_t n = records.size() / record_length_;
+  if (n > std::numeric_limits<std::uint32_t>::max() - count_)
+    throw RuntimeFault(FaultKind::database, "table full: no more record numbers", "APPEND");
+  const std::uint32_t first = count_ + 1;
+  changed_ = true;
+  if (page_.is_cp437()) {
+    file_.write(record_offset(first), records);
+  } else {
+    // A block at a time through the table's code page, so the copy stays small.
+    const std::size_t block =
+        std::max<std::size_t>(1, (1U << 20) / record_length_) * record_length_;
+    std::string bytes;
+    for (std::size_t at = 0; at < records.size(); at += block) {
+      bytes.assign(records.substr(at, block));
+      page_.from_cp437(bytes);
+      file_.write(record_offset(first) + at, bytes);
+    }
+  }
+  file_.write(record_offset(first) + records.size(), std::string(1, dbf::file_end));
+  std::string c(4, '\0');
+  put_u32(c, 0, static_cast<std::uint32_t>(count_ + n));
+  file_.write(dbf::at_count, c);
+  count_ += static_cast<std::uint32_t>(n);
+  return first;
+}
+
 std::string Table::header_bytes(std::uint32_t count, Date date) const {
   std::string h = header_;
   std::string d = date_bytes(date);

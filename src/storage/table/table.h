@@ -96,6 +96,11 @@ class Table {
   // Writes a blank record (marked deleted when asked) and the end byte, then the header
   // count; returns the new record's number.
   std::uint32_t append_blank(bool deleted = false);
+  // Writes whole records (deletion flag byte first, record_length() bytes each, code
+  // page 437) after the last, then the end byte, then the header count that commits
+  // them all at once; returns the number of the first. A crash before the count lands
+  // leaves them as whole records past it, which the next open takes in.
+  std::uint32_t append_records(std::string_view records);
   // Removes every deletion-marked record into a new file, flushed and renamed over
   // this one; the table stays open on the new file. `removed` hears of each record
   // left out (its old number and bytes) before the new file takes the old one's place.

@@ -74,6 +74,44 @@ TEST(Table, AppendStoreAndCloseWriteRecordsCountAndTodaysDate) {
             two_field_header(2, 127, 1, 2) + " abcde99  " + "*" + std::string(9, ' ') + "\x1A");
 }
 
+// Many records in one go: all are committed by the one count written after them, and
+// text goes through the table's code page as a store's does.
+TEST(Table, AppendedRecordsLandBeforeTheCountThatCommitsThemAll) {
+  TempDir dir;
+  Table::create(dir / "T.DAT", {{"NAME", 'C', 5, 0}, {"YEAR", 'C', 4, 0}}, kCreated);
+  Table t = Table::open(dir / "T.DAT", fixed_today(kClosed));
+  t.write_field(t.append_blank(), 0, "first");
+  std::vector<std::string> journal;
+  FaultPlan plan;
+  plan.journal = &journal;
+  t.close();
+  t = Table::open(dir / "T.DAT", fixed_today(kClosed), File::Mode::read_write, &plan);
+  EXPECT_EQ(t.append_records(" Am\x82le1999 abc  2000"), 2u);
+  EXPECT_EQ(t.record_count(), 3u);
+  EXPECT_EQ(t.read_field(2, 0), "Am\x82le");
+  EXPECT_EQ(t.read_field(3, 1), "2000");
+  // The records and the end byte first, the count last.
+  ASSERT_EQ(journal.size(), 3u);
+  EXPECT_EQ(journal[0], "write T.DAT@108");
+  EXPECT_EQ(journal[1], "write T.DAT@128");
+  EXPECT_EQ(journal[2], "write T.DAT@4");
+  EXPECT_EQ(read_file(dir / "T.DAT"),
+            two_field_header(3, 127, 1, 2) + " first    " + " Am\x82le1999 abc  2000" + "\x1A");
+  EXPECT_THROW(t.append_records("too short"), RuntimeFault);
+  EXPECT_EQ(t.record_count(), 3u);
+  t.close();
+
+  // A table of another code page gets the same text in its own bytes (1252: e-acute 0xE9).
+  DbfBytes b;
+  b.fields = {{"NAME", 'C', 5}};
+  b.language_driver = 0x57;
+  write_file(dir / "W.DAT", b.build());
+  t = Table::open(dir / "W.DAT", fixed_today(kClosed));
+  t.append_records(" Am\x82le");
+  t.close();
+  EXPECT_EQ(read_file(dir / "W.DAT").substr(b.build().size() - 1), " Am\xE9le\x1A");
+}
+
 TEST(Table, CatalogueStructureHasTheDocumentedLengths) {
   TempDir dir;
   Table::create(dir / "MOVIE.DAT", catalogue::field_specs(), kCreated);

@@ -1,0 +1,323 @@
+#include "startup/csv_import.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <future>
+#include <optional>
+#include <string_view>
+
+#include "entry/field_rules.h"
+#include "platform/terminal/normal_screen_text.h"
+#include "services/catalogue.h"
+#include "services/runtime.h"
+#include "startup/catalogue_check.h"
+#include "startup/csv_format.h"
+#include "storage/catalogue_schema.h"
+#include "storage/fault.h"
+#include "storage/text.h"
+
+namespace reelix {
+
+namespace {
+
+using catalogue::FieldId;
+
+constexpr std::size_t kMostProblems = 20;
+constexpr std::size_t kFieldCount = catalogue::kFields.size();
+constexpr std::size_t kRecordLength = 1 + catalogue::kRecordWidth;
+constexpr std::size_t kBlockBytes = 4096 * kRecordLength;
+constexpr std::size_t kBatchRows = 1024;
+// Adding one row to the four indexes costs about what a hundred records add to a
+// build of all four from the table: past that share a build is the cheaper way.
+constexpr std::uint64_t kInsertsPerBuild = 100;
+
+// Where each field starts in a record, after its deletion flag.
+constexpr std::array<std::size_t, kFieldCount> kOffsets = [] {
+  std::array<std::size_t, kFieldCount> at{};
+  std::size_t next = 1;
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    at[i] = next;
+    next += static_cast<std::size_t>(catalogue::kFields[i].width);
+  }
+  return at;
+}();
+
+std::optional<FieldId> field_named(std::string_view name) {
+  for (std::size_t i = 0; i < kFieldCount; ++i)
+    if (catalogue::kFields[i].name == name) return static_cast<FieldId>(i);
+  return std::nullopt;
+}
+
+std::string in_quotes(std::string_view v) {
+  return "\"" + std::string(v) + "\"";
+}
+
+std::string code_point(char32_t c) {
+  char text[16];
+  (void)std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+  return text;
+}
+
+// What is wrong with a value, as the message says it after "line 5, YEAR: ".
+std::string text_fault(const Cp437Fault& f) {
+  switch (f.kind) {
+    case Cp437Fault::Kind::not_utf8:
+      return "not UTF-8 text";
+    case Cp437Fault::Kind::control:
+      if (f.character == '\n' || f.character == '\r') return "holds a line break";
+      if (f.character == '\t') return "holds a tab";
+      return "holds the control character " + code_point(f.character);
+    case Cp437Fault::Kind::lacking: {
+      std::string c;
+      append_utf8(c, f.character);
+      return in_quotes(c) + " (" + code_point(f.character) + ") is not in code page 437";
+    }
+    case Cp437Fault::Kind::none:
+      break;
+  }
+  return {};
+}
+
+std::string field_fault(FieldId id, FieldFault fault, std::string_view given) {
+  switch (fault) {
+    case FieldFault::too_long:
+      return in_quotes(given) + " is longer than " + std::to_string(catalogue::width(id)) +
+             " characters";
+    case FieldFault::not_digits:
+      return in_quotes(given) + " is not a number";
+    case FieldFault::not_a_code: {
+      std::string codes;
+      for (const PickCode& c : field_codes(id))
+        codes += (codes.empty() ? "" : ", ") + std::string(c.code);
+      return in_quotes(given) + " is not a " + (id == FieldId::SPEED ? "speed" : "rating") +
+             " code (" + codes + ")";
+    }
+    case FieldFault::blank:
+      return "blank, and every entry needs a title";
+    case FieldFault::none:
+      break;
+  }
+  return {};
+}
+
+class RowReader {
+ public:
+  explicit RowReader(ImportRows& out) : out_(out) {}
+
+  void problem(std::size_t line, std::string_view column, const std::string& what) {
+    std::string text = "line " + std::to_string(line);
+    if (!column.empty()) text += ", " + std::string(column);
+    note(text + ": " + what);
+  }
+  void note(std::string text) {
+    ++out_.problem_count;
+    if (out_.problems.size() < kMostProblems) out_.problems.push_back(std::move(text));
+  }
+
+  // The header row: a known field name per column, none twice, the title among them.
+  bool header(const CsvReader::Row& row) {
+    std::array<bool, kFieldCount> seen{};
+    bool good = true;
+    for (const std::string& given : row.values) {
+      const std::optional<FieldId> id = field_named(upper(trim(given)));
+      if (!id) {
+        problem(row.line, {}, "unknown column " + in_quotes(given));
+        good = false;
+        continue;
+      }
+      const auto i = static_cast<std::size_t>(*id);
+      if (seen[i]) {
+        problem(row.line, {}, "column " + std::string(catalogue::name(*id)) + " twice");
+        good = false;
+      }
+      seen[i] = true;
+      columns_.push_back(*id);
+    }
+    if (good && !seen[static_cast<std::size_t>(FieldId::TITLE)]) {
+      problem(row.line, {}, "no TITLE column, and every entry needs a title");
+      good = false;
+    }
+    return good;
+  }
+
+  void entry(const CsvReader::Row& row) {
+    if (row.values.size() != columns_.size()) {
+      problem(row.line, {},
+              std::to_string(row.values.size()) + " values, where the header names " +
+                  std::to_string(columns_.size()) + " columns");
+      return;
+    }
+    // Made in place at the end of the records, and taken off again if the row is wrong.
+    if (out_.blocks.empty() || out_.blocks.back().size() == kBlockBytes) {
+      out_.blocks.emplace_back();
+      out_.blocks.back().reserve(kBlockBytes);
+    }
+    std::string& records = out_.blocks.back();
+    const std::size_t start = records.size();
+    records.append(kRecordLength, ' ');
+    bool good = true;
+    for (std::size_t k = 0; k < columns_.size(); ++k) {
+      const FieldId id = columns_[k];
+      const std::string& given = row.values[k];
+      std::string_view text = given;  // printable ASCII reads the same in code page 437
+      if (!row.plain[k]) {
+        text_.clear();
+        const Cp437Fault f = append_cp437_of_utf8(text_, given);
+        if (f.kind != Cp437Fault::Kind::none) {
+          problem(row.line, catalogue::name(id), text_fault(f));
+          good = false;
+          continue;
+        }
+        text = text_;
+      }
+      const std::span<char> field(records.data() + start + kOffsets[static_cast<std::size_t>(id)],
+                                  catalogue::size(id));
+      if (const FieldFault f = check_field_value(id, text, field); f != FieldFault::none) {
+        problem(row.line, catalogue::name(id), field_fault(id, f, given));
+        good = false;
+      }
+    }
+    if (!good || out_.problem_count > 0) {
+      records.resize(start);
+      return;
+    }
+    ++out_.count;
+  }
+
+ private:
+  ImportRows& out_;
+  std::vector<FieldId> columns_;
+  std::string text_;
+};
+
+// The records in the layout of the table they go to, field by field into its fields
+// of the same names; nothing when that is the catalogue's own layout.
+std::optional<std::string> laid_out_for(const Table& t, std::string_view records) {
+  std::vector<std::optional<std::size_t>> from(t.field_count());
+  bool same = t.record_length() == kRecordLength && t.field_count() == kFieldCount;
+  for (std::size_t i = 0; i < t.field_count(); ++i) {
+    const Field& f = t.field(i);
+    const std::optional<FieldId> id = field_named(upper(f.name));
+    if (id) from[i] = static_cast<std::size_t>(*id);
+    same = same && id && from[i] == i && f.offset == kOffsets[i] && f.width == catalogue::size(*id);
+  }
+  if (same) return std::nullopt;
+  std::string out;
+  std::string record;
+  for (std::size_t at = 0; at < records.size(); at += kRecordLength) {
+    record.assign(t.record_length(), ' ');
+    for (std::size_t i = 0; i < t.field_count(); ++i) {
+      if (!from[i]) continue;
+      const Field& f = t.field(i);
+      const std::size_t n = std::min(f.width, catalogue::size(static_cast<FieldId>(*from[i])));
+      record.replace(f.offset, n, records.substr(at + kOffsets[*from[i]], n));
+    }
+    out += record;
+  }
+  return out;
+}
+
+// A block of rows at a time, each under one count: a kill before a count is written
+// leaves that block as whole records past it, taken in at the next open, and nothing
+// before them moves.
+void append_to_table(Runtime& rt, const std::string& name, const std::vector<std::string>& blocks) {
+  const auto path = dos_path(rt, name, "USE");
+  try {
+    Table t = Table::open(
+        path, [&rt] { return rt.platform.clock->today(); }, File::Mode::read_write,
+        rt.work.fault_plan());
+    for (const std::string& records : blocks) {
+      const std::optional<std::string> other = laid_out_for(t, records);
+      t.append_records(other ? *other : records);
+    }
+    t.close();
+  } catch (RuntimeFault& fault) {
+    // Named as the user knows the file, as every other fault about it is.
+    if (fault.kind == FaultKind::open) fault.operand = name;
+    fault.file = name;
+    throw;
+  }
+}
+
+void add_one_by_one(Runtime& rt, const std::vector<std::string>& blocks) {
+  open_catalogue(rt, true);
+  for (const std::string_view records : blocks) {
+    for (std::size_t at = 0; at < records.size(); at += kRecordLength) {
+      rt.work.append_blank();
+      for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const std::string_view value =
+            records.substr(at + kOffsets[i], catalogue::size(static_cast<FieldId>(i)));
+        if (value.find_first_not_of(' ') != std::string_view::npos)
+          rt.work.store_field(catalogue::kFields[i].name, value);
+      }
+    }
+  }
+  rt.work.close();
+}
+
+}  // namespace
+
+ImportRows read_import_rows(std::istream& in) {
+  ImportRows out;
+  RowReader rows(out);
+  CsvReader csv(in);
+  // The file is read a batch of rows ahead, on a thread of its own, while the rows read
+  // before are checked: the reading and the checking take about as long as each other.
+  // Only one thread at a time uses the reader.
+  std::vector<CsvReader::Row> current;
+  std::vector<CsvReader::Row> ahead;
+  // The rows of a batch are kept and filled again by the next, so that their values
+  // keep the room they have grown.
+  const auto read_batch = [&csv](std::vector<CsvReader::Row>& batch) {
+    std::size_t n = 0;
+    for (; n < kBatchRows; ++n) {
+      if (n == batch.size()) batch.emplace_back();
+      if (!csv.next(batch[n])) break;
+    }
+    return n;
+  };
+  std::size_t n = read_batch(current);
+  if (n == 0) {
+    if (csv.problem().empty())
+      rows.problem(1, {}, "nothing there, where a header row should name the columns");
+  } else if (rows.header(current[0])) {
+    for (std::size_t from = 1; n > 0; from = 0) {
+      // A batch that is not full was the file's last.
+      const bool more = n == kBatchRows;
+      std::future<std::size_t> next;
+      if (more) next = std::async(std::launch::async, read_batch, std::ref(ahead));
+      for (std::size_t i = from; i < n; ++i) rows.entry(current[i]);
+      n = more ? next.get() : 0;
+      std::swap(current, ahead);
+    }
+  }
+  if (!csv.problem().empty()) rows.note(csv.problem());
+  if (out.problem_count > 0) {
+    out.blocks.clear();
+    out.count = 0;
+  }
+  return out;
+}
+
+void append_import_rows(Runtime& rt, const ImportRows& rows) {
+  if (rows.count == 0) return;
+  const std::string table = data_name(rt, "MOVIE.DAT");
+  bool created = false;
+  if (!WorkArea::file_exists(dos_path(rt, table, "USE"))) {
+    CREATEDBF(rt, table, catalogue_structure());
+    created = true;
+  }
+  open_catalogue(rt, false);
+  const std::uint64_t held = rt.work.record_count();
+  rt.work.close();
+  if (created || rows.count * kInsertsPerBuild >= held || !indexes_current(rt)) {
+    append_to_table(rt, table, rows.blocks);
+    rebuild_indexes(rt);
+  } else {
+    add_one_by_one(rt, rows.blocks);
+  }
+}
+
+}  // namespace reelix

@@ -1,0 +1,44 @@
+#include "startup/usage.h"
+
+namespace reelix {
+
+std::string usage_text() {
+  return "Usage: reelix [/B] [/S] [/F] [/C] [/DRIVE=D:]\n"
+         "       reelix --export FILE [/DRIVE=D:]\n"
+         "       reelix --import FILE [/DRIVE=D:]\n"
+         "       reelix --help | --version\n"
+         "\n"
+         "Keeps the catalogue of a home video-tape collection: MOVIE.DAT and its four\n"
+         "indexes in the current folder. Without --export or --import it runs full screen.\n"
+         "\n"
+         "  /B             black and white (color disabled)\n"
+         "  /S             sound effects disabled\n"
+         "  /F             eliminate flicker (snow); kept for compatibility\n"
+         "  /C             shadows drawn by clearing, if screens are not clearing properly\n"
+         "  /DRIVE=D:      use the catalogue in the root folder of drive D: (REELIX_DRIVES)\n"
+         "  --export FILE  write every entry in title order to FILE as CSV, one row each\n"
+         "                 under a header row of the field names (- : standard output)\n"
+         "  --import FILE  add the entries of such a CSV to the catalogue, or none of them\n"
+         "                 when a row is not one the record form would take (- : standard\n"
+         "                 input); columns are found by their header, in any order and case\n"
+         "  --help         print this text and exit\n"
+         "  --version      print the version and exit\n"
+         "\n"
+         "Switches start with a slash and go in upper or lower case, at most five of them.\n"
+         "CSV files are UTF-8; --export and --import leave the screen alone and say what\n"
+         "they did in one line on standard error.\n"
+         "\n"
+         "Environment:\n"
+         "  REELIX_DRIVES   drive letters for /DRIVE=, as A=/media/floppy,D=/srv/tapes\n"
+         "  REELIX_SOUND    off: never use the sound card\n"
+         "  REELIX_PRINTER  where listings print: cups (the default queue), cups:NAME,\n"
+         "                  or the path of a printer device or a file\n"
+         "\n"
+         "The manual page, reelix(1), tells more.\n";
+}
+
+std::string version_line() {
+  return "reelix " REELIX_VERSION "\n";
+}
+
+}  // namespace reelix

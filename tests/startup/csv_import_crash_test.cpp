@@ -1,0 +1,116 @@
+// An import killed at each of its writes in turn, half of that write put down: the
+// next start's check then finds every entry that was there before as it was, of the
+// new rows only whole ones in the order they came, and indexes that agree with it all.
+// Both ways the indexes follow are killed: rows many for the catalogue (appended under
+// one count, then the indexes built anew) and a few (added index by index).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command_words.h"
+#include "startup/catalogue_check.h"
+#include "stored_catalogue.h"
+#include "support/headless_catalogue.h"
+#include "support/headless_runtime.h"
+#include "support/killed_child.h"
+#include "toolkit/palette.h"
+
+namespace reelix {
+namespace {
+
+using Records = std::vector<std::vector<std::string>>;
+
+struct Kill {
+  int held;        // entries in the catalogue before
+  int imported;    // rows in the file
+  bool one_build;  // the rows are enough for the indexes to be built anew
+};
+
+std::string rows_of(int n) {
+  std::string csv = "TITLE,TAPE_ID\r\n";
+  for (int i = 1; i <= n; ++i)
+    csv += "Import " + std::to_string(i) + "," + std::to_string(i) + "\r\n";
+  return csv;
+}
+
+// The catalogue before the import, made once and copied for every run.
+void make_held(testing::HeadlessRuntime& h, int held) {
+  std::vector<testing::Record> entries;
+  for (int n = 1; n <= held; ++n) entries.push_back(testing::numbered(n));
+  testing::make_catalogue(h.rt, entries);
+  h.rt.work.close();
+}
+
+void copy_held(const testing::HeadlessRuntime& from, const testing::HeadlessRuntime& to) {
+  for (const auto& entry : std::filesystem::directory_iterator(from.dir.path()))
+    std::filesystem::copy_file(entry.path(), to.dir / entry.path().filename().string());
+}
+
+// The writes a whole import makes, counted in a run that is not killed.
+std::uint64_t writes_of(const Kill& k, const testing::HeadlessRuntime& held, Records& after) {
+  testing::HeadlessRuntime h;
+  copy_held(held, h);
+  FaultPlan plan;
+  EXPECT_EQ(
+      testing::run_words(h.rig.platform(), {"--import", "-"}, rows_of(k.imported), &plan).status,
+      0);
+  after = testing::stored_records(h.dir.path());
+  return plan.writes;
+}
+
+class ImportKilled : public ::testing::TestWithParam<Kill> {};
+
+TEST_P(ImportKilled, LosesNothingThatWasThere) {
+  const Kill& k = GetParam();
+  testing::HeadlessRuntime held;
+  make_held(held, k.held);
+  Records complete;
+  const std::uint64_t writes = writes_of(k, held, complete);
+  ASSERT_EQ(complete.size(), static_cast<std::size_t>(k.held + k.imported));
+  ASSERT_GT(writes, 3u);
+  for (std::uint64_t at = 1; at <= writes; ++at) {
+    SCOPED_TRACE("killed at write " + std::to_string(at) + " of " + std::to_string(writes));
+    testing::HeadlessRuntime h;
+    copy_held(held, h);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      FaultPlan plan;
+      std::uint64_t seen = 0;
+      plan.crash_at = [&](std::string_view, std::uint64_t,
+                          std::string_view bytes) -> std::optional<std::size_t> {
+        if (++seen == at) return bytes.size() / 2;
+        return std::nullopt;
+      };
+      testing::run_words(h.rig.platform(), {"--import", "-"}, rows_of(k.imported), &plan);
+      ::_exit(2);  // not killed: the count of writes was wrong
+    }
+    ASSERT_TRUE(testing::killed(pid));
+
+    Runtime next(h.rig.platform());
+    set_palette(next);
+    check_catalogue_files(next);
+    const Records found = testing::stored_records(h.dir.path());
+    ASSERT_GE(found.size(), static_cast<std::size_t>(k.held));
+    ASSERT_LE(found.size(), complete.size());
+    const std::size_t whole = k.one_build ? found.size() : found.size() - 1;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      // An entry added index by index may be cut short by the kill, as one typed on
+      // the form may; rows appended together arrive whole or not at all.
+      if (i < static_cast<std::size_t>(k.held) || i < whole) {
+        EXPECT_EQ(found[i], complete[i]) << "record " << i + 1;
+      }
+    }
+    testing::expect_indexes_sound(h.dir.path());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Imports, ImportKilled,
+                         ::testing::Values(Kill{20, 60, true}, Kill{300, 2, false}));
+
+}  // namespace
+}  // namespace reelix

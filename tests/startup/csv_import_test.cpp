@@ -1,0 +1,194 @@
+// --import: what it names in a file it refuses, what the form's checks make of the
+// values it takes, which way the indexes follow, and the lock it shares with a running
+// copy.
+#include "startup/csv_import.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "command_words.h"
+#include "services/catalogue.h"
+#include "storage/file/folder_lock.h"
+#include "stored_catalogue.h"
+#include "support/headless_catalogue.h"
+#include "support/headless_runtime.h"
+
+namespace reelix {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::run_words;
+using testing::stored_records;
+
+struct BadFile {
+  const char* what;
+  std::string csv;
+  std::vector<std::string> problems;
+};
+
+void PrintTo(const BadFile& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class BadImport : public ::testing::TestWithParam<BadFile> {};
+
+// n letters e-acute in UTF-8; each is one character, 0x82 in code page 437.
+std::string e_acute(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "\xC3\xA9";
+  return s;
+}
+
+const std::string kHead = "TITLE,YEAR,SPEED,RATING,MINUTES,REMARK1\r\n";
+const std::string kGood = "Alien,1979,SP,R,117,\r\n";
+
+TEST_P(BadImport, NamesEachProblemAndKeepsNoRow) {
+  std::istringstream in(GetParam().csv);
+  const ImportRows rows = read_import_rows(in);
+  EXPECT_EQ(rows.problems, GetParam().problems);
+  EXPECT_EQ(rows.problem_count, GetParam().problems.size());
+  EXPECT_EQ(rows.count, 0u);
+  EXPECT_TRUE(rows.blocks.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadImport,
+    ::testing::Values(
+        BadFile{"empty", "", {"line 1: nothing there, where a header row should name the columns"}},
+        BadFile{"unknown column",
+                "TITLE,Rating,Director\r\nAlien,R,Scott\r\n",
+                {"line 1: unknown column \"Director\""}},
+        BadFile{"a column twice", "title,Title\r\n", {"line 1: column TITLE twice"}},
+        BadFile{"no title",
+                "YEAR\r\n1999\r\n",
+                {"line 1: no TITLE column, and every entry needs a title"}},
+        BadFile{"the fifth line's year",
+                kHead + kGood + kGood + kGood + "Aliens,19x9,SP,R,137,\r\n",
+                {"line 5, YEAR: \"19x9\" is not a number"}},
+        BadFile{"every field checked, every row",
+                kHead + "Alien,1979,XP,PG13,12345,\r\n" + kGood + "   ,1986,,,,\r\n",
+                {"line 2, SPEED: \"XP\" is not a speed code (SP, LP, EP, EL, LD)",
+                 "line 2, RATING: \"PG13\" is not a rating code (N/R, G, PG, PG-13, R, NC-17, X)",
+                 "line 2, MINUTES: \"12345\" is longer than 4 characters",
+                 "line 4, TITLE: blank, and every entry needs a title"}},
+        BadFile{"widths count characters, not bytes",
+                kHead + e_acute(31) + ",,,,,\r\n",
+                {"line 2, TITLE: \"" + e_acute(31) + "\" is longer than 30 characters"}},
+        BadFile{"text code page 437 cannot hold",
+                kHead +
+                    "Alien \xE2\x82\xAC"
+                    "5,,,,,\r\nAlien,,,,,\"x\ty\"\r\n" +
+                    "Alien,,,,,\"two\r\nlines\"\r\n" + "Alien,,,,,\xC3(\r\n" + kGood +
+                    "Alien,1979\r\n",
+                {"line 2, TITLE: \"\xE2\x82\xAC\" (U+20AC) is not in code page 437",
+                 "line 3, REMARK1: holds a tab", "line 4, REMARK1: holds a line break",
+                 "line 6, REMARK1: not UTF-8 text",
+                 "line 8: 2 values, where the header names 6 columns"}},
+        BadFile{"a stray quote",
+                kHead + kGood + "Ali\"en,1979,SP,R,117,\r\n",
+                {"line 3: a quote inside a value that does not begin with one"}},
+        BadFile{"text after a closing quote",
+                kHead + "\"Alien\" 2,1979,SP,R,117,\r\n",
+                {"line 2: text after the closing quote of a value"}},
+        BadFile{"a quote never closed",
+                kHead + kGood + "\"Alien,1979,SP,R,117,\r\n" + kGood,
+                {"line 3: a quote opened here is never closed"}}));
+
+TEST(BadImport, ListsTheFirstTwentyProblemsAndCountsTheRest) {
+  std::string csv = "TITLE,YEAR\r\n";
+  for (int i = 0; i < 25; ++i) csv += "Alien,year\r\n";
+  std::istringstream in(csv);
+  const ImportRows rows = read_import_rows(in);
+  ASSERT_EQ(rows.problems.size(), 20u);
+  EXPECT_EQ(rows.problems.back(), "line 21, YEAR: \"year\" is not a number");
+  EXPECT_EQ(rows.problem_count, 25u);
+}
+
+// The values as the form would have left them: columns found by name in any order and
+// case, a missing one blank, the "!" pictures in upper case, blanks where the form
+// leaves them, and text in code page 437.
+TEST(Import, TakesValuesAsTheFormLeavesThem) {
+  testing::HeadlessRuntime h;
+  const std::string accented = e_acute(30);
+  const std::string csv =
+      "\xEF\xBB\xBF remark1 ,Rating,speed,Type,title,year,TAPE_ID\r\n"
+      "x,pg-13,ep,comedy,Star Wars,1977,007\r\n"
+      "\n"
+      "\"He said \"\"hi\"\", twice\",n/r,,,\"  Leading blanks\",19 9,\n" +
+      accented + ",,el,drama,\"" + accented + "\",,\r\n";
+  const testing::WordsRan r = run_words(h.rig.platform(), {"--import", "-"}, csv);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "reelix: 3 entries imported from standard input into C:MOVIE.DAT\n");
+  EXPECT_EQ(r.out, "");
+  const std::string e(30, '\x82');
+  using V = std::vector<std::string>;
+  // TITLE PUBLISHER ACTOR ACTRESS YEAR TYPE TAPE_ID SPEED RATING START_NO END_NO MINUTES
+  // REMARK1 REMARK2 REMARK3
+  EXPECT_EQ(stored_records(h.dir.path()),
+            (std::vector<V>{
+                {"Star Wars", "", "", "", "1977", "Comedy", "007", "EP", "PG-13", "", "", "", "x",
+                 "", ""},
+                {"  Leading blanks", "", "", "", "19 9", "", "", "", "N/R", "", "", "",
+                 "He said \"hi\", twice", "", ""},
+                {e, "", "", "", "", "Drama", "", "EL", "", "", "", "", e, "", ""},
+            }));
+  testing::expect_indexes_sound(h.dir.path());
+}
+
+ino_t inode(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A few rows into a large catalogue go into the indexes one by one; rows as many as a
+// share of it make the four indexes built anew from the table in one pass.
+TEST(Import, IndexesFollowByInsertsOrOneBuild) {
+  testing::HeadlessRuntime h;
+  std::vector<testing::Record> held;
+  for (int n = 1; n <= 300; ++n) held.push_back(testing::numbered(n));
+  testing::make_catalogue(h.rt, held);
+  h.rt.work.close();
+  const fs::path d1x = h.dir / "MOVIE.D1X";
+  const ino_t built = inode(d1x);
+
+  ASSERT_EQ(run_words(h.rig.platform(), {"--import", "-"}, "TITLE\r\nAaa\r\nZzz\r\n").status, 0);
+  EXPECT_EQ(inode(d1x), built) << "two rows went into the indexes as they are";
+  testing::expect_indexes_sound(h.dir.path());
+
+  std::string many = "TITLE\r\n";
+  for (int n = 0; n < 10; ++n) many += "Many " + std::to_string(n) + "\r\n";
+  ASSERT_EQ(run_words(h.rig.platform(), {"--import", "-"}, many).status, 0);
+  EXPECT_NE(inode(d1x), built) << "ten rows into three hundred: built anew";
+  testing::expect_indexes_sound(h.dir.path());
+  EXPECT_EQ(stored_records(h.dir.path()).size(), 312u);
+}
+
+TEST(Import, ARunningCopysLockStopsItBeforeAnythingIsRead) {
+  testing::HeadlessRuntime h;
+  FolderLock running = FolderLock::take(h.dir.path(), "C:MOVIE.DAT");
+  for (const char* word : {"--import", "--export"}) {
+    const testing::WordsRan r = run_words(h.rig.platform(), {word, "-"}, "TITLE\r\nAlien\r\n");
+    EXPECT_EQ(r.status, 1) << word;
+    EXPECT_EQ(r.err, "reelix: C:MOVIE.DAT: catalogue in use\n") << word;
+  }
+  EXPECT_TRUE(fs::is_empty(h.dir.path()));
+}
+
+TEST(Import, ABadFileTouchesNoFile) {
+  testing::HeadlessRuntime h;
+  const testing::WordsRan r =
+      run_words(h.rig.platform(), {"--import", "-"}, kHead + kGood + "Aliens,19x9,SP,R,137,\r\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "reelix: line 3, YEAR: \"19x9\" is not a number\n"
+            "reelix: nothing imported from standard input\n");
+  EXPECT_TRUE(fs::is_empty(h.dir.path()));
+}
+
+}  // namespace
+}  // namespace reelix
