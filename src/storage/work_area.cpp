@@ -153,7 +153,10 @@ void WorkArea::place_phantom() {
 
 void WorkArea::place(const IndexFile::Cursor& c) {
   const IndexEntry& e = c.entry();
-  if (e.recno < 1 || e.recno > table_.record_count()) corrupted(indexes_[order_ - 1].path);
+  if (e.recno < 1 || e.recno > table_.record_count()) {
+    indexes_[order_ - 1].file.mark_damaged();  // rebuilt at the next start-up
+    corrupted(indexes_[order_ - 1].path);
+  }
   recno_ = e.recno;
   bof_ = false;
   eof_ = false;
@@ -174,7 +177,10 @@ IndexFile::Cursor WorkArea::cursor_here() {
   if (here_) return *here_;
   if (!here_key_) here_key_ = key_for(slot, table_.read_record(recno_));
   IndexFile::Cursor c = on_index(slot.path, [&] { return slot.file.find(*here_key_, recno_); });
-  if (!c.valid()) corrupted(slot.path);  // the record is missing from its index
+  if (!c.valid()) {  // the record is missing from its index: rebuilt at the next start-up
+    slot.file.mark_damaged();
+    corrupted(slot.path);
+  }
   here_ = c;
   return c;
 }
