@@ -18,6 +18,7 @@ def main(path):
     with open(path) as f:
         runs = json.load(f)["benchmarks"]
     times = {}
+    peaks = {}  # the peak memory of the runs that measure it
     order = []
     for run in runs:
         if run.get("run_type") == "aggregate" or run.get("error_occurred"):
@@ -28,11 +29,19 @@ def main(path):
             times[key] = {}
             order.append(key)
         times[key][side] = run["real_time"] * UNITS[run["time_unit"]]
+        if "peak_MB" in run:
+            peaks.setdefault(key, {})[side] = run["peak_MB"]
 
     print()
     peers = sorted({side for t in times.values() for side in t if side != "reelix"})
     if len(peers) > 1:
-        return print_per_peer(times, order, peers)
+        print_per_peer(times, order, peers)
+    else:
+        print_ratios(times, order, peers)
+    print_peaks(peaks, order)
+
+
+def print_ratios(times, order, peers):
     peer_name = "/".join(peers) or "peer"
     print(f"{'operation':<16} {'records':>9} {'reelix':>11} {peer_name:>11} {'ratio':>7}")
     over = 0
@@ -48,6 +57,22 @@ def main(path):
             over += r > 1.0
         print(f"{op:<16} {size:>9} {ours:>11} {peer:>11} {ratio}")
     print(f"\n{over} ratio(s) over 1.0")
+
+
+def print_peaks(peaks, order):
+    """Peak memory beside the peer's, where the runs measured it."""
+    if not peaks:
+        return
+    print(f"\n{'peak memory':<16} {'records':>9} {'reelix':>11} {'peer':>11} {'ratio':>7}")
+    for op, size in order:
+        p = peaks.get((op, size))
+        if not p or "reelix" not in p:
+            continue
+        other = next((v for side, v in sorted(p.items()) if side != "reelix"), None)
+        ours = f"{p['reelix']:8.1f} MB"
+        peer = f"{other:8.1f} MB" if other is not None else "-"
+        ratio = f"{p['reelix'] / other:7.2f}" if other else ""
+        print(f"{op:<16} {size:>9} {ours:>11} {peer:>11} {ratio}")
 
 
 def print_per_peer(times, order, peers):
