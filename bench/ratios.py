@@ -1,6 +1,7 @@
 """Prints the ratio table of a benchmark run: ours / the peer per operation and
-catalogue size, from Google Benchmark's JSON output (bench/run writes it). The peer is
-the run's other side: SQLite for the storage benchmarks, the floor for the operations."""
+catalogue size, from Google Benchmark's JSON output (bench/run writes it), the medians
+where the runs were repeated. The peer is the run's other side: SQLite for the storage
+benchmarks, the floor for the operations."""
 import json
 import sys
 
@@ -20,8 +21,14 @@ def main(path):
     times = {}
     peaks = {}  # the peak memory of the runs that measure it
     order = []
+    # With --benchmark_repetitions, each run's median stands for it.
+    medians = any(run.get("aggregate_name") == "median" for run in runs)
     for run in runs:
-        if run.get("run_type") == "aggregate" or run.get("error_occurred"):
+        if run.get("error_occurred"):
+            continue
+        if (run.get("run_type") == "aggregate") != medians:
+            continue
+        if medians and run.get("aggregate_name") != "median":
             continue
         op, side, size = run["run_name"].split("/")[:3]
         key = (op, int(size))
