@@ -21,6 +21,7 @@ def main(path):
     times = {}
     peaks = {}  # the peak memory of the runs that measure it
     order = []
+    rank = {}  # operation: its first registration
     # With --benchmark_repetitions, each run's median stands for it.
     medians = any(run.get("aggregate_name") == "median" for run in runs)
     for run in runs:
@@ -35,9 +36,15 @@ def main(path):
         if key not in times:
             times[key] = {}
             order.append(key)
+        registered = run.get("family_index", len(rank))
+        rank[op] = min(rank.get(op, registered), registered)
         times[key][side] = run["real_time"] * UNITS[run["time_unit"]]
         if "peak_MB" in run:
             peaks.setdefault(key, {})[side] = run["peak_MB"]
+
+    # Size by size, the operations in the order they were registered in: interleaved
+    # runs come in any order.
+    order.sort(key=lambda key: (key[1], rank[key[0]]))
 
     print()
     peers = sorted({side for t in times.values() for side in t if side != "reelix"})

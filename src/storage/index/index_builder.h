@@ -26,7 +26,7 @@ class IndexBuilder {
   };
   // The keys of all targets together stay within this many bytes, and the buffers
   // that read spilled runs back within a quarter of it.
-  static constexpr std::size_t kDefaultMemory = std::size_t{40} << 20;
+  static constexpr std::size_t kDefaultMemory = std::size_t{32} << 20;
 
   // Checks each target as IndexFile::build does (a key length of 0, a key length or
   // text over 255 bytes). `expected` entries per target, when known, sizes the memory
