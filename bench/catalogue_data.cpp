@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <numeric>
 #include <sstream>
 #include <stdexcept>
@@ -207,6 +209,10 @@ std::vector<std::string> generated_record(std::uint32_t i) {
   return v;
 }
 
+void write_generated_table(const fs::path& path, std::uint32_t n) {
+  write_table(path, n);
+}
+
 const CatalogueFiles& PristineCatalogues::pristine(std::uint32_t n) {
   auto& slot = pristine_[n];
   if (!slot) slot = std::make_unique<CatalogueFiles>(root_ / std::to_string(n), n);
@@ -273,11 +279,17 @@ void build_catalogue_indexes(WorkArea& area, const CatalogueFiles& files) {
   area.build_indexes(wanted);
 }
 
-CatalogueFiles CatalogueFiles::copy_to(const fs::path& to) const {
+CatalogueFiles CatalogueFiles::copy_to(const fs::path& to, Copy which) const {
   fs::remove_all(to);
   fs::create_directories(to);
-  for (const auto& entry : fs::directory_iterator(folder_))
-    fs::copy_file(entry.path(), to / entry.path().filename());
+  std::vector<fs::path> files;
+  if (which == Copy::ours) files = {table(), index(1), index(2), index(3), index(4)};
+  if (which == Copy::sqlite) files = {sqlite()};
+  if (which == Copy::all)
+    std::transform(fs::directory_iterator(folder_), fs::directory_iterator(),
+                   std::back_inserter(files),
+                   [](const fs::directory_entry& e) { return e.path(); });
+  for (const fs::path& p : files) fs::copy_file(p, to / p.filename());
   return CatalogueFiles(to, n_, true);
 }
 

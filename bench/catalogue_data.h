@@ -39,6 +39,8 @@ void build_catalogue_indexes(WorkArea& area, const CatalogueFiles& files);
 // for the same i.
 std::vector<std::string> generated_record(std::uint32_t i);
 std::string generated_title(std::uint32_t i);  // as stored, blank-padded to 30
+// MOVIE.DAT of records 0 .. n-1 at `path`, without indexes.
+void write_generated_table(const std::filesystem::path& path, std::uint32_t n);
 
 // The catalogue sizes to run (REELIX_BENCH_SIZES, default 10000,100000,1000000) and
 // the folder the generated catalogues stay in between runs (REELIX_BENCH_DIR, default
@@ -58,8 +60,10 @@ class CatalogueFiles {
   std::filesystem::path index(int k) const;  // 1 .. 4
   std::filesystem::path sqlite() const { return folder_ / "movie.sqlite"; }
 
-  // A fresh copy of every file in `to`, for benchmarks that change the catalogue.
-  CatalogueFiles copy_to(const std::filesystem::path& to) const;
+  // The files a copy holds: MOVIE.DAT with its four indexes, movie.sqlite, or every file.
+  enum class Copy { ours, sqlite, all };
+  // A fresh copy of those files in `to`, for benchmarks that change the catalogue.
+  CatalogueFiles copy_to(const std::filesystem::path& to, Copy which = Copy::all) const;
 
  private:
   CatalogueFiles(std::filesystem::path folder, std::uint32_t n, bool);

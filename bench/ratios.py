@@ -1,7 +1,7 @@
 """Prints the ratio table of a benchmark run: ours / the peer per operation and
-catalogue size, from Google Benchmark's JSON output (bench/run writes it). The peer is
-the run's other side: SQLite for the storage benchmarks, the floor for the operations,
-the first start for the import."""
+catalogue size, from Google Benchmark's JSON output (bench/run writes it), the medians
+where the runs were repeated. The peer is the run's other side: SQLite for the storage
+benchmarks, the floor for the operations, the first start for the import."""
 import json
 import sys
 
@@ -19,26 +19,43 @@ def main(path):
     with open(path) as f:
         runs = json.load(f)["benchmarks"]
     times = {}
+    peaks = {}  # the peak memory of the runs that measure it
     order = []
-    # A run repeated (--benchmark_repetitions) is shown by its median, which a busy
-    # machine moves least.
-    medians = [run for run in runs if run.get("aggregate_name") == "median"]
-    if medians:
-        runs = medians
+    rank = {}  # operation: its first registration
+    # With --benchmark_repetitions, each run's median stands for it.
+    medians = any(run.get("aggregate_name") == "median" for run in runs)
     for run in runs:
-        if (run.get("run_type") == "aggregate" and not medians) or run.get("error_occurred"):
+        if run.get("error_occurred"):
+            continue
+        if (run.get("run_type") == "aggregate") != medians:
+            continue
+        if medians and run.get("aggregate_name") != "median":
             continue
         op, side, size = run["run_name"].split("/")[:3]
         key = (op, int(size))
         if key not in times:
             times[key] = {}
             order.append(key)
+        registered = run.get("family_index", len(rank))
+        rank[op] = min(rank.get(op, registered), registered)
         times[key][side] = run["real_time"] * UNITS[run["time_unit"]]
+        if "peak_MB" in run:
+            peaks.setdefault(key, {})[side] = run["peak_MB"]
+
+    # Size by size, the operations in the order they were registered in: interleaved
+    # runs come in any order.
+    order.sort(key=lambda key: (key[1], rank[key[0]]))
 
     print()
     peers = sorted({side for t in times.values() for side in t if side != "reelix"})
     if len(peers) > 1:
-        return print_per_peer(times, order, peers)
+        print_per_peer(times, order, peers)
+    else:
+        print_ratios(times, order, peers)
+    print_peaks(peaks, order)
+
+
+def print_ratios(times, order, peers):
     peer_name = "/".join(peers) or "peer"
     print(f"{'operation':<16} {'records':>9} {'reelix':>11} {peer_name:>11} {'ratio':>7}")
     over = 0
@@ -54,6 +71,22 @@ def main(path):
             over += r > 1.0
         print(f"{op:<16} {size:>9} {ours:>11} {peer:>11} {ratio}")
     print(f"\n{over} ratio(s) over 1.0")
+
+
+def print_peaks(peaks, order):
+    """Peak memory beside the peer's, where the runs measured it."""
+    if not peaks:
+        return
+    print(f"\n{'peak memory':<16} {'records':>9} {'reelix':>11} {'peer':>11} {'ratio':>7}")
+    for op, size in order:
+        p = peaks.get((op, size))
+        if not p or "reelix" not in p:
+            continue
+        other = next((v for side, v in sorted(p.items()) if side != "reelix"), None)
+        ours = f"{p['reelix']:8.1f} MB"
+        peer = f"{other:8.1f} MB" if other is not None else "-"
+        ratio = f"{p['reelix'] / other:7.2f}" if other else ""
+        print(f"{op:<16} {size:>9} {ours:>11} {peer:>11} {ratio}")
 
 
 def print_per_peer(times, order, peers):

@@ -2,22 +2,26 @@
 // the same work on the same records, side by side in one run. Names are
 // <operation>/<reelix|sqlite>/<records>; bench/run prints the ratios.
 //
+// Each run sets up its own state: one that changes files works on a fresh copy made
+// before its timing, so repetitions and --benchmark_enable_random_interleaving give
+// the figures of single runs.
+//
 // Environment: REELIX_BENCH_SIZES (default "10000,100000,1000000") and
 // REELIX_BENCH_DIR (default <temp>/reelix-bench), where the generated catalogues stay
 // between runs.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
-#include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "catalogue_data.h"
+#include "peak_memory.h"
 #include "registration.h"
 #include "storage/index/index.h"
 #include "storage/work/work_area.h"
@@ -35,22 +39,44 @@ std::string upper(std::string s) {
   return s;
 }
 
-// The generated catalogues, made on first use, and a scratch copy of each for the
-// benchmarks that change files.
-class Catalogues : public PristineCatalogues {
+using Catalogues = PristineCatalogues;
+using Copy = CatalogueFiles::Copy;
+
+// A folder of one run's own, emptied before and removed after it. A run that changes
+// files works on copies in it, so that no run sees another's changes, whatever the
+// order of the runs, their repetitions or their interleaving.
+class RunFolder {
  public:
-  using PristineCatalogues::PristineCatalogues;
-  // A copy made once per run and shared by the benchmarks that change it.
-  const CatalogueFiles& scratch(std::uint32_t n) {
-    auto& slot = scratch_[n];
-    if (!slot)
-      slot = std::make_unique<CatalogueFiles>(
-          pristine(n).copy_to(root() / ("scratch-" + std::to_string(n))));
-    return *slot;
+  RunFolder(const Catalogues& c, std::uint32_t n) : dir_(c.root() / ("run-" + std::to_string(n))) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
   }
+  ~RunFolder() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+  const fs::path& path() const { return dir_; }
 
  private:
-  std::map<std::uint32_t, std::unique_ptr<CatalogueFiles>> scratch_;
+  fs::path dir_;
+};
+
+// A fresh copy of the files of one side of the catalogue of n entries, in its own
+// folder. The copy is flushed to disk first, so that its writing back does not land
+// in the timing of a run that flushes files of its own.
+class Scratch {
+ public:
+  Scratch(Catalogues& c, std::uint32_t n, Copy which)
+      : folder_(c, n), files_(c.pristine(n).copy_to(folder_.path(), which)) {
+    ::sync();
+  }
+  const CatalogueFiles& files() const { return files_; }
+
+ private:
+  RunFolder folder_;
+  CatalogueFiles files_;
 };
 
 // The common open: the table, its four indexes in order, title order controlling.
@@ -71,22 +97,10 @@ std::vector<std::string> wanted_titles(std::uint32_t n) {
 
 // ---- building the four indexes ----
 
-// The process's peak resident memory from the moment it is reset: Linux keeps it in
-// /proc/self/status (VmHWM) and resets it on "5" written to /proc/self/clear_refs.
-class PeakMemory {
- public:
-  PeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-  double megabytes() const {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-      if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-  }
-};
-
 void build4_reelix(benchmark::State& state, Catalogues& c, std::uint32_t n) {
-  const CatalogueFiles& files = c.scratch(n);
-  PeakMemory peak;
+  const Scratch scratch(c, n, Copy::ours);
+  const CatalogueFiles& files = scratch.files();
+  const PeakMemory peak;
   for ([[maybe_unused]] auto _ : state) {
     WorkArea area;
     area.open_table(files.table());
@@ -97,9 +111,10 @@ void build4_reelix(benchmark::State& state, Catalogues& c, std::uint32_t n) {
 }
 
 void build4_sqlite_as(benchmark::State& state, Catalogues& c, std::uint32_t n, bool synced) {
-  SqliteDb db(c.scratch(n).sqlite());
+  const Scratch scratch(c, n, Copy::sqlite);
+  SqliteDb db(scratch.files().sqlite());
   if (synced) db.exec("PRAGMA synchronous=FULL");
-  PeakMemory peak;
+  const PeakMemory peak;
   for ([[maybe_unused]] auto _ : state) {
     state.PauseTiming();
     for (const char* name : {"d1", "d2", "d3", "d4"}) db.exec(std::string("DROP INDEX ") + name);
@@ -186,14 +201,16 @@ void skip_sqlite(benchmark::State& state, Catalogues& c, std::uint32_t n) {
 
 // cppcheck-suppress constParameter ; the loop needs a State it can change
 void append_reelix(benchmark::State& state, Catalogues& c, std::uint32_t n) {
+  const Scratch scratch(c, n, Copy::ours);
   WorkArea area;
-  open_catalogue(area, c.scratch(n));
+  open_catalogue(area, scratch.files());
   for ([[maybe_unused]] auto _ : state) area.append_blank();
   area.close();
 }
 
 void append_sqlite(benchmark::State& state, Catalogues& c, std::uint32_t n) {
-  SqliteDb db(c.scratch(n).sqlite());
+  const Scratch scratch(c, n, Copy::sqlite);
+  SqliteDb db(scratch.files().sqlite());
   std::string marks;
   for (std::size_t k = 0; k < kCatalogueFields.size(); ++k) marks += k == 0 ? "?" : ", ?";
   Statement insert(db, "INSERT INTO movie VALUES (" + marks + ")");
@@ -215,8 +232,9 @@ std::string new_title(std::uint32_t i, std::uint32_t n) {
 }
 
 void store_reelix(benchmark::State& state, Catalogues& c, std::uint32_t n) {
+  const Scratch scratch(c, n, Copy::ours);
   WorkArea area;
-  open_catalogue(area, c.scratch(n));
+  open_catalogue(area, scratch.files());
   std::uint32_t i = 0;
   for ([[maybe_unused]] auto _ : state) {
     ++i;
@@ -227,7 +245,8 @@ void store_reelix(benchmark::State& state, Catalogues& c, std::uint32_t n) {
 }
 
 void store_sqlite(benchmark::State& state, Catalogues& c, std::uint32_t n) {
-  SqliteDb db(c.scratch(n).sqlite());
+  const Scratch scratch(c, n, Copy::sqlite);
+  SqliteDb db(scratch.files().sqlite());
   Statement update(db, "UPDATE movie SET title = ?1 WHERE rowid = ?2");
   std::uint32_t i = 0;
   for ([[maybe_unused]] auto _ : state) {
@@ -281,9 +300,11 @@ std::vector<IndexEntry> title_entries(std::uint32_t n) {
   return out;
 }
 
+// cppcheck-suppress constParameter ; the signature all the benchmarks share (BenchFn)
 void index_build(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   const auto entries = title_entries(n);
-  const fs::path path = c.scratch(n).folder() / "TITLE.IDX";
+  const RunFolder folder(c, n);
+  const fs::path path = folder.path() / "TITLE.IDX";
   for ([[maybe_unused]] auto _ : state) {
     state.PauseTiming();
     auto copy = entries;
@@ -313,9 +334,13 @@ void index_walk(benchmark::State& state, Catalogues& c, std::uint32_t n) {
 
 // cppcheck-suppress constParameter ; the loop needs a State it can change
 void index_insert(benchmark::State& state, Catalogues& c, std::uint32_t n) {
-  // The scratch catalogue may have grown in the append benchmark.
-  auto index = IndexFile::open(c.scratch(n).index(1), std::numeric_limits<std::uint32_t>::max());
-  std::uint32_t recno = 4 * n;
+  // A copy of the title index alone: entries for records the table does not have
+  // are for this file only.
+  const RunFolder folder(c, n);
+  const fs::path path = folder.path() / "TITLE.IDX";
+  fs::copy_file(c.pristine(n).index(1), path);
+  auto index = IndexFile::open(path, std::numeric_limits<std::uint32_t>::max());
+  std::uint32_t recno = n;
   for ([[maybe_unused]] auto _ : state) {
     ++recno;
     index.insert(upper(generated_title(recno)), recno);

@@ -22,9 +22,11 @@ void message(Runtime& rt, std::string_view text) {
   present_now(rt);
 }
 
-// Every index file is there, closed cleanly, sound, and was last closed with the
-// table as it stands (another program may have changed it since). Reads the indexes
-// and the table's header only.
+// Every index file is trusted as it stands: there, closed cleanly with the table as it
+// is now (another program may have changed it since), its header and root page sound.
+// Its other pages are checked as they are first read, and a damaged one marks the file
+// for the next start: reading every page here would make a start cost as much as the
+// catalogue is large.
 bool indexes_usable(Runtime& rt) {
   // A first close writes the count of records taken in past the header's old count,
   // so the stamp below is of the table as it will be used.
@@ -35,7 +37,7 @@ bool indexes_usable(Runtime& rt) {
   }();
   for (int order = 1; order <= 4; ++order) {
     auto path = dos_path(rt, index_name(rt, order), "SET INDEX");
-    if (!WorkArea::file_exists(path) || !IndexFile::sound(path, table.count, &table)) return false;
+    if (!IndexFile::trusted(path, table)) return false;
   }
   return true;
 }

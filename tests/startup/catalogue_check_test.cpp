@@ -177,6 +177,51 @@ TEST_F(CatalogueCheck, AnIndexLeftDirtyOrDamagedIsRebuilt) {
   EXPECT_TRUE(IndexFile::sound(file("MOVIE.D2X"), 0));
 }
 
+// A start reads no index past its root: a page damaged deeper down is found when it is
+// first read, its keys never used, and the index is rebuilt at the next start.
+TEST_F(CatalogueCheck, APageDamagedDeepInAnIndexIsCaughtWhenReadAndRebuiltNextStart) {
+  first_run();
+  std::vector<std::string> all;
+  {
+    Table t = Table::open(file("MOVIE.DAT"));
+    for (int r = 0; r < 400; ++r) {  // 119 title entries fill a leaf: four leaves
+      all.push_back("Title " + std::to_string(1000 + r));
+      t.write_field(t.append_blank(), 0, all.back());
+    }
+    t.close();
+  }
+  check_catalogue_files(h.rt);
+  ASSERT_EQ(titles(), all);
+  std::string bytes = testing::read_file(file("MOVIE.D1X"));
+  bytes[2 * 4096 + 100] ^= 0x5A;  // the second leaf, written after the first
+  testing::write_file(file("MOVIE.D1X"), bytes);
+  auto before = index_inodes();
+
+  h.rt.screen.clear();
+  check_catalogue_files(h.rt);
+  EXPECT_EQ(message(), std::string(20, ' ')) << "the damaged leaf is not read at the start";
+  EXPECT_EQ(index_inodes(), before);
+  open_catalogue(h.rt, true);
+  std::vector<std::string> seen;
+  try {
+    for (h.rt.work.go_top(); !h.rt.work.eof(); h.rt.work.skip(1)) {
+      std::string t = h.rt.work.read_field("TITLE");
+      seen.push_back(t.substr(0, t.find_last_not_of(' ') + 1));
+    }
+    ADD_FAILURE() << "the damaged leaf went unnoticed";
+  } catch (const RuntimeFault& e) {
+    EXPECT_EQ(e.info, "index file corrupted");
+  }
+  h.rt.work.close();
+  ASSERT_LT(seen.size(), all.size());
+  EXPECT_EQ(seen, std::vector<std::string>(all.begin(), all.begin() + seen.size()));
+
+  check_catalogue_files(h.rt);
+  EXPECT_EQ(message(), "Creating Index files");
+  EXPECT_EQ(titles(), all);
+  EXPECT_TRUE(IndexFile::sound(file("MOVIE.D1X"), 400));
+}
+
 TEST_F(CatalogueCheck, TheTitleKeyTextDecidesExactly) {
   first_run();
   // Written in capitals: a different text, so all four are rebuilt, silently.

@@ -210,12 +210,13 @@ void check_and_settle(const std::filesystem::path& dir, Model& model,
   WorkArea wa;
   ASSERT_NO_THROW(wa.open_table(dat)) << "the table does not open";
   // As the start-up check does: the indexes must have been closed with the table, or
-  // all four are built anew, from one pass over the table.
+  // all four are built anew, from one pass over the table. It trusts what it reads of
+  // them (header and root), so whatever it lets through is checked whole below.
   const TableStamp table = wa.table_stamp();
   std::vector<WorkArea::IndexToBuild> all;
   int unsound = 0;
   for (std::size_t i = 0; i < paths.size(); ++i) {
-    unsound += IndexFile::sound(paths[i], table.count, &table) ? 0 : 1;
+    unsound += IndexFile::trusted(paths[i], table) ? 0 : 1;
     all.push_back({std::string(catalogue_keys()[i].text), paths[i]});
   }
   if (unsound > 0) wa.build_indexes(all);

@@ -60,6 +60,15 @@ IndexFile IndexFile::open(const std::filesystem::path& path, std::uint32_t max_r
   return IndexFile(std::move(impl));
 }
 
+bool IndexFile::trusted(const std::filesystem::path& path, const TableStamp& table) {
+  try {
+    const IndexFile index = open(path, table.count);
+    return index.table() == table && index.size() == table.count;
+  } catch (const RuntimeFault&) {
+    return false;
+  }
+}
+
 const std::string& IndexFile::key_text() const {
   return usable(impl_).header.key_text;
 }
@@ -116,6 +125,10 @@ void IndexFile::abandon() {
 
 TableStamp IndexFile::table() const {
   return usable(impl_).header.table;
+}
+
+void IndexFile::mark_damaged() {
+  if (impl_) impl_->mark_damaged();
 }
 
 IndexFile::Cursor IndexFile::first() const {

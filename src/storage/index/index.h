@@ -40,16 +40,26 @@ class IndexFile {
                     std::size_t key_length, std::vector<IndexEntry> entries,
                     FaultPlan* faults = nullptr);
 
-  // Opens an index. Checks the header and every page it reads; a file that is dirty
-  // or fails a check (wrong key length, a page past the end, a key count out of
-  // range, a record number above max_recno, a checksum) throws RuntimeFault(database,
-  // "index file corrupted"), at open or when the damaged page is first read.
+  // Opens an index, reading its header and root page only. Checks those at once and
+  // every other page on its first read; a file that is dirty or fails a check (wrong
+  // key length, a page past the end, a key count out of range, a record number above
+  // max_recno, a checksum, a page out of place) throws RuntimeFault(database, "index
+  // file corrupted"), at open or when the damaged page is first read. Damage met after
+  // the open marks the file dirty on disk, so the next start-up rebuilds it, and every
+  // later call on the object throws: no key of a damaged page is ever handed out.
   static IndexFile open(const std::filesystem::path& path, std::uint32_t max_recno,
                         FaultPlan* faults = nullptr);
 
-  // A full check of the whole tree, as the start-up check runs it: false instead of a
-  // throw when anything is wrong (dirty, unreadable, out of order, bad counts), or,
-  // given a table, when the index was not last closed with the table as it is now.
+  // The start-up check, which reads the header and the root page only: true when the
+  // file opens (as open() checks it) and was last closed with `table` as it is now,
+  // holding one entry per record of it, as the work area keeps every index. Its other
+  // pages are checked as they are first read. False, not a throw, when it fails.
+  static bool trusted(const std::filesystem::path& path, const TableStamp& table);
+
+  // A full check of the whole tree, every page read: false instead of a throw when
+  // anything is wrong (dirty, unreadable, out of order, bad counts), or, given a table,
+  // when the index was not last closed with the table as it is now. Tests and repairs
+  // run it; the start-up check runs trusted().
   static bool sound(const std::filesystem::path& path, std::uint32_t max_recno,
                     const TableStamp* table = nullptr);
 
@@ -87,6 +97,10 @@ class IndexFile {
   // be closed, so a changed index stays dirty and is rebuilt at the next start-up.
   void abandon();
   TableStamp table() const;  // as recorded in the file
+  // The caller found the index contradicting its table (a record missing from it): as
+  // with a damaged page, the file is marked dirty on disk for the next start-up to
+  // rebuild, and every later call throws. Closed already, it does nothing.
+  void mark_damaged();
 
   // A position in key order, a value that copies independently. A cursor outlives
   // insert and erase: its next() and prev() then move from the (key, recno) it holds,

@@ -1,6 +1,6 @@
-// IndexFile::sound: the full check of an index file that the start-up check runs:
-// every page reached once, levels, order, bounds, the leaf chain, the free list and
-// the counts in the header.
+// IndexFile::sound: the full check of an index file, for tests and repairs: every
+// page reached once, levels, order, bounds, the leaf chain, the free list and the
+// counts in the header.
 #include <cstring>
 #include <optional>
 #include <string>

@@ -44,9 +44,19 @@ struct IndexFile::Impl {
   Cursor seek(std::string_view target) const;
   Cursor edge(bool at_end) const;
   void step(Cursor& cursor, bool forward) const;
+  // `next` is the leaf after `from` (before it, going back): linked back to it and
+  // continuing the order of the keys.
+  bool follows(const IndexPage& from, std::uint32_t from_no, const IndexPage& next,
+               bool forward) const;
   void load(Cursor& cursor) const;
   void refind(Cursor& cursor, bool forward) const;
   void require_usable() const;
+  // A damaged page, or an entry the table contradicts, was met: nothing more is read
+  // or changed, and a clean file is marked dirty on disk at once, so that the next
+  // start-up, which trusts a clean index, rebuilds it. damaged() then throws
+  // "index file corrupted".
+  void mark_damaged() const;
+  [[noreturn]] void damaged() const;
 
   void insert(const std::string& full);
   bool erase(const std::string& full);
@@ -58,7 +68,7 @@ struct IndexFile::Impl {
   void close(const std::optional<TableStamp>& table);
   void abandon();
 
-  File file;
+  mutable File file;  // const: a search that meets damage marks it on disk
   IndexHeader header;
   IndexLayout layout;
   std::uint32_t max_recno;
@@ -81,6 +91,7 @@ struct IndexFile::Impl {
                                      std::uint32_t& leaf_no) const;
 
   void begin_change();  // every change: cursors look again, the file is marked dirty
+  void store_header(const IndexHeader& h) const;  // page 0, flushed
   void write(std::uint32_t page_no, IndexPage& page);
   std::uint32_t allocate(std::shared_ptr<IndexPage>& page);
   void release(std::uint32_t page_no, IndexPage& page);

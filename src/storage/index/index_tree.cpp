@@ -78,21 +78,40 @@ std::shared_ptr<IndexPage> IndexFile::Impl::page(std::uint32_t page_no, unsigned
   if (auto cached = cache.find(page_no)) {
     // A page taken from the free list or re-linked is re-checked for what it now is.
     if (page_kind(*cached) != (level == 0 ? kLeafPage : kBranchPage) ||
-        page_level(*cached) != level) {
-      broken = true;
-      index_corrupted();
-    }
+        page_level(*cached) != level)
+      damaged();
     return cached;
   }
+  // Every page is checked here, on its first read from the file: the start-up check
+  // reads no more than the header and the root.
   try {
     auto fresh = std::make_shared<IndexPage>(
         read_tree_page(file, header, layout, page_no, level, max_recno));
     cache.put(page_no, fresh);
     return fresh;
-  } catch (const RuntimeFault&) {
-    broken = true;
+  } catch (const RuntimeFault& fault) {
+    if (fault.cause == FaultCause::damaged) damaged();
+    broken = true;  // a failed read: the file may be sound, but this object is done
     throw;
   }
+}
+
+void IndexFile::Impl::mark_damaged() const {
+  if (broken || closed) return;
+  broken = true;
+  if (dirty) return;  // marked already by the change under way
+  IndexHeader marked = header;
+  marked.clean = false;
+  try {
+    store_header(marked);
+  } catch (const RuntimeFault&) {  // NOLINT(bugprone-empty-catch)
+    // The damage is reported all the same; a file left clean is met again next time.
+  }
+}
+
+void IndexFile::Impl::damaged() const {
+  mark_damaged();
+  index_corrupted();
 }
 
 std::shared_ptr<IndexPage> IndexFile::Impl::descend(std::string_view target, Aim aim,
@@ -108,10 +127,8 @@ std::shared_ptr<IndexPage> IndexFile::Impl::descend(std::string_view target, Aim
   const char* high = nullptr;
   auto within = [&](const char* first, const char* last) {
     if ((low != nullptr && std::memcmp(first, low, e) < 0) ||
-        (high != nullptr && std::memcmp(last, high, e) >= 0)) {
-      broken = true;
-      index_corrupted();
-    }
+        (high != nullptr && std::memcmp(last, high, e) >= 0))
+      damaged();
   };
   std::uint32_t no = header.root;
   for (unsigned level = header.height - 1; level > 0; --level) {
@@ -142,10 +159,7 @@ std::shared_ptr<IndexPage> IndexFile::Impl::descend(std::string_view target, Aim
   auto leaf = page(no, 0);
   std::size_t n = page_keys(*leaf);
   if (n == 0) {
-    if (header.height > 1) {
-      broken = true;
-      index_corrupted();
-    }
+    if (header.height > 1) damaged();
   } else {
     within(layout.leaf_entry(*leaf, 0), layout.leaf_entry(*leaf, n - 1));
   }
@@ -240,24 +254,29 @@ void IndexFile::Impl::step(Cursor& c, bool forward) const {
     return;
   }
   auto p = page(to, 0);
-  std::size_t m = page_keys(*p);
-  // The neighbour must point back and continue the order; this also keeps a damaged
-  // chain of leaves from leading a walk round in a circle.
-  bool sound = m > 0 && (forward ? page_prev(*p) : page_link(*p)) == c.page_no_;
-  if (sound) {
-    std::size_t slot = forward ? 0 : m - 1;
-    int order = std::memcmp(layout.leaf_entry(*p, slot), layout.leaf_entry(*c.leaf_, c.slot_),
-                            layout.full_key);
-    sound = forward ? order > 0 : order < 0;
-  }
-  if (!sound) {
-    broken = true;
-    index_corrupted();
-  }
+  // A leaf reached along the chain was not checked against the separators above it,
+  // so it is checked against both its neighbours before any of its keys is handed out:
+  // a key out of place on it is caught here, not after it has been used.
+  const std::uint32_t beyond = forward ? page_link(*p) : page_prev(*p);
+  if (!follows(*c.leaf_, c.page_no_, *p, forward) ||
+      (beyond != 0 && !follows(*p, to, *page(beyond, 0), forward)))
+    damaged();
   c.leaf_ = p;
   c.page_no_ = to;
-  c.slot_ = forward ? 0 : m - 1;
+  c.slot_ = forward ? 0 : page_keys(*p) - 1;
   load(c);
+}
+
+bool IndexFile::Impl::follows(const IndexPage& from, std::uint32_t from_no, const IndexPage& next,
+                              bool forward) const {
+  // The neighbour must point back and continue the order; this also keeps a damaged
+  // chain of leaves from leading a walk round in a circle.
+  const std::size_t n = page_keys(from);
+  const std::size_t m = page_keys(next);
+  if (n == 0 || m == 0 || (forward ? page_prev(next) : page_link(next)) != from_no) return false;
+  const int order = std::memcmp(layout.leaf_entry(next, forward ? 0 : m - 1),
+                                layout.leaf_entry(from, forward ? n - 1 : 0), layout.full_key);
+  return forward ? order > 0 : order < 0;
 }
 
 void IndexFile::Impl::refind(Cursor& c, bool forward) const {
@@ -284,16 +303,20 @@ void IndexFile::Impl::mark_dirty() {
   if (dirty) return;
   try {
     header.clean = false;
-    IndexPage h;
-    encode_header(header, h);
-    file.write(0, std::string_view(h.bytes.data(), kIndexPageSize));
-    file.flush();
+    store_header(header);
   } catch (...) {
     // A header written in part, or not known to be on disk: nothing here is trusted.
     broken = true;
     throw;
   }
   dirty = true;
+}
+
+void IndexFile::Impl::store_header(const IndexHeader& h) const {
+  IndexPage first;
+  encode_header(h, first);
+  file.write(0, std::string_view(first.bytes.data(), kIndexPageSize));
+  file.flush();
 }
 
 void IndexFile::Impl::write(std::uint32_t page_no, IndexPage& p) {
@@ -673,10 +696,7 @@ void IndexFile::Impl::close(const std::optional<TableStamp>& table) {
     if (dirty) file.flush();
     header.clean = true;
     if (table) header.table = *table;
-    IndexPage h;
-    encode_header(header, h);
-    file.write(0, std::string_view(h.bytes.data(), kIndexPageSize));
-    file.flush();
+    store_header(header);
   }
   cache.clear();
   file.close();

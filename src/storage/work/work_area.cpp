@@ -139,7 +139,10 @@ void WorkArea::place_phantom() {
 
 void WorkArea::place(const IndexFile::Cursor& c) {
   const IndexEntry& e = c.entry();
-  if (e.recno < 1 || e.recno > table_.record_count()) corrupted(indexes_[order_ - 1].path);
+  if (e.recno < 1 || e.recno > table_.record_count()) {
+    indexes_[order_ - 1].file.mark_damaged();  // rebuilt at the next start-up
+    corrupted(indexes_[order_ - 1].path);
+  }
   recno_ = e.recno;
   bof_ = false;
   eof_ = false;
@@ -165,7 +168,10 @@ IndexFile::Cursor WorkArea::cursor_here(bool& between) {
     here_ = c;
     return c;
   }
-  if (!table_.deleted(recno_)) corrupted(slot.path);  // a live record missing from its index
+  if (!table_.deleted(recno_)) {  // a live record missing from its index: rebuilt at next start
+    slot.file.mark_damaged();
+    corrupted(slot.path);
+  }
   between = true;
   return on_index(slot.path, [&] { return slot.file.lower_bound(*here_key_, recno_); });
 }

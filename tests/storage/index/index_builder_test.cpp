@@ -86,7 +86,7 @@ TEST_F(SpillingBuild, ATinyMemoryGivesTheSameFilesAndLeavesNoScratchBehind) {
   const auto [whole, whole_writes] = build(IndexBuilder::kDefaultMemory);
   const auto expected_names = names_in(dir_.path());
   const std::size_t descriptors = open_descriptors();
-  const auto [spilled, spilled_writes] = build(4096);  // a run of about 25 keys each
+  const auto [spilled, spilled_writes] = build(4096);  // runs of 13 keys each
 
   EXPECT_GT(spilled_writes, whole_writes);  // the runs went to scratch files
   EXPECT_EQ(spilled, whole);

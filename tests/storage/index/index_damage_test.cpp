@@ -1,6 +1,8 @@
 // Damaged index files: cut short, a byte flipped on any page, left dirty, or with a
 // well-formed checksum over a bad page. Each must be refused as corrupted, at open or
-// on the first read of the bad page, and be reported not sound; none may crash.
+// on the first read of the bad page, before any of its keys is handed out, and be
+// reported not sound; a file found damaged after its open is left marked for the next
+// start-up to rebuild. None may crash.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,30 +36,41 @@ class IndexDamage : public ::testing::Test {
     IndexFile::build(good_, "uppe(title)", kKey, entries);
     good_bytes_ = read_file(good_);
     auto index = IndexFile::open(good_, kRecords);
-    for (auto c = index.first(); c.valid(); c.next()) keys_.push_back(c.entry().key);
-    ASSERT_EQ(keys_.size(), kRecords);
+    for (auto c = index.first(); c.valid(); c.next()) entries_.push_back(c.entry());
+    ASSERT_EQ(entries_.size(), kRecords);
+    for (std::size_t i = 0; i < entries_.size(); i += 10)
+      seeks_.push_back(index.lower_bound(entries_[i].key).entry());
     ASSERT_GT(pages(), 100u);
   }
 
   std::size_t pages() const { return good_bytes_.size() / kIndexPageSize; }
 
   // Uses the damaged file every way the work area does: open, walk both ways, seek
-  // every tenth key (which passes through every branch page).
+  // every tenth key (which passes through every branch page). Every answer before the
+  // fault must be the undamaged file's; once the fault is out the file no longer
+  // opens, so the next start-up rebuilds it.
   void expect_refused(const std::string& bytes, const std::string& what,
                       std::uint32_t max_recno = kRecords) {
     expect_not_sound(bytes, what, max_recno);
+    auto expect_right = [&](const IndexFile::Cursor& c, const IndexEntry& good) {
+      ASSERT_TRUE(c.valid()) << what << ": an entry missing";
+      EXPECT_EQ(c.entry().key, good.key) << what << ": a wrong answer";
+      EXPECT_EQ(c.entry().recno, good.recno) << what << ": a wrong answer";
+    };
     try {
       auto index = IndexFile::open(bad_, max_recno);
-      for (auto c = index.first(); c.valid(); c.next()) {
-      }
-      for (auto c = index.last(); c.valid(); c.prev()) {
-      }
-      for (std::size_t i = 0; i < keys_.size(); i += 10) index.lower_bound(keys_[i]);
+      std::size_t i = 0;
+      for (auto c = index.first(); c.valid(); c.next()) expect_right(c, entries_.at(i++));
+      i = entries_.size();
+      for (auto c = index.last(); c.valid(); c.prev()) expect_right(c, entries_.at(--i));
+      for (std::size_t k = 0; k < seeks_.size(); ++k)
+        expect_right(index.lower_bound(entries_[k * 10].key), seeks_[k]);
       ADD_FAILURE() << what << ": used without a fault";
     } catch (const RuntimeFault& f) {
       EXPECT_EQ(f.kind, FaultKind::database) << what;
       EXPECT_EQ(f.info, "index file corrupted") << what;
     }
+    EXPECT_THROW(IndexFile::open(bad_, max_recno), RuntimeFault) << what << ": trusted again";
   }
 
   void expect_not_sound(const std::string& bytes, const std::string& what,
@@ -81,16 +94,17 @@ class IndexDamage : public ::testing::Test {
   std::filesystem::path good_ = dir_ / "GOOD.D1X";
   std::filesystem::path bad_ = dir_ / "BAD.D1X";
   std::string good_bytes_;
-  std::vector<std::string> keys_;
+  std::vector<IndexEntry> entries_;  // the undamaged file's, in order
+  std::vector<IndexEntry> seeks_;    // its answers to a seek of every tenth key
 };
 
 TEST_F(IndexDamage, TheUndamagedFilePassesEveryUse) {
   EXPECT_TRUE(IndexFile::sound(good_, kRecords));
   auto index = IndexFile::open(good_, kRecords);
-  for (std::size_t i = 0; i < keys_.size(); i += 10) {
-    auto c = index.lower_bound(keys_[i]);
+  for (std::size_t i = 0; i < entries_.size(); i += 10) {
+    auto c = index.lower_bound(entries_[i].key);
     ASSERT_TRUE(c.valid());
-    EXPECT_EQ(c.entry().key, keys_[i]);
+    EXPECT_EQ(c.entry().key, entries_[i].key);
   }
 }
 

@@ -557,6 +557,9 @@ TEST_F(Catalogue, IndexMissingARecordIsAnIndexFault) {
   } catch (const RuntimeFault& e) {
     EXPECT_EQ(e.info, "index file corrupted");
   }
+  wa_.close();
+  const TableStamp now = Table::open(dat(), {}, File::Mode::read_only).stamp();
+  EXPECT_FALSE(IndexFile::trusted(dir_ / "MOVIE.D1X", now)) << "left for the next start-up";
 }
 
 TEST_F(Catalogue, IndexOfAnUnknownExpressionReadsButRefusesChanges) {
@@ -576,12 +579,12 @@ TEST_F(Catalogue, IndexOfAnUnknownExpressionReadsButRefusesChanges) {
   EXPECT_EQ(wa_.record_count(), 1u);  // nothing was written
 }
 
-// How many of the four indexes are sound and were closed with the table as it is now,
-// as the start-up check asks.
+// How many of the four indexes were closed with the table as it is now, as the
+// start-up check asks.
 int indexes_matching(const std::filesystem::path& dir) {
   const TableStamp now = Table::open(dir / "MOVIE.DAT", {}, File::Mode::read_only).stamp();
   return static_cast<int>(std::ranges::count_if(
-      index_paths(dir), [&](const auto& p) { return IndexFile::sound(p, now.count, &now); }));
+      index_paths(dir), [&](const auto& p) { return IndexFile::trusted(p, now); }));
 }
 
 TEST_F(Catalogue, IndexesNoticeATableChangedBehindTheirBack) {
