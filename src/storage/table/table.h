@@ -116,6 +116,7 @@ class Table {
   std::string header_bytes(std::uint32_t count, Date date) const;
   // Records as the file holds them, in the table's own code page.
   std::string raw_records(std::uint32_t first, std::uint32_t n) const;
+  void raw_records_into(std::uint32_t first, std::uint32_t n, std::string& out) const;
 
   // Records read ahead while the table is read in record order (a scan reads a block
   // of records at a time, not one field at a time); a read out of order takes just its
