@@ -1,5 +1,9 @@
 #include "reports/locate_progress.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include "services/colour_spec.h"
 #include "services/long_work.h"
 #include "services/runtime.h"
@@ -14,9 +18,21 @@ LocateProgress::LocateProgress(Runtime& rt)
       after_colour_(expand_colour(rt, "&blue/&grey,&blue/&grey")),
       records_(rt.work.record_count()) {}
 
-bool LocateProgress::operator()(double LOCNUM) {
-  const double share = records_ > 0 ? LOCNUM / records_ * 100 : 0;
-  rt_.screen.say_in(2, 45, str(share, 3) + " % done", text_attr_);
+double LocateProgress::share(double LOCNUM) const {
+  return records_ > 0 ? LOCNUM / records_ * 100 : 0;
+}
+
+bool LocateProgress::show(double LOCNUM) {
+  const double shown = std::round(share(LOCNUM));
+  // The last record that shows the same, found by halving once per number shown.
+  low_ = LOCNUM;
+  high_ = LOCNUM;
+  const double last = std::max(records_, LOCNUM);
+  for (auto step = static_cast<std::uint64_t>(std::max(1.0, records_)); step > 0; step /= 2) {
+    const auto by = static_cast<double>(step);
+    while (high_ + by <= last && std::round(share(high_ + by)) == shown) high_ += by;
+  }
+  rt_.screen.say_in(2, 45, str(share(LOCNUM), 3) + " % done", text_attr_);
   if (rt_.screen.colour() != after_colour_) rt_.screen.set_colour(after_colour_);
   present_if_due(rt_);
   return true;

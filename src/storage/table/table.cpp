@@ -310,8 +310,11 @@ void Table::check_recno(std::uint32_t recno) const {
 }
 
 namespace {
-// How much a sequential read takes in at once.
-constexpr std::size_t kReadAheadBytes = 64 * 1024;
+// What a read in record order takes in at once: the first block small, for a form that
+// steps to the next record, and each block after it twice the one before, up to a size
+// at which a scan of the whole table costs what reading the file costs.
+constexpr std::size_t kReadAheadFirst = 64 * 1024;
+constexpr std::size_t kReadAheadMost = 1U << 20;
 }  // namespace
 
 std::string_view Table::cached_record(std::uint32_t recno) const {
@@ -322,14 +325,20 @@ std::string_view Table::cached_record(std::uint32_t recno) const {
     const bool in_order = ahead_.last != 0 && recno == ahead_.last + 1;
     std::uint32_t n = 1;
     if (in_order) {
+      ahead_.block =
+          ahead_.block == 0 ? kReadAheadFirst : std::min(2 * ahead_.block, kReadAheadMost);
       const auto block =
-          static_cast<std::uint32_t>(std::max<std::size_t>(1, kReadAheadBytes / record_length_));
+          static_cast<std::uint32_t>(std::max<std::size_t>(1, ahead_.block / record_length_));
       n = std::min(block, count_ - recno + 1);
+    } else {
+      ahead_.block = 0;
     }
     const std::size_t bytes = static_cast<std::size_t>(n) * record_length_;
-    ahead_.bytes = file_.read(record_offset(recno), bytes);
+    // The buffer is kept from block to block; only what the read does not fill is cut.
+    ahead_.bytes.resize(bytes);
+    const std::size_t got = file_.read_into(record_offset(recno), ahead_.bytes.data(), bytes);
     // The size was checked at open; a file cut short since is damaged, not blank.
-    if (ahead_.bytes.size() != bytes) {
+    if (got != bytes) {
       ahead_ = ReadAhead{};
       damaged(path(), "record " + std::to_string(recno) + " is cut short");
     }
@@ -385,7 +394,7 @@ std::string_view Table::field_of(std::string_view record, std::size_t i) const {
 }
 
 std::string Table::read_field(std::uint32_t recno, std::size_t i) const {
-  return std::string(field_of(cached_record(recno), i));
+  return std::string(field_view(recno, i));
 }
 
 bool Table::deleted(std::uint32_t recno) const {

@@ -87,6 +87,17 @@ class Table {
   std::string read_records(std::uint32_t first, std::uint32_t n) const;
   std::string_view field_of(std::string_view record, std::size_t i) const;
   std::string read_field(std::uint32_t recno, std::size_t i) const;
+  // The field where the table's read-ahead holds it, for a test of every record that
+  // copies none; valid until the next read or write through this table. A record held
+  // already is found here, in the caller, with no call and no check beyond the field's.
+  std::string_view field_view(std::uint32_t recno, std::size_t i) const {
+    const Field& f = fields_.at(i);
+    const std::uint32_t k = recno - ahead_.first;  // wraps round below the first held
+    if (ahead_.first == 0 || k >= ahead_.count)
+      return cached_record(recno).substr(f.offset, f.width);
+    ahead_.last = recno;
+    return {ahead_.bytes.data() + std::size_t{k} * record_length_ + f.offset, f.width};
+  }
   bool deleted(std::uint32_t recno) const;
 
   // The value is cut or blank-padded to the field's width.
@@ -126,6 +137,7 @@ class Table {
     std::uint32_t first = 0;  // the first record held; 0: none
     std::uint32_t count = 0;
     std::uint32_t last = 0;  // the record read last
+    std::size_t block = 0;   // bytes of the last read in record order; 0: none
   };
   // The record's bytes, deletion flag first; valid until the next read or write.
   std::string_view cached_record(std::uint32_t recno) const;

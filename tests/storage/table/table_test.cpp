@@ -528,5 +528,15 @@ TEST(TableReadAhead, WritesDuringAScanReadBackAsWritten) {
   EXPECT_TRUE(again.deleted(11));
 }
 
+// A scan in record order takes in ever larger blocks, and the last block is short:
+// every record reads back as it stands, however the blocks fall.
+TEST(TableReadAhead, AScanInRecordOrderReadsEveryRecordAcrossItsBlocks) {
+  testing::TempDir dir;
+  testing::write_file(dir / "S.DAT", numbered_records(30000).build());
+  Table t = Table::open(dir / "S.DAT");
+  for (std::uint32_t r = 1; r <= t.record_count(); ++r)
+    ASSERT_EQ(t.field_view(r, 0).substr(0, 6), (std::to_string(r) + "      ").substr(0, 6)) << r;
+}
+
 }  // namespace
 }  // namespace reelix
