@@ -243,7 +243,9 @@ std::string generated_title(std::uint32_t i) {
 
 CatalogueFiles::CatalogueFiles(const fs::path& folder, std::uint32_t n) : folder_(folder), n_(n) {
   const fs::path marker = folder_ / "complete";
-  const std::string stamp = "catalogue v2 " + std::to_string(n) + "\n";
+  // v3: the index files are built with room left in their leaves, as the program
+  // builds them now; catalogues kept from before are made again.
+  const std::string stamp = "catalogue v3 " + std::to_string(n) + "\n";
   {
     std::ifstream in(marker);
     std::string seen;

@@ -1,8 +1,9 @@
 // Record operations on generated catalogues, run headless: opening the pop-up title
 // list at a title, moving its bar one line (a scroll of the list once past the page
 // edge) and one page, looking a title up at the prompt, and deleting one entry with
-// its pack and indexes, the last beside the floor for any pack that rewrites the
-// table: copying MOVIE.DAT once and flushing the copy. Names are
+// its pack and indexes (one at random, and the first record, the worst case), beside
+// the floor for any pack that rewrites the table: copying MOVIE.DAT once as cp does
+// and flushing the copy. Names are
 // <operation>/<reelix|floor>/<records>; bench/run_operations prints the ratios.
 //
 // Environment: REELIX_BENCH_SIZES and REELIX_BENCH_DIR, as for the storage benchmarks.
@@ -130,7 +131,10 @@ void copy_catalogue(const CatalogueFiles& from, const fs::path& to) {
     fs::copy_file(p, to / p.filename());
 }
 
-void delete_one(benchmark::State& state, Catalogues& c, std::uint32_t n) {
+// Deletes one entry and packs, from a fresh copy of the catalogue made outside the
+// timing: the record a title at random leads to, or the first record of the table,
+// behind which every record moves and every index entry is renumbered.
+void delete_entry(benchmark::State& state, Catalogues& c, std::uint32_t n, bool first_record) {
   const CatalogueFiles& files = c.pristine(n);
   const fs::path dir = c.scratch(n);
   std::uint32_t i = 0;
@@ -141,7 +145,10 @@ void delete_one(benchmark::State& state, Catalogues& c, std::uint32_t n) {
     {
       Run run(dir);
       open_catalogue(run.rt, true);
-      run.rt.work.seek(upper(title_at(i++, n)));
+      if (first_record)
+        run.rt.work.go_to(1);
+      else
+        run.rt.work.seek(upper(title_at(i++, n)));
       state.ResumeTiming();
       run.rt.work.mark_deleted();
       run.rt.work.pack();
@@ -153,20 +160,30 @@ void delete_one(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   }
 }
 
-// The floor: MOVIE.DAT read once and written once to a new file, flushed.
+void delete_one(benchmark::State& state, Catalogues& c, std::uint32_t n) {
+  delete_entry(state, c, n, false);
+}
+
+void delete_first(benchmark::State& state, Catalogues& c, std::uint32_t n) {
+  delete_entry(state, c, n, true);
+}
+
+// The floor: MOVIE.DAT copied once to a new file and the copy flushed, as
+// `cp MOVIE.DAT x && sync` does it (cp copies with copy_file_range; the flush is the
+// copy's own, so that other programs' writing back stays out of it).
 void copy_table(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   const fs::path from = c.pristine(n).table();
   const fs::path to = c.scratch(n) / "COPY.DAT";
   fs::create_directories(to.parent_path());
-  std::vector<char> buffer(1 << 16);
   for ([[maybe_unused]] auto _ : state) {
     const int in = ::open(from.c_str(), O_RDONLY);
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0) state.SkipWithError("cannot open");
-    for (ssize_t got; (got = ::read(in, buffer.data(), buffer.size())) > 0;)
-      if (::write(out, buffer.data(), static_cast<std::size_t>(got)) != got)
-        state.SkipWithError("short write");
-    ::fsync(out);
+    for (ssize_t got = 1; got > 0;) {
+      got = ::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
+      if (got < 0) state.SkipWithError("copy failed");
+    }
+    ::fdatasync(out);
     ::close(in);
     ::close(out);
   }
@@ -198,6 +215,8 @@ int main(int argc, char** argv) {
       // Each delete starts from a fresh copy of the catalogue, made outside the timing.
       {"DeleteOne", "reelix", delete_one, benchmark::kMillisecond, false, 5},
       {"DeleteOne", "floor", copy_table, benchmark::kMillisecond, false, 5},
+      {"DeleteFirst", "reelix", delete_first, benchmark::kMillisecond, false, 5},
+      {"DeleteFirst", "floor", copy_table, benchmark::kMillisecond, false, 5},
   };
   for (std::uint32_t n : bench_sizes()) {
     for (const Entry& e : entries) {

@@ -1,6 +1,6 @@
 // The search and the screen listing on generated catalogues, run headless with the
-// progress display drawn for every record: a search of the titles (the "contains"
-// kind) and of the remarks (any of three lines), each beside SQLite's scan with
+// progress display on: a search of the titles (the "contains" kind, one with a few
+// hits and one with none) and of the remarks (any of three lines), each beside SQLite's scan with
 // upper(x) LIKE '%...%' over the same rows and beside the floor, a plain read of the
 // table file; and the time until the first page of the listing is on the screen, in
 // each of the four orders, beside SQLite's first 16 rows by the same index. Names are
@@ -60,6 +60,8 @@ struct SearchCase {
 // Rare enough that the hits fit in a few pages: the time is the scan's.
 constexpr SearchCase kTitleSearch = {'T', "forgotten dragon",
                                      "upper(title) LIKE '%FORGOTTEN DRAGON%'"};
+// Nothing matches: the time from Enter to the end of the scan is the whole search.
+constexpr SearchCase kNoTitleSearch = {'T', "zqx", "upper(title) LIKE '%ZQX%'"};
 // A near miss on the remark lines: every record's three lines are compared in full.
 constexpr SearchCase kRemarksSearch = {
     'M', "poor at the end",
@@ -94,10 +96,11 @@ void search_sqlite(benchmark::State& state, Catalogues& c, std::uint32_t n, cons
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-// The floor of any scan: the table file read once from start to end.
+// The floor of any scan: the table file read once from start to end, in blocks of a
+// megabyte (`dd bs=1M`).
 void read_floor(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   const fs::path table = c.pristine(n).table();
-  std::vector<char> buffer(1 << 16);
+  std::vector<char> buffer(1 << 20);
   for ([[maybe_unused]] auto _ : state) {
     const int fd = ::open(table.c_str(), O_RDONLY | O_CLOEXEC);
     std::size_t total = 0;
@@ -146,7 +149,8 @@ int main(int argc, char** argv) {
   };
   for (std::uint32_t n : bench_sizes()) {
     for (const auto& search :
-         {std::pair{"SearchTitle", &kTitleSearch}, std::pair{"SearchRemarks", &kRemarksSearch}}) {
+         {std::pair{"SearchTitle", &kTitleSearch}, std::pair{"SearchTitleNone", &kNoTitleSearch},
+          std::pair{"SearchRemarks", &kRemarksSearch}}) {
       const auto* s = search.second;
       add(
           search.first, "reelix", n,

@@ -1,5 +1,9 @@
 #include "reports/locate_progress.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include "services/long_work.h"
 #include "services/runtime.h"
 #include "storage/text.h"
@@ -13,11 +17,23 @@ LocateProgress::LocateProgress(Runtime& rt, int col)
 LocateProgress::LocateProgress(Runtime& rt, int col, std::uint32_t of)
     : rt_(rt), col_(col), records_(of) {}
 
-bool LocateProgress::operator()(double LOCNUM) {
-  const double share = records_ > 0 ? LOCNUM / records_ * 100 : 0;
+double LocateProgress::share(double LOCNUM) const {
+  return records_ > 0 ? LOCNUM / records_ * 100 : 0;
+}
+
+bool LocateProgress::show(double LOCNUM) {
+  const double shown = std::round(share(LOCNUM));
+  // The last record that shows the same, found by halving once per number shown.
+  low_ = LOCNUM;
+  high_ = LOCNUM;
+  const double last = std::max(records_, LOCNUM);
+  for (auto step = static_cast<std::uint64_t>(std::max(1.0, records_)); step > 0; step /= 2) {
+    const auto by = static_cast<double>(step);
+    while (high_ + by <= last && std::round(share(high_ + by)) == shown) high_ += by;
+  }
   const Palette& p = rt_.pub.colours;
   use_colour(rt_, {p.WHITE, p.RED});
-  rt_.screen.say(2, col_, str(share, 3) + " % done");
+  rt_.screen.say(2, col_, str(share(LOCNUM), 3) + " % done");
   use_colour(rt_, {p.BLUE, p.GREY});
   present_if_due(rt_);
   return true;

@@ -12,19 +12,29 @@ struct Runtime;
 inline constexpr int kLocfuncCol = 45;
 
 // For a scan: the record count read once, then one call per record, which does what
-// LOCFUNC does; at column `col` of row 2 for a title other than the search's.
+// LOCFUNC does, at column `col` of row 2 for a title other than the search's; the
+// border is written only when its number changes, which is what it shows all the same.
 class LocateProgress {
  public:
   explicit LocateProgress(Runtime& rt, int col = kLocfuncCol);
   // The share of `of` rather than of the records in the file: a listing counts entries,
   // and a record marked deleted is none.
   LocateProgress(Runtime& rt, int col, std::uint32_t of);
-  bool operator()(double LOCNUM);
+  // The share shown only grows with the record number: between the first and the last
+  // record known to show the number on the border, nothing changes and nothing is
+  // drawn, and the colour stays as the last call left it.
+  bool operator()(double LOCNUM) { return (LOCNUM >= low_ && LOCNUM <= high_) || show(LOCNUM); }
 
  private:
+  bool show(double LOCNUM);
+  double share(double LOCNUM) const;  // per cent of the records
+
   Runtime& rt_;
   int col_;
   double records_;
+  // The record numbers known to show what the border shows now; none yet.
+  double low_ = 1;
+  double high_ = 0;
 };
 
 bool LOCFUNC(Runtime& rt, double LOCNUM);

@@ -60,19 +60,61 @@ constexpr std::array<SearchField, 9> kSearchFields{{
 
 constexpr std::array<FieldId, 3> kRemarks = {FieldId::REMARK1, FieldId::REMARK2, FieldId::REMARK3};
 
+// A byte of a field as it compares with the upper-case text searched for: the page's
+// accented letters fold with their capitals as A-Z do.
+char up(char c) {
+  return upper(c);
+}
+
+// Where an upper-case text first starts in a field compared in upper case. Made once
+// for a search, it tests each place from the byte the text would end on, and a byte
+// that cannot end it there moves on by as many places as it rules out (Horspool's
+// rule): a scan does not compare every byte of every record.
+class UpperFinder {
+ public:
+  explicit UpperFinder(std::string_view upper_needle) : needle_(upper_needle) {
+    const std::size_t m = needle_.size();
+    // How far a place may move on by the byte under the text's last byte: past the
+    // text's own last byte, to the nearest place that puts an equal byte of the text
+    // over it. A byte that ends the text moves nothing: the place is compared.
+    std::array<std::size_t, 256> by_letter{};
+    by_letter.fill(m);
+    for (std::size_t j = 0; j + 1 < m; ++j)
+      by_letter[static_cast<unsigned char>(needle_[j])] = m - 1 - j;
+    for (std::size_t b = 0; b < shift_.size(); ++b) {
+      const auto u = static_cast<unsigned char>(up(static_cast<char>(b)));
+      shift_[b] = m > 0 && u == static_cast<unsigned char>(needle_[m - 1]) ? 0 : by_letter[u];
+    }
+    after_match_ = m > 0 ? by_letter[static_cast<unsigned char>(needle_[m - 1])] : 1;
+  }
+
+  // From 0; npos if nowhere.
+  std::size_t find(std::string_view text) const {
+    const std::size_t m = needle_.size();
+    if (m == 0) return 0;
+    for (std::size_t i = 0; i + m <= text.size();) {
+      const std::size_t shift = shift_[static_cast<unsigned char>(text[i + m - 1])];
+      if (shift != 0) {
+        i += shift;
+        continue;
+      }
+      std::size_t k = 0;
+      while (k + 1 < m && up(text[i + k]) == needle_[k]) ++k;
+      if (k + 1 == m) return i;
+      i += after_match_;
+    }
+    return std::string_view::npos;
+  }
+
+ private:
+  std::string needle_;
+  std::array<std::size_t, 256> shift_{};  // by the byte under the text's last byte
+  std::size_t after_match_ = 1;           // when that byte matched but the rest did not
+};
+
 // Where `upper_needle` starts in `text` compared in upper case, from 0; npos if nowhere.
 std::size_t find_upper(std::string_view text, std::string_view upper_needle) {
-  if (upper_needle.empty()) return 0;
-  if (upper_needle.size() > text.size()) return std::string_view::npos;
-  auto up = [](char c) { return upper(c); };
-  const char first = upper_needle[0];
-  for (std::size_t i = 0; i + upper_needle.size() <= text.size(); ++i) {
-    if (up(text[i]) != first) continue;
-    std::size_t k = 1;
-    while (k < upper_needle.size() && up(text[i + k]) == upper_needle[k]) ++k;
-    if (k == upper_needle.size()) return i;
-  }
-  return std::string_view::npos;
+  return UpperFinder(upper_needle).find(text);
 }
 
 // A catalogue field's place in the open table; a table without it is a fault, as
@@ -85,21 +127,22 @@ std::size_t field_number(const Table& t, FieldId id) {
 
 // The record condition of a search of field `f` for SRCH_ITEM (upper case, trimmed):
 // the field equals the text once trimmed and in upper case (tape ID, rating), or
-// contains it in upper case (for Remarks: one of the three lines does). Every record
-// tested, hit or not, shows its progress, so the border reaches 100 on the last one.
+// contains it in upper case (for Remarks: one of the three lines does), each field
+// tested where the table holds it. Every record tested, hit or not, shows its progress,
+// so the border reaches 100 on the last one.
 std::function<bool()> record_condition(WorkArea& work, const SearchField& f,
                                        const std::string& SRCH_ITEM, LocateProgress& progress) {
   const Table& t = work.table();
   switch (f.match) {
     case Match::equals:
       return [&work, &SRCH_ITEM, &progress, field = field_number(t, f.field)] {
-        const bool hit = upper(trim(work.read_field(field))) == SRCH_ITEM;
+        const bool hit = upper(trim(work.field_view(field))) == SRCH_ITEM;
         const bool shown = progress(work.recno());
         return hit && shown;
       };
     case Match::contains:
-      return [&work, &SRCH_ITEM, &progress, field = field_number(t, f.field)] {
-        const bool hit = find_upper(work.read_field(field), SRCH_ITEM) != std::string::npos;
+      return [&work, &progress, finder = UpperFinder(SRCH_ITEM), field = field_number(t, f.field)] {
+        const bool hit = finder.find(work.field_view(field)) != std::string::npos;
         const bool shown = progress(work.recno());
         return hit && shown;
       };
@@ -108,10 +151,10 @@ std::function<bool()> record_condition(WorkArea& work, const SearchField& f,
   }
   std::array<std::size_t, kRemarks.size()> lines{};
   for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = field_number(t, kRemarks[i]);
-  return [&work, &SRCH_ITEM, &progress, lines] {
+  return [&work, &progress, finder = UpperFinder(SRCH_ITEM), lines] {
     bool hit = false;
     for (std::size_t line : lines)
-      hit = hit || find_upper(work.read_field(line), SRCH_ITEM) != std::string::npos;
+      hit = hit || finder.find(work.field_view(line)) != std::string::npos;
     const bool shown = progress(work.recno());
     return hit && shown;
   };

@@ -126,6 +126,27 @@ TEST_F(Search, AccentedLettersMatchInEitherCase) {
     search(c.hot, c.typed, [&] { EXPECT_EQ(page(), c.ids) << c.hot << " " << c.typed; });
 }
 
+TEST_F(Search, FindsTheTextWhereverItStandsInTheField) {
+  // Texts that repeat their own letters, near misses before a hit, a hit in the last
+  // columns of a full field, and a text of one letter.
+  catalogue({{{"TITLE", "Mississippi Burning"}, {"TAPE_ID", "1"}},
+             {{"TITLE", "The Abbabba Abbey"}, {"TAPE_ID", "2"}},
+             {{"TITLE", std::string(29, 'a') + "b"}, {"TAPE_ID", "3"}},
+             {{"TITLE", "Xanadu"}, {"TAPE_ID", "4"}},
+             {{"TITLE", "Xbabab"}, {"TAPE_ID", "5"}}});
+  struct Case {
+    const char* typed;
+    std::vector<std::string> ids;
+  };
+  for (const Case& c :
+       {Case{"ssipp", {"1"}}, Case{"issi", {"1"}}, Case{"SIPPI B", {"1"}}, Case{"abbey", {"2"}},
+        Case{"bbab", {"2"}}, Case{"aaab", {"3"}}, Case{"b", {"1", "2", "3", "5"}},
+        Case{"xanadu", {"4"}}, Case{"adu", {"4"}}, Case{"abab", {"5"}}, Case{"adux", {}},
+        Case{"ba a", {"2"}}, Case{"mississippi burnings", {}}}) {
+    search('T', c.typed, [&] { EXPECT_EQ(page(), c.ids) << c.typed; });
+  }
+}
+
 TEST_F(Search, TheResultsWindowWithAHighlightedHit) {
   catalogue(kTapes);
   search('T', "war", [&] {
@@ -400,6 +421,25 @@ TEST(Locfunc, TheShareOfRecordsRoundedOnTheBorder) {
     EXPECT_EQ(h.attr(2, 45), 0x4F);
   }
   EXPECT_EQ(h.rt.screen.standard(), 0x71) << "blue on grey left current";
+}
+
+TEST(Locfunc, OneScanShowsTheShareOfEachRecordItIsCalledFor) {
+  testing::HeadlessRuntime h;
+  set_palette(h.rt);
+  std::vector<Record> records(200, Record{{"TITLE", "x"}});
+  testing::make_catalogue(h.rt, records);
+  LocateProgress progress(h.rt);
+  struct Case {
+    double n;
+    const char* shown;  // n / 200 * 100, rounded half away from zero
+  };
+  for (const Case& c : {Case{1, "  1 % done"}, Case{2, "  1 % done"}, Case{3, "  2 % done"},
+                        Case{4, "  2 % done"}, Case{99, " 50 % done"}, Case{100, " 50 % done"},
+                        Case{101, " 51 % done"}, Case{5, "  3 % done"}, Case{198, " 99 % done"},
+                        Case{199, "100 % done"}, Case{200, "100 % done"}}) {
+    EXPECT_TRUE(progress(c.n));
+    EXPECT_EQ(h.text(2, 45, 54), c.shown) << c.n;
+  }
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ IndexHeader bulk_load(File& file, const IndexLayout& layout, std::uint64_t n, Me
   };
   std::vector<Node> level;
   std::vector<char> smallest;  // the smallest full key of each leaf
-  std::vector<std::size_t> starts = even_groups(n, layout.leaf_capacity);
+  std::vector<std::size_t> starts = even_groups(n, layout.leaf_fill);
   std::size_t leaves = starts.size() - 1;
   smallest.resize(leaves * e);
   for (std::size_t g = 0; g < leaves; ++g) {

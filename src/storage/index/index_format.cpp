@@ -25,15 +25,65 @@ struct CrcTables {
 
 constexpr CrcTables kCrc;
 
+// The register after `n` zero bytes more, as a table per byte of the register: the
+// CRC is linear, so shifting a stream's value over the bytes that follow it is four
+// lookups. Built from the 32 one-bit registers, each run through n zero bytes.
+struct CrcShift {
+  std::array<std::array<std::uint32_t, 256>, 4> t{};
+
+  constexpr explicit CrcShift(std::size_t n) {
+    std::array<std::uint32_t, 32> bit{};
+    for (std::size_t j = 0; j < 32; ++j) {
+      std::uint32_t c = 1U << j;
+      for (std::size_t k = 0; k < n; ++k) c = (c >> 8) ^ kCrc.t[0][c & 0xFF];
+      bit[j] = c;
+    }
+    for (std::size_t k = 0; k < 4; ++k) {
+      for (std::uint32_t b = 0; b < 256; ++b) {
+        std::uint32_t c = 0;
+        for (std::size_t j = 0; j < 8; ++j)
+          if ((b >> j & 1U) != 0) c ^= bit[8 * k + j];
+        t[k][b] = c;
+      }
+    }
+  }
+
+  constexpr std::uint32_t operator()(std::uint32_t c) const {
+    return t[0][c & 0xFF] ^ t[1][(c >> 8) & 0xFF] ^ t[2][(c >> 16) & 0xFF] ^ t[3][c >> 24];
+  }
+};
+
 #if defined(__x86_64__)
 // A page is checked on every read from disk, so the checksum must cost little next
-// to the read: the SSE 4.2 instruction does 8 bytes a step.
+// to the read. The SSE 4.2 instruction does 8 bytes a step but waits for the step
+// before it; three streams over three thirds of a page keep it busy every cycle, and
+// their values are joined by shifting. A third is a page's bytes 4..4083.
+constexpr std::size_t kStreamBytes = 1360;
+constexpr CrcShift kStreamShift(kStreamBytes);
+
 __attribute__((target("sse4.2"))) std::uint32_t crc32c_sse42(const char* data, std::size_t n) {
   std::uint64_t c = 0xFFFFFFFFU;
+  auto word = [](const char* at) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, at, 8);
+    return w;
+  };
+  while (n >= 3 * kStreamBytes) {
+    std::uint64_t b = 0;
+    std::uint64_t d = 0;
+    for (std::size_t i = 0; i < kStreamBytes; i += 8) {
+      c = __builtin_ia32_crc32di(c, word(data + i));
+      b = __builtin_ia32_crc32di(b, word(data + kStreamBytes + i));
+      d = __builtin_ia32_crc32di(d, word(data + 2 * kStreamBytes + i));
+    }
+    const std::uint32_t ab =
+        kStreamShift(static_cast<std::uint32_t>(c)) ^ static_cast<std::uint32_t>(b);
+    c = kStreamShift(ab) ^ static_cast<std::uint32_t>(d);
+    data += 3 * kStreamBytes;
+    n -= 3 * kStreamBytes;
+  }
   while (n >= 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, data, 8);
-    c = __builtin_ia32_crc32di(c, word);
+    c = __builtin_ia32_crc32di(c, word(data));
     data += 8;
     n -= 8;
   }

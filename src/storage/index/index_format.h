@@ -163,8 +163,9 @@ struct IndexLayout {
         branch_entry(key_len + 8),
         leaf_capacity((kIndexPageSize - index_offset::entries) / full_key),
         branch_capacity((kIndexPageSize - index_offset::entries) / branch_entry),
-        leaf_minimum(leaf_capacity / 2),
-        branch_minimum(branch_capacity / 2) {}
+        leaf_minimum(leaf_capacity / 4),
+        branch_minimum(branch_capacity / 4),
+        leaf_fill(leaf_capacity - leaf_capacity / 10) {}
 
   const char* leaf_entry(const IndexPage& p, std::size_t i) const {
     return p.at(index_offset::entries + i * full_key);
@@ -191,8 +192,14 @@ struct IndexLayout {
   std::size_t branch_entry;
   std::size_t leaf_capacity;
   std::size_t branch_capacity;  // separators; a branch has one child more
+  // A page below its minimum borrows from a neighbour or merges with it. A quarter,
+  // not a half: a split leaves two halves, and a half as the minimum would send the
+  // first erase from either back into a borrow or a merge.
   std::size_t leaf_minimum;
   std::size_t branch_minimum;
+  // The keys a bulk load puts in a leaf: a tenth is left free, so that the first keys
+  // a leaf gains after a build do not split it.
+  std::size_t leaf_fill;
 };
 
 inline char page_kind(const IndexPage& p) {

@@ -47,31 +47,31 @@ void IndexFile::Impl::renumber(const std::vector<std::uint32_t>& removed) {
     begin_change();
     // The pages change underneath the cache and under any cursor: both look again.
     cache.clear();
+    // Each page is checked, renumbered and sealed where it lies in the block read.
     std::string block;
-    IndexPage p;
     for (std::uint32_t first = 1; first < header.page_count; first += kPagesPerRead) {
       const std::uint32_t n = std::min(kPagesPerRead, header.page_count - first);
       const std::size_t bytes = std::size_t{n} * kIndexPageSize;
-      block.resize(bytes);
+      if (block.size() < bytes) block.resize(bytes);
       const std::uint64_t at = std::uint64_t{first} * kIndexPageSize;
       if (file.read_into(at, block.data(), bytes) != bytes) index_corrupted();
       bool block_changed = false;
       for (std::uint32_t k = 0; k < n; ++k) {
         char* raw = block.data() + std::size_t{k} * kIndexPageSize;
-        std::memcpy(p.bytes.data(), raw, kIndexPageSize);
-        if (get32(p.at(index_offset::crc)) != page_crc(p)) index_corrupted();
-        const std::size_t keys = page_keys(p);
+        const std::uint32_t crc = crc32c(raw + 4, kIndexPageSize - 4);
+        if (get32(raw + index_offset::crc) != crc) index_corrupted();
+        const std::size_t keys = get16(raw + index_offset::count);
         bool changed = false;
-        switch (page_kind(p)) {
+        switch (raw[index_offset::kind]) {
           case kLeafPage:
             if (keys > layout.leaf_capacity) index_corrupted();
-            changed = renumber_keys(layout.leaf_entry(p, 0), keys, layout.full_key,
+            changed = renumber_keys(raw + index_offset::entries, keys, layout.full_key,
                                     layout.key_length, removed);
             break;
           case kBranchPage:
             if (keys > layout.branch_capacity) index_corrupted();
-            changed = renumber_keys(layout.pair(p, 0), keys, layout.branch_entry, layout.key_length,
-                                    removed);
+            changed = renumber_keys(raw + index_offset::entries, keys, layout.branch_entry,
+                                    layout.key_length, removed);
             break;
           case kFreePage:
             break;
@@ -79,12 +79,16 @@ void IndexFile::Impl::renumber(const std::vector<std::uint32_t>& removed) {
             index_corrupted();
         }
         if (!changed) continue;
-        seal_page(p);
-        std::memcpy(raw, p.bytes.data(), kIndexPageSize);
+        put32(raw + index_offset::crc, crc32c(raw + 4, kIndexPageSize - 4));
         block_changed = true;
       }
-      if (block_changed) file.write(at, block);
+      if (block_changed) {
+        unflushed = true;
+        file.write(at, std::string_view(block.data(), bytes));
+      }
     }
+    file.flush();
+    unflushed = false;
     ++*epoch;
   } catch (...) {
     broken = true;

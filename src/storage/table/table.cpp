@@ -312,8 +312,11 @@ void Table::check_recno(std::uint32_t recno) const {
 }
 
 namespace {
-// How much a sequential read takes in at once.
-constexpr std::size_t kReadAheadBytes = 64 * 1024;
+// What a read in record order takes in at once: the first block small, for a form that
+// steps to the next record, and each block after it twice the one before, up to a size
+// at which a scan of the whole table costs what reading the file costs.
+constexpr std::size_t kReadAheadFirst = 64 * 1024;
+constexpr std::size_t kReadAheadMost = 1U << 20;
 }  // namespace
 
 std::string_view Table::cached_record(std::uint32_t recno) const {
@@ -324,14 +327,20 @@ std::string_view Table::cached_record(std::uint32_t recno) const {
     const bool in_order = ahead_.last != 0 && recno == ahead_.last + 1;
     std::uint32_t n = 1;
     if (in_order) {
+      ahead_.block =
+          ahead_.block == 0 ? kReadAheadFirst : std::min(2 * ahead_.block, kReadAheadMost);
       const auto block =
-          static_cast<std::uint32_t>(std::max<std::size_t>(1, kReadAheadBytes / record_length_));
+          static_cast<std::uint32_t>(std::max<std::size_t>(1, ahead_.block / record_length_));
       n = std::min(block, count_ - recno + 1);
+    } else {
+      ahead_.block = 0;
     }
     const std::size_t bytes = static_cast<std::size_t>(n) * record_length_;
-    ahead_.bytes = file_.read(record_offset(recno), bytes);
+    // The buffer is kept from block to block; only what the read does not fill is cut.
+    ahead_.bytes.resize(bytes);
+    const std::size_t got = file_.read_into(record_offset(recno), ahead_.bytes.data(), bytes);
     // The size was checked at open; a file cut short since is damaged, not blank.
-    if (ahead_.bytes.size() != bytes) {
+    if (got != bytes) {
       ahead_ = ReadAhead{};
       damaged(path(), "record " + std::to_string(recno) + " is cut short");
     }
@@ -361,13 +370,24 @@ std::string Table::read_records(std::uint32_t first, std::uint32_t n) const {
 }
 
 std::string Table::raw_records(std::uint32_t first, std::uint32_t n) const {
-  if (n == 0) return {};
+  std::string r;
+  raw_records_into(first, n, r);
+  return r;
+}
+
+void Table::raw_records_into(std::uint32_t first, std::uint32_t n, std::string& out) const {
+  if (n == 0) {
+    out.clear();
+    return;
+  }
   check_recno(first);
   if (n > count_ - first + 1) check_recno(count_ + 1);
   const std::size_t bytes = static_cast<std::size_t>(n) * record_length_;
-  std::string r = file_.read(record_offset(first), bytes);
-  if (r.size() != bytes) damaged(path(), "records are cut short");
-  return r;
+  // A buffer used again is not filled again: the read overwrites what it keeps.
+  if (out.size() < bytes) out.resize(bytes);
+  const std::size_t got = file_.read_into(record_offset(first), out.data(), bytes);
+  out.resize(got);
+  if (got != bytes) damaged(path(), "records are cut short");
 }
 
 std::string_view Table::field_of(std::string_view record, std::size_t i) const {
@@ -376,7 +396,7 @@ std::string_view Table::field_of(std::string_view record, std::size_t i) const {
 }
 
 std::string Table::read_field(std::uint32_t recno, std::size_t i) const {
-  return std::string(field_of(cached_record(recno), i));
+  return std::string(field_view(recno, i));
 }
 
 bool Table::deleted(std::uint32_t recno) const {
@@ -459,6 +479,14 @@ std::string Table::header_bytes(std::uint32_t count, Date date) const {
   return h;
 }
 
+namespace {
+// A pack reads the table in large blocks and writes what it keeps in pieces no larger
+// than this, on boundaries of this size in the new file: the page cache then holds the
+// new table in small folios, which a later store of one field dirties cheaply.
+constexpr std::size_t kPackReadBytes = 1U << 20;
+constexpr std::size_t kPackWriteBytes = 64 * 1024;
+}  // namespace
+
 void Table::pack(const RemovedFn& removed) {
   if (!is_open()) throw RuntimeFault(FaultKind::database, "database required");
   const fs::path target = path();
@@ -470,34 +498,47 @@ void Table::pack(const RemovedFn& removed) {
       [&](File& out) {
         out.write(0, header_bytes(0, today));
         std::uint64_t at = header_length_;
-        // Streams a block of records at a time: the table is never held whole.
-        const std::uint32_t block =
-            static_cast<std::uint32_t>(std::max<std::size_t>(1, 65536 / record_length_));
-        std::string chunk;
+        // The records kept move as they are, straight from the block read; only what
+        // `removed` hears is translated.
+        auto put = [&](const char* from, std::size_t n) {
+          while (n > 0) {
+            const std::size_t piece =
+                std::min<std::size_t>(n, kPackWriteBytes - at % kPackWriteBytes);
+            out.write(at, std::string_view(from, piece));
+            at += piece;
+            from += piece;
+            n -= piece;
+          }
+        };
+        const auto block =
+            static_cast<std::uint32_t>(std::max<std::size_t>(1, kPackReadBytes / record_length_));
+        std::string in;
         for (std::uint32_t first = 1; first <= count_; first += block) {
-          std::uint32_t n = std::min(block, count_ - first + 1);
-          // The bytes move as they are; only what `removed` hears is translated.
-          std::string in = raw_records(first, n);
-          chunk.clear();
+          const std::uint32_t n = std::min(block, count_ - first + 1);
+          raw_records_into(first, n, in);
+          std::size_t run = 0;  // where the records kept since the last removed one start
           for (std::uint32_t k = 0; k < n; ++k) {
-            std::string_view r = std::string_view(in).substr(k * record_length_, record_length_);
-            if (r[0] == dbf::deleted_mark) {
-              std::string text(r);
-              page_.to_cp437(text);
-              if (removed) removed(first + k, text);
+            const std::size_t offset = std::size_t{k} * record_length_;
+            if (in[offset] != dbf::deleted_mark) {
+              ++kept;
               continue;
             }
-            chunk += r;
-            ++kept;
+            put(in.data() + run, offset - run);
+            run = offset + record_length_;
+            if (removed) {
+              std::string text = in.substr(offset, record_length_);
+              page_.to_cp437(text);
+              removed(first + k, text);
+            }
           }
-          out.write(at, chunk);
-          at += chunk.size();
+          put(in.data() + run, in.size() - run);
         }
         out.write(at, std::string(1, dbf::file_end));
         out.write(0, header_bytes(kept, today));
       },
       faults);
-  // The old descriptor now names a file that is gone; the table lives on in the new one.
+  // The old descriptor now names a file that is gone; the table lives on in the new one,
+  // which is whole and flushed: there is nothing left for close() to write.
   file_ = File(target, File::Mode::read_write, "PACK", faults);
   header_ = header_bytes(kept, today);
   count_ = kept;
@@ -505,7 +546,7 @@ void Table::pack(const RemovedFn& removed) {
   last_update_ = today;
   clamped_from_.reset();
   adopted_from_.reset();
-  changed_ = true;
+  changed_ = false;
 }
 
 void Table::write_header_count() {

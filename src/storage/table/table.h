@@ -88,6 +88,17 @@ class Table {
   std::string read_records(std::uint32_t first, std::uint32_t n) const;
   std::string_view field_of(std::string_view record, std::size_t i) const;
   std::string read_field(std::uint32_t recno, std::size_t i) const;
+  // The field where the table's read-ahead holds it, for a test of every record that
+  // copies none; valid until the next read or write through this table. A record held
+  // already is found here, in the caller, with no call and no check beyond the field's.
+  std::string_view field_view(std::uint32_t recno, std::size_t i) const {
+    const Field& f = fields_.at(i);
+    const std::uint32_t k = recno - ahead_.first;  // wraps round below the first held
+    if (ahead_.first == 0 || k >= ahead_.count)
+      return cached_record(recno).substr(f.offset, f.width);
+    ahead_.last = recno;
+    return {ahead_.bytes.data() + std::size_t{k} * record_length_ + f.offset, f.width};
+  }
   bool deleted(std::uint32_t recno) const;
 
   // The value is cut or blank-padded to the field's width.
@@ -122,6 +133,7 @@ class Table {
   std::string header_bytes(std::uint32_t count, Date date) const;
   // Records as the file holds them, in the table's own code page.
   std::string raw_records(std::uint32_t first, std::uint32_t n) const;
+  void raw_records_into(std::uint32_t first, std::uint32_t n, std::string& out) const;
 
   // Records read ahead while the table is read in record order (a scan reads a block
   // of records at a time, not one field at a time); a read out of order takes just its
@@ -131,6 +143,7 @@ class Table {
     std::uint32_t first = 0;  // the first record held; 0: none
     std::uint32_t count = 0;
     std::uint32_t last = 0;  // the record read last
+    std::size_t block = 0;   // bytes of the last read in record order; 0: none
   };
   // The record's bytes, deletion flag first; valid until the next read or write.
   std::string_view cached_record(std::uint32_t recno) const;

@@ -342,9 +342,13 @@ std::string WorkArea::read_field(std::string_view name) const {
 }
 
 std::string WorkArea::read_field(std::size_t i) const {
+  return std::string(field_view(i));
+}
+
+std::string_view WorkArea::blank_field(std::size_t i) const {
   const Table& t = open_table_or_fault();
-  if (!on_record()) return std::string(t.field(i).width, ' ');
-  return t.read_field(recno_, i);
+  static const std::string blanks(255, ' ');  // the widest field there can be
+  return std::string_view(blanks).substr(0, t.field(i).width);
 }
 
 bool WorkArea::deleted() const {

@@ -91,6 +91,12 @@ class WorkArea {
   void store_field(std::string_view name, std::string_view value);
   std::string read_field(std::string_view name) const;  // the phantom record is blank
   std::string read_field(std::size_t i) const;
+  // The current record's field where the table holds it, for a test of every record in
+  // a scan: no copy is made. Valid until the work area moves or changes anything; the
+  // phantom record's fields are blank.
+  std::string_view field_view(std::size_t i) const {
+    return on_record() ? table_.field_view(recno_, i) : blank_field(i);
+  }
   bool deleted() const;
   // The mark is the deletion: every open index is marked dirty before it is written
   // and lets go of the record's keys after, so a crash anywhere in between leaves the
@@ -155,6 +161,7 @@ class WorkArea {
     return table_.is_open() && recno_ >= 1 && recno_ <= table_.record_count();
   }
   void need_record(const char* model) const;
+  std::string_view blank_field(std::size_t i) const;  // of the phantom record
   // Every open index anew from one pass; `done` counts those in place so far.
   void rebuild_every_index(std::size_t& done);
   // Best-effort undo of an index change when the table write after it failed.

@@ -1,6 +1,9 @@
 // Pack: the table rewritten without its deleted records, then every open index
 // brought up to date by renumbering in place or by a rebuild from one pass.
 #include <algorithm>
+#include <exception>
+#include <functional>
+#include <thread>
 #include <utility>
 
 #include "storage/file/file.h"
@@ -11,6 +14,43 @@ namespace reelix {
 
 using work_area_detail::on_index;
 using work_area_detail::scan_records;
+
+namespace {
+
+// Runs `each` for 0 .. n-1 and says which ones finished; `first` gets the failure of
+// the lowest that did not. Side by side, each in a thread of its own, all run to their
+// end; in one sequence the first failure ends the run.
+std::vector<bool> run_each(std::size_t n, bool side_by_side,
+                           const std::function<void(std::size_t)>& each,
+                           std::exception_ptr& first) {
+  std::vector<std::exception_ptr> failed(n);
+  std::vector<bool> finished(n, false);
+  auto attempt = [&](std::size_t i) {
+    try {
+      each(i);
+      finished[i] = true;
+    } catch (...) {
+      failed[i] = std::current_exception();
+    }
+  };
+  if (side_by_side && n > 1) {
+    std::vector<std::thread> threads;
+    threads.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) threads.emplace_back(attempt, i);
+    for (std::thread& t : threads) t.join();
+  } else {
+    for (std::size_t i = 0; i < n; ++i) {
+      attempt(i);
+      if (failed[i]) break;
+    }
+  }
+  const auto lowest = std::find_if(failed.begin(), failed.end(),
+                                   [](const std::exception_ptr& e) { return e != nullptr; });
+  if (lowest != failed.end()) first = *lowest;
+  return finished;
+}
+
+}  // namespace
 
 void WorkArea::pack() {
   Table& t = open_table_or_fault();
@@ -35,28 +75,44 @@ void WorkArea::pack() {
     for (std::size_t i = 0; i < indexes_.size(); ++i)
       removed_keys[i].push_back(key_for(indexes_[i], record));
   });
-  std::size_t done = 0;
-  try {
-    if (rebuild_all) rebuild_every_index(done);
-    for (; done < indexes_.size(); ++done) {
-      Slot& slot = indexes_[done];
-      on_index(slot.path, [&] {
-        for (std::size_t k = 0; k < removed.size(); ++k)
-          slot.file.erase(removed_keys[done][k], removed[k]);
-        slot.file.renumber_after_removal(removed);
-      });
+  std::vector<bool> current(indexes_.size(), false);
+  std::exception_ptr failure;
+  if (rebuild_all) {
+    std::size_t done = 0;
+    try {
+      rebuild_every_index(done);
+    } catch (...) {
+      failure = std::current_exception();
     }
-  } catch (...) {
+    std::fill_n(current.begin(), done, true);
+  } else {
+    // Each index is a file of its own, renumbered in a pass over all its pages: they
+    // follow side by side. A test's fault plan counts the calls of all the files in
+    // one sequence, so under one they follow one after another.
+    current = run_each(
+        indexes_.size(), faults_ == nullptr,
+        [&](std::size_t i) {
+          Slot& slot = indexes_[i];
+          on_index(slot.path, [&] {
+            for (std::size_t k = 0; k < removed.size(); ++k)
+              slot.file.erase(removed_keys[i][k], removed[k]);
+            slot.file.renumber_after_removal(removed);
+          });
+        },
+        failure);
+  }
+  if (failure) {
     // The old indexes no longer match the renumbered table, and closing them would
     // mark them clean: they go, and the next start-up builds them anew.
-    for (std::size_t i = done; i < indexes_.size(); ++i) {
+    for (std::size_t i = 0; i < indexes_.size(); ++i) {
+      if (current[i]) continue;
       try {
         File::erase(indexes_[i].path);
       } catch (const RuntimeFault&) {  // NOLINT(bugprone-empty-catch)
         // The fault already on its way is the one to report.
       }
     }
-    throw;
+    std::rethrow_exception(failure);
   }
   go_top();
 }

@@ -11,6 +11,7 @@
 #include "storage/fault.h"
 #include "storage/file/file.h"
 #include "storage/index/index.h"
+#include "storage/index/index_format.h"
 #include "support/temp_dir.h"
 
 namespace reelix {
@@ -235,12 +236,21 @@ TEST(IndexChange, AFailedWriteLeavesTheFileDirtyAndTheObjectRefusing) {
   TempDir dir;
   const auto path = dir / "F.D1X";
   std::vector<IndexEntry> entries;
-  // 480 entries of 34 bytes fill four leaves exactly, so the insert below splits one.
   for (std::uint32_t r = 1; r <= 480; ++r) entries.push_back({"T" + std::to_string(r), r});
-  // Each case fails a different write of that insert: the dirty mark, the neighbour's
-  // back link, the new leaf, the old leaf, the parent.
+  // Each case fails a different write of an insert that splits the first leaf: the
+  // dirty mark, the neighbour's back link, the new leaf, the old leaf, the parent.
   for (std::uint64_t nth = 1; nth <= 5; ++nth) {
     IndexFile::build(path, "uppe(title)", 30, entries);
+    {
+      // A bulk load leaves room in its leaves: keys that sort first fill the first
+      // leaf (page 1) up to what a leaf of 34-byte entries holds.
+      const std::string bytes = read_file(path);
+      const char* first_leaf = bytes.data() + kIndexPageSize;
+      auto index = IndexFile::open(path, 1000);
+      for (std::size_t k = get16(first_leaf + index_offset::count);
+           k < IndexLayout(30).leaf_capacity; ++k)
+        index.insert("T0" + std::to_string(k), static_cast<std::uint32_t>(500 + k));
+    }
     {
       FaultPlan plan;
       auto index = IndexFile::open(path, 1000, &plan);

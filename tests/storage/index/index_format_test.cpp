@@ -20,7 +20,7 @@ TEST(IndexChecksum, BothWaysGiveTheStandardCrc32c) {
   std::mt19937 rng(5);
   std::string bytes(kIndexPageSize, '\0');
   std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<char>(rng()); });
-  for (std::size_t n : {1U, 7U, 8U, 9U, 63U, 4092U, 4096U})
+  for (std::size_t n : {1U, 7U, 8U, 9U, 63U, 4092U, 4093U, 4096U})
     EXPECT_EQ(crc32c(bytes.data() + 1, n - 1), crc32c_portable(bytes.data() + 1, n - 1)) << n;
 }
 

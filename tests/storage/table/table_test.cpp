@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -416,6 +417,40 @@ TEST(Table, PackKeepsLiveRecordsInOrderAndStaysOpen) {
   EXPECT_EQ(read_file(dir / "P.DAT"), expected.build());
 }
 
+// A table of `n` records of one field 100 wide, record r holding r's number; the
+// records in `deleted` are marked deleted.
+DbfBytes numbered_records(std::uint32_t n, const std::set<std::uint32_t>& deleted = {}) {
+  DbfBytes b;
+  b.fields = {{"N", 'C', 100}};
+  for (std::uint32_t r = 1; r <= n; ++r) {
+    std::string text = std::to_string(r);
+    text.resize(100, ' ');
+    b.records.push_back((deleted.count(r) > 0 ? "*" : " ") + text);
+  }
+  return b;
+}
+
+TEST(Table, PackAcrossBlocksKeepsEveryLiveRecordInOrder) {
+  TempDir dir;
+  // 30,000 records of 101 bytes, three megabytes: deletions at the first and last
+  // record, side by side at a megabyte's edge, and a run of them.
+  std::set<std::uint32_t> deleted = {1, 10381, 10382, 10383, 20000, 30000};
+  for (std::uint32_t r = 15000; r < 15700; ++r) deleted.insert(r);
+  write_file(dir / "B.DAT", numbered_records(30000, deleted).build());
+  Table t = Table::open(dir / "B.DAT", fixed_today(kClosed));
+  t.pack();
+  t.close();
+  DbfBytes expected = numbered_records(0);
+  for (const std::string& r : numbered_records(30000).records)
+    if (deleted.count(static_cast<std::uint32_t>(std::stoul(r.substr(1)))) == 0)
+      expected.records.push_back(r);
+  expected.year = 127;
+  expected.month = 1;
+  expected.day = 2;
+  expected.language_driver = 0x01;  // a header that named no page is marked 437
+  EXPECT_EQ(read_file(dir / "B.DAT"), expected.build());
+}
+
 // The program's text is code page 437; a table marked with another page is read and
 // written through it, and a mark it cannot translate gets no byte it does not mean.
 TEST(Table, TextGoesThroughTheCodePageTheTableIsMarkedWith) {
@@ -529,6 +564,16 @@ TEST(TableReadAhead, WritesDuringAScanReadBackAsWritten) {
   Table again = Table::open(dir / "T.DAT");
   EXPECT_EQ(again.read_field(10, 0), "TEN  ");
   EXPECT_TRUE(again.deleted(11));
+}
+
+// A scan in record order takes in ever larger blocks, and the last block is short:
+// every record reads back as it stands, however the blocks fall.
+TEST(TableReadAhead, AScanInRecordOrderReadsEveryRecordAcrossItsBlocks) {
+  testing::TempDir dir;
+  testing::write_file(dir / "S.DAT", numbered_records(30000).build());
+  Table t = Table::open(dir / "S.DAT");
+  for (std::uint32_t r = 1; r <= t.record_count(); ++r)
+    ASSERT_EQ(t.field_view(r, 0).substr(0, 6), (std::to_string(r) + "      ").substr(0, 6)) << r;
 }
 
 }  // namespace
