@@ -63,7 +63,8 @@ IndexFile IndexFile::open(const std::filesystem::path& path, std::uint32_t max_r
 bool IndexFile::trusted(const std::filesystem::path& path, const TableStamp& table) {
   try {
     const IndexFile index = open(path, table.count);
-    return index.table() == table && index.size() == table.count;
+    // Records marked deleted have no entries, so an index may hold fewer than the table.
+    return index.table() == table && index.size() <= table.count;
   } catch (const RuntimeFault&) {
     return false;
   }

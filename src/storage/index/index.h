@@ -52,7 +52,7 @@ class IndexFile {
 
   // The start-up check, which reads the header and the root page only: true when the
   // file opens (as open() checks it) and was last closed with `table` as it is now,
-  // holding one entry per record of it, as the work area keeps every index. Its other
+  // holding no more entries than it has records (those marked deleted have none). Its other
   // pages are checked as they are first read. False, not a throw, when it fails.
   static bool trusted(const std::filesystem::path& path, const TableStamp& table);
 

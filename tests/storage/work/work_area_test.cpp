@@ -596,6 +596,12 @@ TEST_F(Catalogue, IndexesNoticeATableChangedBehindTheirBack) {
   wa_.store_field("TYPE", "Drama");
   wa_.close();
   EXPECT_EQ(indexes_matching(dir_.path()), 4);
+  // A record marked deleted has no entries, and the indexes closed with it still match.
+  open_catalogue(wa_, dir_.path());
+  wa_.go_bottom();
+  wa_.mark_deleted();
+  wa_.close();
+  EXPECT_EQ(indexes_matching(dir_.path()), 4) << "a start after a delete cut off rebuilds";
 
   // Another program appends a record, as python3-dbf does.
   {
