@@ -249,16 +249,17 @@ void Merge::step(std::size_t run) {
   RunCursor& c = cursors_[run];
   ended_[run] = c.advance(e_) ? 0 : 1;
   if (ended_[run] != 0) return;
-  std::array<char, 8> head{};
-  std::memcpy(head.data(), c.key.data(), std::min<std::size_t>(8, e_));
-  heads_[run] = load_big_endian(head.data());
+  std::array<char, kHead> head{};
+  std::memcpy(head.data(), c.key.data(), std::min(kHead, e_));
+  heads_[run] = {load_big_endian(head.data()), load_big_endian(head.data() + 8)};
 }
 
 bool Merge::before(std::size_t a, std::size_t b) const {
   if (ended_[a] != 0) return false;
   if (ended_[b] != 0) return true;
   if (heads_[a] != heads_[b]) return heads_[a] < heads_[b];
-  return e_ > 8 && std::memcmp(cursors_[a].key.data() + 8, cursors_[b].key.data() + 8, e_ - 8) < 0;
+  return e_ > kHead && std::memcmp(cursors_[a].key.data() + kHead, cursors_[b].key.data() + kHead,
+                                   e_ - kHead) < 0;
 }
 
 const char* Merge::next() {

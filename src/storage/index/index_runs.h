@@ -4,6 +4,7 @@
 // stream and refuses the same full key twice. Private to the index build.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -55,7 +56,7 @@ struct RunCursor {
 
 // The keys of all runs in one ascending stream; the same full key twice throws. The
 // runs meet in a tournament of losers: a key costs one comparison a level of the
-// tree, most of them decided by the first eight bytes of the keys, held as a number.
+// tree, most of them decided by the first sixteen bytes of the keys, held as numbers.
 class Merge {
  public:
   Merge(std::vector<RunCursor> cursors, std::size_t e);
@@ -67,11 +68,13 @@ class Merge {
 
   std::vector<RunCursor> cursors_;
   std::size_t e_;
-  std::vector<std::uint64_t> heads_;  // each run's key's first bytes, big-endian
+  static constexpr std::size_t kHead = 16;
+  using Head = std::array<std::uint64_t, 2>;  // a key's first kHead bytes, big-endian
+  std::vector<Head> heads_;                   // each run's current key's
   std::vector<char> ended_;
   std::vector<std::size_t> losers_;  // [0]: the winner; [n]: the loser at node n
   std::string previous_;
-  std::uint64_t previous_head_ = 0;
+  Head previous_head_{};
   bool started_ = false;
 };
 
