@@ -258,6 +258,16 @@ void File::flush() {
   }
 }
 
+void File::expect_random_access() const {
+  if (fd_ >= 0) (void)::posix_fadvise(fd_, 0, 0, POSIX_FADV_RANDOM);
+}
+
+void File::will_read(std::uint64_t offset, std::size_t n) const {
+  if (fd_ >= 0 && n > 0)
+    (void)::posix_fadvise(fd_, static_cast<off_t>(offset), static_cast<off_t>(n),
+                          POSIX_FADV_WILLNEED);
+}
+
 void File::close() {
   if (fd_ < 0) return;
   int fd = std::exchange(fd_, -1);

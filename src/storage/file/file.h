@@ -73,6 +73,14 @@ class File {
   void write(std::uint64_t offset, std::string_view bytes);
   void truncate(std::uint64_t size);
   void flush();  // fdatasync
+  // Advice to the system, which may take it or not (neither is a fault). The file is
+  // read a page or a record at a time, here and there: nothing is read ahead, and what
+  // is read stays in the page cache in pages of its own. A large piece of the cache
+  // (what reading ahead makes) costs a walk over all its blocks on every write into
+  // it, however small: a store into a table read ahead costs many times its bytes.
+  void expect_random_access() const;
+  // The bytes at offset are what a pass in order reads next: they may be read now.
+  void will_read(std::uint64_t offset, std::size_t n) const;
   void close();
 
   // Renames `from` over `to` and flushes the folder, so the new name survives a power

@@ -29,7 +29,10 @@ namespace reelix {
 
 namespace {
 
-// Writes pages in ascending order through a buffer, so a build costs few large writes.
+// Writes pages in ascending order through a buffer, so a build costs few writes. Not
+// larger ones: the page cache keeps what a write puts down in pieces as large as the
+// write, and every later write of one page into such a piece walks all its blocks
+// (stores after a build in 64 KiB writes cost a quarter less than after 256 KiB ones).
 class PageWriter {
  public:
   explicit PageWriter(File& file) : file_(file) { buffer_.reserve(kBatch * kIndexPageSize); }
@@ -47,7 +50,7 @@ class PageWriter {
   }
 
  private:
-  static constexpr std::size_t kBatch = 64;
+  static constexpr std::size_t kBatch = 16;
   File& file_;
   std::string buffer_;
   std::uint64_t offset_ = kIndexPageSize;  // page 0, the header, comes last

@@ -163,6 +163,7 @@ Table Table::open(const fs::path& path, TodayFn today, File::Mode mode, FaultPla
   t.file_ =
       File(path, mode == File::Mode::read_only ? File::Mode::read_only : File::Mode::read_write,
            "USE", faults);
+  t.file_.expect_random_access();
   t.today_ = std::move(today);
   t.read_only_ = mode == File::Mode::read_only;
   const std::uint64_t size = t.file_.size();
@@ -347,6 +348,9 @@ std::string_view Table::cached_record(std::uint32_t recno) const {
     page_.to_cp437(ahead_.bytes);
     ahead_.first = recno;
     ahead_.count = n;
+    // The next block of a pass in record order may come in meanwhile.
+    if (in_order && recno - 1 + n < count_)
+      file_.will_read(record_offset(recno + n), std::min(2 * ahead_.block, kReadAheadMost));
   }
   ahead_.last = recno;
   return std::string_view(ahead_.bytes)
@@ -388,6 +392,9 @@ void Table::raw_records_into(std::uint32_t first, std::uint32_t n, std::string& 
   const std::size_t got = file_.read_into(record_offset(first), out.data(), bytes);
   out.resize(got);
   if (got != bytes) damaged(path(), "records are cut short");
+  // A block is read in a pass in record order: the next one may come in meanwhile.
+  const std::uint32_t after = std::min(n, count_ - (first + n - 1));
+  file_.will_read(record_offset(first + n), std::size_t{after} * record_length_);
 }
 
 std::string_view Table::field_of(std::string_view record, std::size_t i) const {
@@ -540,6 +547,7 @@ void Table::pack(const RemovedFn& removed) {
   // The old descriptor now names a file that is gone; the table lives on in the new one,
   // which is whole and flushed: there is nothing left for close() to write.
   file_ = File(target, File::Mode::read_write, "PACK", faults);
+  file_.expect_random_access();
   header_ = header_bytes(kept, today);
   count_ = kept;
   ahead_ = ReadAhead{};

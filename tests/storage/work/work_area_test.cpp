@@ -15,6 +15,7 @@
 #include "platform/drive_letters.h"
 #include "storage/catalogue_fixture.h"
 #include "storage/fault.h"
+#include "storage/index/index_format.h"
 #include "storage/text.h"
 #include "support/cp437_text.h"
 #include "support/temp_dir.h"
@@ -411,6 +412,46 @@ TEST_F(Catalogue, PackRenumbersIndexesThatSpanManyPages) {
     for (const auto& p : index_paths(dir_.path()))
       EXPECT_TRUE(IndexFile::sound(p, kRecords)) << p.filename() << ", " << c.removed.size();
     std::filesystem::remove(dat());
+  }
+}
+
+// The indexes follow a pack side by side. One found damaged on the way is reported by
+// name and removed, to be built anew at the next start-up; the others follow all the
+// same and close clean with the new table.
+TEST_F(Catalogue, APackThatMeetsADamagedIndexReportsItAndTheOthersFollow) {
+  static std::vector<std::string> titles;
+  if (titles.empty())
+    for (int i = 0; i < 600; ++i) titles.push_back("Title " + std::to_string(i));
+  std::vector<Movie> movies(titles.size());
+  std::transform(titles.begin(), titles.end(), movies.begin(),
+                 [](const std::string& t) { return Movie{t.c_str()}; });
+  make(movies);
+  wa_.close();
+  // A leaf that neither opening nor the first record's entry reaches: a bulk load
+  // writes the leaves first, in key order, and record 1 ("Title 0") is in the first.
+  const auto damaged = dir_ / "MOVIE.D3X";
+  std::string bytes = read_file(damaged);
+  bytes[3 * kIndexPageSize + 100] = static_cast<char>(~bytes[3 * kIndexPageSize + 100]);
+  write_file(damaged, bytes);
+  wa_.open_table(dat());
+  for (const auto& p : index_paths(dir_.path())) wa_.add_index(p);
+  wa_.go_to(1);
+  wa_.mark_deleted();
+  try {
+    wa_.pack();
+    ADD_FAILURE() << "the damaged index went unnoticed";
+  } catch (const RuntimeFault& e) {
+    EXPECT_EQ(e.info, "index file corrupted");
+    EXPECT_EQ(e.operand, "MOVIE.D3X");
+  }
+  wa_.close();
+  EXPECT_FALSE(std::filesystem::exists(damaged));
+  const TableStamp table = Table::open(dat()).stamp();
+  EXPECT_EQ(table.count, 599u);
+  for (const auto& p : index_paths(dir_.path())) {
+    if (p == damaged) continue;
+    EXPECT_EQ(index_disagreement(dat(), p), "") << p.filename();
+    EXPECT_TRUE(IndexFile::sound(p, table.count, &table)) << p.filename();
   }
 }
 
