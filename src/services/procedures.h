@@ -6,7 +6,6 @@
 #include <exception>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace reelix {
@@ -17,7 +16,7 @@ class ProcStack {
   std::string current() const { return names_.empty() ? "<startup>" : names_.back(); }
   std::size_t depth() const { return names_.size(); }
 
-  void push(std::string name) { names_.push_back(std::move(name)); }
+  void push(const std::string& name) { names_.push_back(name); }
   void pop(bool unwinding);
 
   // The procedure the last exception left first, or the running one when no guard
@@ -31,8 +30,9 @@ class ProcStack {
 
 class Proc {
  public:
-  Proc(ProcStack& stack, std::string name) : stack_(stack), uncaught_(std::uncaught_exceptions()) {
-    stack_.push(std::move(name));
+  Proc(ProcStack& stack, const std::string& name)
+      : stack_(stack), uncaught_(std::uncaught_exceptions()) {
+    stack_.push(name);
   }
   ~Proc() { stack_.pop(std::uncaught_exceptions() > uncaught_); }
   Proc(const Proc&) = delete;
