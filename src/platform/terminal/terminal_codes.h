@@ -50,7 +50,7 @@ struct TerminalCodes {
 // address -1.
 bool cap_present(const char* cap);
 
-// A terminfo string without its padding specifications ("$<5>"): the terminals this
+// A terminfo string without its padding marks ("$<5>"): the terminals this
 // runs on use flow control or need none.
 std::string without_padding(const char* cap);
 
