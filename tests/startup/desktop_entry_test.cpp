@@ -1,5 +1,5 @@
 // The desktop menu entry as a launcher runs it: its Exec line read by the rules of the
-// freedesktop.org desktop entry rules and started on a terminal. The catalogue is made in
+// freedesktop.org desktop entry format and started on a terminal. The catalogue is made in
 // $XDG_DATA_HOME/reelix, or ~/.local/share/reelix when that is unset, never in the
 // folder the launcher happens to be in.
 #include <gtest/gtest.h>
