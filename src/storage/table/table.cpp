@@ -458,6 +458,9 @@ namespace {
 // new table in small folios, which a later store of one field dirties cheaply.
 constexpr std::size_t kPackReadBytes = 1U << 20;
 constexpr std::size_t kPackWriteBytes = 64 * 1024;
+// The disk is set to write what the pack has written every so often, not only at the
+// flush that ends it: copying and writing to disk then go on side by side.
+constexpr std::uint64_t kPackWritebackBytes = 8U << 20;
 }  // namespace
 
 void Table::pack(const RemovedFn& removed) {
@@ -471,6 +474,7 @@ void Table::pack(const RemovedFn& removed) {
       [&](File& out) {
         out.write(0, header_bytes(0, today));
         std::uint64_t at = header_length_;
+        std::uint64_t written_back = 0;  // where the disk was last set to write up to
         // The records kept move as they are, straight from the block read; only what
         // `removed` hears is translated.
         auto put = [&](const char* from, std::size_t n) {
@@ -481,6 +485,10 @@ void Table::pack(const RemovedFn& removed) {
             at += piece;
             from += piece;
             n -= piece;
+          }
+          if (at - written_back >= kPackWritebackBytes) {
+            out.start_writeback(written_back, at - written_back);
+            written_back = at;
           }
         };
         const auto block =

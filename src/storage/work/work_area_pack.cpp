@@ -55,10 +55,19 @@ std::vector<bool> run_each(std::size_t n, bool side_by_side,
 void WorkArea::pack() {
   Table& t = open_table_or_fault();
   for (const Slot& slot : indexes_) key_of(slot);  // every index can be rebuilt
+  // Each index is a file of its own: they are marked and brought along side by side.
+  // A test's fault plan counts the calls of all the files in one sequence, so under
+  // one they go one after another.
+  const bool side_by_side = faults_ == nullptr;
   // Every index is marked dirty before the table is renumbered, so a crash between
   // the new table and the last index brought up to date leaves the stale ones to be
   // rebuilt.
-  for (Slot& slot : indexes_) on_index(slot.path, [&] { slot.file.mark_dirty(); });
+  std::exception_ptr failure;
+  run_each(
+      indexes_.size(), side_by_side,
+      [&](std::size_t i) { on_index(indexes_[i].path, [&] { indexes_[i].file.mark_dirty(); }); },
+      failure);
+  if (failure) std::rethrow_exception(failure);
   // A few removed records are taken out of each index and the numbers behind them
   // renumbered in place; past a share of the table a rebuild from it is cheaper.
   const std::size_t most = std::max<std::size_t>(64, t.record_count() / 64);
@@ -76,7 +85,6 @@ void WorkArea::pack() {
       removed_keys[i].push_back(key_for(indexes_[i], record));
   });
   std::vector<bool> current(indexes_.size(), false);
-  std::exception_ptr failure;
   if (rebuild_all) {
     std::size_t done = 0;
     try {
@@ -86,11 +94,8 @@ void WorkArea::pack() {
     }
     std::fill_n(current.begin(), done, true);
   } else {
-    // Each index is a file of its own, renumbered in a pass over all its pages: they
-    // follow side by side. A test's fault plan counts the calls of all the files in
-    // one sequence, so under one they follow one after another.
     current = run_each(
-        indexes_.size(), faults_ == nullptr,
+        indexes_.size(), side_by_side,
         [&](std::size_t i) {
           Slot& slot = indexes_[i];
           on_index(slot.path, [&] {
