@@ -335,7 +335,10 @@ std::string_view Table::cached_record(std::uint32_t recno) const {
       ahead_.block = 0;
     }
     const std::size_t bytes = static_cast<std::size_t>(n) * record_length_;
+    // Nothing is held until the read has put it down (a read that fails holds nothing).
     // The buffer is kept from block to block; only what the read does not fill is cut.
+    ahead_.first = 0;
+    ahead_.count = 0;
     ahead_.bytes.resize(bytes);
     const std::size_t got = file_.read_into(record_offset(recno), ahead_.bytes.data(), bytes);
     // The size was checked at open; a file cut short since is damaged, not blank.
