@@ -5,7 +5,6 @@
 // to its left and at or below those to its right, and mapping q the same way keeps it
 // so, whether q is still a record or one of the removed.
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "storage/index/index_impl.h"

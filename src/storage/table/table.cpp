@@ -456,8 +456,8 @@ std::string Table::header_bytes(std::uint32_t count, Date date) const {
 }
 
 namespace {
-// A pack reads the table in large blocks and writes what it keeps in pieces no larger
-// than this, on boundaries of this size in the new file: the page cache then holds the
+// A pack reads the table a megabyte at a time and writes what it keeps in pieces of
+// at most 64 KiB, on 64 KiB boundaries of the new file: the page cache then holds the
 // new table in small folios, which a later store of one field dirties cheaply.
 constexpr std::size_t kPackReadBytes = 1U << 20;
 constexpr std::size_t kPackWriteBytes = 64 * 1024;
