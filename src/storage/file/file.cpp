@@ -268,6 +268,12 @@ void File::will_read(std::uint64_t offset, std::size_t n) const {
                           POSIX_FADV_WILLNEED);
 }
 
+void File::start_writeback(std::uint64_t offset, std::uint64_t n) const {
+  if (fd_ >= 0 && n > 0)
+    (void)::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(n),
+                            SYNC_FILE_RANGE_WRITE);
+}
+
 void File::close() {
   if (fd_ < 0) return;
   int fd = std::exchange(fd_, -1);

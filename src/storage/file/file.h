@@ -81,6 +81,10 @@ class File {
   void expect_random_access() const;
   // The bytes at offset are what a pass in order reads next: they may be read now.
   void will_read(std::uint64_t offset, std::size_t n) const;
+  // Starts writing the n bytes at offset to disk and does not wait for them, so that a
+  // long write and the disk work side by side and the flush that ends it has little
+  // left to wait for. Only a flush says the bytes are on disk, and reports a failure.
+  void start_writeback(std::uint64_t offset, std::uint64_t n) const;
   void close();
 
   // Renames `from` over `to` and flushes the folder, so the new name survives a power

@@ -81,9 +81,9 @@ class IndexFile {
   void set_max_recno(std::uint32_t max_recno);            // the table grew: raises the check limit
   // The table lost the records `removed` (their entries already erased) and the rest
   // moved up: every record number behind a removed one drops by the removed ones
-  // before it. One pass over the pages, rewritten in place under the dirty mark and
-  // flushed, so that the close has only the clean mark left to write; the order of the
-  // entries does not change, so nothing moves between pages.
+  // before it. One pass over the pages, rewritten in place under the dirty mark, and
+  // the disk set to write them at once, so that the close has little left to flush;
+  // the order of the entries does not change, so nothing moves between pages.
   void renumber_after_removal(std::vector<std::uint32_t> removed);
   // Marks the file dirty on disk, flushed, as its first change would, and changes
   // nothing else: before the table this index describes changes under it (a pack), so

@@ -75,7 +75,6 @@ struct IndexFile::Impl {
   mutable IndexPageCache cache{kIndexCacheLeaves, kIndexCacheBranches};
   std::shared_ptr<std::uint64_t> epoch = std::make_shared<std::uint64_t>(0);
   bool dirty = false;
-  bool unflushed = false;  // pages written since the last flush
   mutable bool broken = false;
   bool closed = false;
 

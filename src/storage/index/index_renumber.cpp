@@ -5,7 +5,6 @@
 // to its left and at or below those to its right, and mapping q the same way keeps it
 // so, whether q is still a record or one of the removed.
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "storage/index/index_impl.h"
@@ -82,13 +81,11 @@ void IndexFile::Impl::renumber(const std::vector<std::uint32_t>& removed) {
         put32(raw + index_offset::crc, crc32c(raw + 4, kIndexPageSize - 4));
         block_changed = true;
       }
-      if (block_changed) {
-        unflushed = true;
-        file.write(at, std::string_view(block.data(), bytes));
-      }
+      if (block_changed) file.write(at, std::string_view(block.data(), bytes));
     }
-    file.flush();
-    unflushed = false;
+    // The close flushes the pages before it marks the file clean; the disk may write
+    // them from now on, so that the flush has little left to wait for.
+    file.start_writeback(0, std::uint64_t{header.page_count} * kIndexPageSize);
     ++*epoch;
   } catch (...) {
     broken = true;

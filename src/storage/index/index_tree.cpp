@@ -321,7 +321,6 @@ void IndexFile::Impl::store_header(const IndexHeader& h) const {
 
 void IndexFile::Impl::write(std::uint32_t page_no, IndexPage& p) {
   seal_page(p);
-  unflushed = true;
   file.write(std::uint64_t{page_no} * kIndexPageSize,
              std::string_view(p.bytes.data(), kIndexPageSize));
 }
@@ -694,7 +693,7 @@ void IndexFile::Impl::close(const std::optional<TableStamp>& table) {
   const bool restamp = table && *table != header.table && !broken;
   if ((dirty && !broken) || restamp) {
     // Pages first, then the clean mark, so a clean mark never covers unwritten pages.
-    if (dirty && unflushed) file.flush();
+    if (dirty) file.flush();
     header.clean = true;
     if (table) header.table = *table;
     store_header(header);

@@ -337,7 +337,10 @@ std::string_view Table::cached_record(std::uint32_t recno) const {
       ahead_.block = 0;
     }
     const std::size_t bytes = static_cast<std::size_t>(n) * record_length_;
+    // Nothing is held until the read has put it down (a read that fails holds nothing).
     // The buffer is kept from block to block; only what the read does not fill is cut.
+    ahead_.first = 0;
+    ahead_.count = 0;
     ahead_.bytes.resize(bytes);
     const std::size_t got = file_.read_into(record_offset(recno), ahead_.bytes.data(), bytes);
     // The size was checked at open; a file cut short since is damaged, not blank.
@@ -487,11 +490,14 @@ std::string Table::header_bytes(std::uint32_t count, Date date) const {
 }
 
 namespace {
-// A pack reads the table in large blocks and writes what it keeps in pieces no larger
-// than this, on boundaries of this size in the new file: the page cache then holds the
+// A pack reads the table a megabyte at a time and writes what it keeps in pieces of
+// at most 64 KiB, on 64 KiB boundaries of the new file: the page cache then holds the
 // new table in small folios, which a later store of one field dirties cheaply.
 constexpr std::size_t kPackReadBytes = 1U << 20;
 constexpr std::size_t kPackWriteBytes = 64 * 1024;
+// The disk is set to write what the pack has written every so often, not only at the
+// flush that ends it: copying and writing to disk then go on side by side.
+constexpr std::uint64_t kPackWritebackBytes = 8U << 20;
 }  // namespace
 
 void Table::pack(const RemovedFn& removed) {
@@ -505,6 +511,7 @@ void Table::pack(const RemovedFn& removed) {
       [&](File& out) {
         out.write(0, header_bytes(0, today));
         std::uint64_t at = header_length_;
+        std::uint64_t written_back = 0;  // where the disk was last set to write up to
         // The records kept move as they are, straight from the block read; only what
         // `removed` hears is translated.
         auto put = [&](const char* from, std::size_t n) {
@@ -515,6 +522,10 @@ void Table::pack(const RemovedFn& removed) {
             at += piece;
             from += piece;
             n -= piece;
+          }
+          if (at - written_back >= kPackWritebackBytes) {
+            out.start_writeback(written_back, at - written_back);
+            written_back = at;
           }
         };
         const auto block =

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -23,12 +24,12 @@ namespace {
 std::vector<bool> run_each(std::size_t n, bool side_by_side,
                            const std::function<void(std::size_t)>& each,
                            std::exception_ptr& first) {
+  // One slot each, written by one thread each.
   std::vector<std::exception_ptr> failed(n);
-  std::vector<bool> finished(n, false);
+  std::size_t attempted = n;
   auto attempt = [&](std::size_t i) {
     try {
       each(i);
-      finished[i] = true;
     } catch (...) {
       failed[i] = std::current_exception();
     }
@@ -36,17 +37,28 @@ std::vector<bool> run_each(std::size_t n, bool side_by_side,
   if (side_by_side && n > 1) {
     std::vector<std::thread> threads;
     threads.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) threads.emplace_back(attempt, i);
+    std::size_t started = 0;
+    try {
+      for (; started < n; ++started) threads.emplace_back(attempt, started);
+    } catch (const std::system_error&) {  // NOLINT(bugprone-empty-catch)
+      // No thread to be had: what has none runs here, beside those that have one.
+    }
+    for (std::size_t i = started; i < n; ++i) attempt(i);
     for (std::thread& t : threads) t.join();
   } else {
     for (std::size_t i = 0; i < n; ++i) {
       attempt(i);
-      if (failed[i]) break;
+      if (failed[i]) {
+        attempted = i + 1;
+        break;
+      }
     }
   }
   const auto lowest = std::find_if(failed.begin(), failed.end(),
                                    [](const std::exception_ptr& e) { return e != nullptr; });
   if (lowest != failed.end()) first = *lowest;
+  std::vector<bool> finished(n, false);
+  for (std::size_t i = 0; i < attempted; ++i) finished[i] = !failed[i];
   return finished;
 }
 
@@ -55,10 +67,19 @@ std::vector<bool> run_each(std::size_t n, bool side_by_side,
 void WorkArea::pack() {
   Table& t = open_table_or_fault();
   for (const Slot& slot : indexes_) key_of(slot);  // every index can be rebuilt
+  // Each index is a file of its own: they are marked and brought along side by side.
+  // A test's fault plan counts the calls of all the files in one sequence, so under
+  // one they go one after another.
+  const bool side_by_side = faults_ == nullptr;
   // Every index is marked dirty before the table is renumbered, so a crash between
   // the new table and the last index brought up to date leaves the stale ones to be
   // rebuilt.
-  for (Slot& slot : indexes_) on_index(slot.path, [&] { slot.file.mark_dirty(); });
+  std::exception_ptr failure;
+  run_each(
+      indexes_.size(), side_by_side,
+      [&](std::size_t i) { on_index(indexes_[i].path, [&] { indexes_[i].file.mark_dirty(); }); },
+      failure);
+  if (failure) std::rethrow_exception(failure);
   // A few removed records are taken out of each index and the numbers behind them
   // renumbered in place; past a share of the table a rebuild from it is cheaper.
   const std::size_t most = std::max<std::size_t>(64, t.record_count() / 64);
@@ -76,7 +97,6 @@ void WorkArea::pack() {
       removed_keys[i].push_back(key_for(indexes_[i], record));
   });
   std::vector<bool> current(indexes_.size(), false);
-  std::exception_ptr failure;
   if (rebuild_all) {
     std::size_t done = 0;
     try {
@@ -86,11 +106,8 @@ void WorkArea::pack() {
     }
     std::fill_n(current.begin(), done, true);
   } else {
-    // Each index is a file of its own, renumbered in a pass over all its pages: they
-    // follow side by side. A test's fault plan counts the calls of all the files in
-    // one sequence, so under one they follow one after another.
     current = run_each(
-        indexes_.size(), faults_ == nullptr,
+        indexes_.size(), side_by_side,
         [&](std::size_t i) {
           Slot& slot = indexes_[i];
           on_index(slot.path, [&] {
