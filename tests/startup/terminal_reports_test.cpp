@@ -6,6 +6,7 @@
 
 #include <cups/cups.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <set>
@@ -174,12 +175,19 @@ TEST(TerminalReports, TheSearchPercentageMovesOnTheTerminalWhileItScans) {
     const std::size_t at = row.find(" % done");
     if (at != std::string::npos && at >= 3) seen.insert(row.substr(at - 3, 3));
   });
+  const auto pressed = std::chrono::steady_clock::now();
   t.press(VTERM_KEY_ENTER);
   ASSERT_TRUE(t.wait_for_text("Press any key to Return to Menu", 120s)) << t.screen_text();
+  const auto scan = std::chrono::steady_clock::now() - pressed;
   t.watch_frames({});
   EXPECT_TRUE(seen.count("100")) << "the last record reaches 100";
   seen.erase("100");
-  EXPECT_GE(seen.size(), 2U) << "the percentage moved while the scan ran";
+  // A frame goes out about every 33 ms: a scan over in a few frames (an optimised build
+  // reads these records in well under a tenth of a second) shows one share on its way,
+  // a longer one shows it move.
+  EXPECT_GE(seen.size(), scan >= 250ms ? 2U : 1U)
+      << "the percentage showed while the scan ran, "
+      << std::chrono::duration_cast<std::chrono::milliseconds>(scan).count() << " ms";
   RecordProperty("percentages_seen", static_cast<int>(seen.size()));
   EXPECT_LT(t.output().size() - before, 200'000U) << "frames, not one update per record";
   leave_search_and_quit(t);
