@@ -164,7 +164,8 @@ Cp437Fault append_cp437_of_utf8(std::string& out, std::string_view utf8) {
 
 // One byte more than is read: fill() puts a quote after the bytes read, which ends
 // every scan, so a scan needs no test of the end on each byte.
-CsvReader::CsvReader(std::istream& in) : in_(in), buffer_(kBufferBytes + 1) {}
+CsvReader::CsvReader(std::istream& in, std::size_t first_line)
+    : in_(in), buffer_(kBufferBytes + 1), line_(first_line) {}
 
 bool CsvReader::fill() {
   if (!in_) return false;
@@ -248,12 +249,6 @@ bool CsvReader::quoted(std::string& value, std::size_t opened_on, bool& plain) {
 
 bool CsvReader::next(Row& row) {
   if (!problem_.empty()) return false;
-  if (!started_) {
-    started_ = true;
-    if (peek() == 0xEF && end_ - at_ >= 3 && buffer_[at_ + 1] == '\xBB' &&
-        buffer_[at_ + 2] == '\xBF')
-      at_ += 3;
-  }
   while (line_end()) {
   }
   if (peek() == kEnd) {

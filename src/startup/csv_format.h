@@ -35,12 +35,12 @@ struct Cp437Fault {
 };
 Cp437Fault append_cp437_of_utf8(std::string& out, std::string_view utf8);
 
-// The rows of a CSV read from a stream, a buffer at a time. Lines that hold nothing
-// are passed over; CR LF, LF and a lone CR all end a line. A UTF-8 byte-order mark at
-// the start is dropped.
+// The rows of a CSV read from a stream, a buffer at a time: a whole file without a
+// byte-order mark, or a piece of one (csv_pieces.h) that starts on line `first_line`.
+// Lines that hold nothing are passed over; CR LF, LF and a lone CR all end a line.
 class CsvReader {
  public:
-  explicit CsvReader(std::istream& in);
+  explicit CsvReader(std::istream& in, std::size_t first_line = 1);
 
   struct Row {
     std::size_t line = 0;  // the line of the file it starts on, 1 for the first
@@ -75,8 +75,7 @@ class CsvReader {
   std::vector<char> buffer_;
   std::size_t at_ = 0;
   std::size_t end_ = 0;
-  std::size_t line_ = 1;
-  bool started_ = false;
+  std::size_t line_;
   std::string problem_;
 };
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <future>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 #include "entry/field_rules.h"
 #include "platform/terminal/normal_screen_text.h"
@@ -14,6 +16,7 @@
 #include "services/runtime.h"
 #include "startup/catalogue_check.h"
 #include "startup/csv_format.h"
+#include "startup/csv_pieces.h"
 #include "storage/catalogue_schema.h"
 #include "storage/fault.h"
 #include "storage/text.h"
@@ -28,7 +31,6 @@ constexpr std::size_t kMostProblems = 20;
 constexpr std::size_t kFieldCount = catalogue::kFields.size();
 constexpr std::size_t kRecordLength = 1 + catalogue::kRecordWidth;
 constexpr std::size_t kBlockBytes = 4096 * kRecordLength;
-constexpr std::size_t kBatchRows = 1024;
 // Adding one row to the four indexes costs about what a hundred records add to a
 // build of all four from the table: past that share a build is the cheaper way.
 constexpr std::uint64_t kInsertsPerBuild = 100;
@@ -102,49 +104,55 @@ std::string field_fault(FieldId id, FieldFault fault, std::string_view given) {
   return {};
 }
 
-class RowReader {
- public:
-  explicit RowReader(ImportRows& out) : out_(out) {}
+void note(ImportRows& out, std::string text) {
+  ++out.problem_count;
+  if (out.problems.size() < kMostProblems) out.problems.push_back(std::move(text));
+}
 
-  void problem(std::size_t line, std::string_view column, const std::string& what) {
-    std::string text = "line " + std::to_string(line);
-    if (!column.empty()) text += ", " + std::string(column);
-    note(text + ": " + what);
-  }
-  void note(std::string text) {
-    ++out_.problem_count;
-    if (out_.problems.size() < kMostProblems) out_.problems.push_back(std::move(text));
-  }
+void problem(ImportRows& out, std::size_t line, std::string_view column, const std::string& what) {
+  std::string text = "line " + std::to_string(line);
+  if (!column.empty()) text += ", " + std::string(column);
+  note(out, text + ": " + what);
+}
 
-  // The header row: a known field name per column, none twice, the title among them.
-  bool header(const CsvReader::Row& row) {
-    std::array<bool, kFieldCount> seen{};
-    bool good = true;
-    for (const std::string& given : row.values) {
-      const std::optional<FieldId> id = field_named(upper(trim(given)));
-      if (!id) {
-        problem(row.line, {}, "unknown column " + in_quotes(given));
-        good = false;
-        continue;
-      }
-      const auto i = static_cast<std::size_t>(*id);
-      if (seen[i]) {
-        problem(row.line, {}, "column " + std::string(catalogue::name(*id)) + " twice");
-        good = false;
-      }
-      seen[i] = true;
-      columns_.push_back(*id);
+using Columns = std::vector<FieldId>;
+
+// The header row: a known field name per column, none twice, the title among them.
+std::optional<Columns> header_columns(ImportRows& out, const CsvReader::Row& row) {
+  std::array<bool, kFieldCount> seen{};
+  Columns columns;
+  bool good = true;
+  for (const std::string& given : row.values) {
+    const std::optional<FieldId> id = field_named(upper(trim(given)));
+    if (!id) {
+      problem(out, row.line, {}, "unknown column " + in_quotes(given));
+      good = false;
+      continue;
     }
-    if (good && !seen[static_cast<std::size_t>(FieldId::TITLE)]) {
-      problem(row.line, {}, "no TITLE column, and every entry needs a title");
+    const auto i = static_cast<std::size_t>(*id);
+    if (seen[i]) {
+      problem(out, row.line, {}, "column " + std::string(catalogue::name(*id)) + " twice");
       good = false;
     }
-    return good;
+    seen[i] = true;
+    columns.push_back(*id);
   }
+  if (good && !seen[static_cast<std::size_t>(FieldId::TITLE)]) {
+    problem(out, row.line, {}, "no TITLE column, and every entry needs a title");
+    good = false;
+  }
+  if (!good) return std::nullopt;
+  return columns;
+}
+
+// Checks the rows under the header into records, or names what is wrong with them.
+class RowChecker {
+ public:
+  RowChecker(ImportRows& out, const Columns& columns) : out_(out), columns_(columns) {}
 
   void entry(const CsvReader::Row& row) {
     if (row.values.size() != columns_.size()) {
-      problem(row.line, {},
+      problem(out_, row.line, {},
               std::to_string(row.values.size()) + " values, where the header names " +
                   std::to_string(columns_.size()) + " columns");
       return;
@@ -166,7 +174,7 @@ class RowReader {
         text_.clear();
         const Cp437Fault f = append_cp437_of_utf8(text_, given);
         if (f.kind != Cp437Fault::Kind::none) {
-          problem(row.line, catalogue::name(id), text_fault(f));
+          problem(out_, row.line, catalogue::name(id), text_fault(f));
           good = false;
           continue;
         }
@@ -175,7 +183,7 @@ class RowReader {
       const std::span<char> field(records.data() + start + kOffsets[static_cast<std::size_t>(id)],
                                   catalogue::size(id));
       if (const FieldFault f = check_field_value(id, text, field); f != FieldFault::none) {
-        problem(row.line, catalogue::name(id), field_fault(id, f, given));
+        problem(out_, row.line, catalogue::name(id), field_fault(id, f, given));
         good = false;
       }
     }
@@ -188,9 +196,49 @@ class RowReader {
 
  private:
   ImportRows& out_;
-  std::vector<FieldId> columns_;
+  const Columns& columns_;
   std::string text_;
 };
+
+// A piece of text read as a stream, without a copy.
+class TextStream : std::streambuf, public std::istream {
+ public:
+  explicit TextStream(std::string& text) : std::istream(this) {
+    setg(text.data(), text.data(), text.data() + text.size());
+  }
+};
+
+// One piece of the file, read and checked; `broken` names a fault of the format that
+// ended the reading, which the rows after it are not read past.
+struct PieceRows {
+  ImportRows rows;
+  std::string broken;
+};
+
+PieceRows check_piece(const Columns& columns, CsvPieces::Piece piece) {
+  PieceRows out;
+  RowChecker checker(out.rows, columns);
+  TextStream in(piece.text);
+  CsvReader csv(in, piece.line);
+  CsvReader::Row row;
+  while (csv.next(row)) checker.entry(row);
+  out.broken = csv.problem();
+  return out;
+}
+
+// The rows of a later piece after those of the pieces before it; only problems are
+// kept once there is one.
+void take(ImportRows& out, ImportRows&& piece) {
+  out.count += piece.count;
+  out.problem_count += piece.problem_count;
+  for (std::string& p : piece.problems)
+    if (out.problems.size() < kMostProblems) out.problems.push_back(std::move(p));
+  if (out.problem_count > 0) {
+    out.blocks.clear();
+    return;
+  }
+  for (std::string& block : piece.blocks) out.blocks.push_back(std::move(block));
+}
 
 // The records in the layout of the table they go to, field by field into its fields
 // of the same names; nothing when that is the catalogue's own layout.
@@ -257,43 +305,60 @@ void add_one_by_one(Runtime& rt, const std::vector<std::string>& blocks) {
   rt.work.close();
 }
 
+// The pieces read and checked side by side, and taken in the file's order, none past a
+// fault of the format, which is returned.
+std::string check_pieces(ImportRows& out, CsvPieces& pieces, const Columns& columns,
+                         std::size_t piece_bytes) {
+  const std::size_t most = std::max(2U, std::thread::hardware_concurrency());
+  std::deque<std::future<PieceRows>> running;
+  std::string broken;
+  const auto take_first = [&] {
+    PieceRows done = running.front().get();
+    running.pop_front();
+    if (broken.empty()) {
+      take(out, std::move(done.rows));
+      broken = std::move(done.broken);
+    }
+  };
+  CsvPieces::Piece piece;
+  while (broken.empty() && pieces.next(piece, piece_bytes)) {
+    if (running.size() == most) take_first();
+    running.push_back(
+        std::async(std::launch::async, check_piece, std::cref(columns), std::move(piece)));
+  }
+  while (!running.empty()) take_first();
+  return broken;
+}
+
 }  // namespace
 
-ImportRows read_import_rows(std::istream& in) {
+ImportRows read_import_rows(std::istream& in, std::size_t piece_bytes) {
   ImportRows out;
-  RowReader rows(out);
-  CsvReader csv(in);
-  // The file is read a batch of rows ahead, on a thread of its own, while the rows read
-  // before are checked: the reading and the checking take about as long as each other.
-  // Only one thread at a time uses the reader.
-  std::vector<CsvReader::Row> current;
-  std::vector<CsvReader::Row> ahead;
-  // The rows of a batch are kept and filled again by the next, so that their values
-  // keep the room they have grown.
-  const auto read_batch = [&csv](std::vector<CsvReader::Row>& batch) {
-    std::size_t n = 0;
-    for (; n < kBatchRows; ++n) {
-      if (n == batch.size()) batch.emplace_back();
-      if (!csv.next(batch[n])) break;
+  CsvPieces pieces(in);
+  CsvPieces::Piece piece;
+  std::string broken;
+  // The header is the first row, looked for a line at a time; a piece that holds more
+  // (a file whose lines end in CR alone is one piece) is read on.
+  bool headed = false;
+  std::optional<Columns> columns;
+  while (!headed && broken.empty() && pieces.next(piece, 1)) {
+    TextStream text(piece.text);
+    CsvReader csv(text, piece.line);
+    CsvReader::Row row;
+    headed = csv.next(row);
+    if (headed) columns = header_columns(out, row);
+    if (columns) {
+      RowChecker checker(out, *columns);
+      while (csv.next(row)) checker.entry(row);
     }
-    return n;
-  };
-  std::size_t n = read_batch(current);
-  if (n == 0) {
-    if (csv.problem().empty())
-      rows.problem(1, {}, "nothing there, where a header row should name the columns");
-  } else if (rows.header(current[0])) {
-    for (std::size_t from = 1; n > 0; from = 0) {
-      // A batch that is not full was the file's last.
-      const bool more = n == kBatchRows;
-      std::future<std::size_t> next;
-      if (more) next = std::async(std::launch::async, read_batch, std::ref(ahead));
-      for (std::size_t i = from; i < n; ++i) rows.entry(current[i]);
-      n = more ? next.get() : 0;
-      std::swap(current, ahead);
-    }
+    broken = csv.problem();
   }
-  if (!csv.problem().empty()) rows.note(csv.problem());
+  if (!headed && broken.empty())
+    problem(out, 1, {}, "nothing there, where a header row should name the columns");
+  if (columns && broken.empty()) broken = check_pieces(out, pieces, *columns, piece_bytes);
+  if (broken.empty() && pieces.bad())
+    broken = "line " + std::to_string(pieces.line()) + ": the file could not be read to its end";
+  if (!broken.empty()) note(out, broken);
   if (out.problem_count > 0) {
     out.blocks.clear();
     out.count = 0;

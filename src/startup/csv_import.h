@@ -25,8 +25,11 @@ struct ImportRows {
   std::size_t problem_count = 0;  // all of them
 };
 
-// Reads and checks every row; nothing is written anywhere.
-ImportRows read_import_rows(std::istream& in);
+// Reads and checks every row; nothing is written anywhere. The file is cut into pieces
+// of whole rows of about `piece_bytes`, read and checked side by side; what comes out
+// does not depend on their size.
+inline constexpr std::size_t kImportPieceBytes = std::size_t{1} << 20;
+ImportRows read_import_rows(std::istream& in, std::size_t piece_bytes = kImportPieceBytes);
 
 // Appends checked rows to the catalogue, which the caller holds the lock of, making
 // it first when there is none. Many rows go to the table at once under one count, and

@@ -47,13 +47,22 @@ std::string e_acute(int n) {
 const std::string kHead = "TITLE,YEAR,SPEED,RATING,MINUTES,REMARK1\r\n";
 const std::string kGood = "Alien,1979,SP,R,117,\r\n";
 
+// The file read in pieces of a line (or a row) each, of a few rows, and whole.
+constexpr std::size_t kPieceSizes[] = {1, 30, kImportPieceBytes};
+
+ImportRows read_in_pieces(const std::string& csv, std::size_t piece_bytes) {
+  std::istringstream in(csv);
+  return read_import_rows(in, piece_bytes);
+}
+
 TEST_P(BadImport, NamesEachProblemAndKeepsNoRow) {
-  std::istringstream in(GetParam().csv);
-  const ImportRows rows = read_import_rows(in);
-  EXPECT_EQ(rows.problems, GetParam().problems);
-  EXPECT_EQ(rows.problem_count, GetParam().problems.size());
-  EXPECT_EQ(rows.count, 0u);
-  EXPECT_TRUE(rows.blocks.empty());
+  for (const std::size_t bytes : kPieceSizes) {
+    const ImportRows rows = read_in_pieces(GetParam().csv, bytes);
+    EXPECT_EQ(rows.problems, GetParam().problems) << bytes;
+    EXPECT_EQ(rows.problem_count, GetParam().problems.size()) << bytes;
+    EXPECT_EQ(rows.count, 0u) << bytes;
+    EXPECT_TRUE(rows.blocks.empty()) << bytes;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,7 +106,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {"line 2: text after the closing quote of a value"}},
         BadFile{"a quote never closed",
                 kHead + kGood + "\"Alien,1979,SP,R,117,\r\n" + kGood,
-                {"line 3: a quote opened here is never closed"}}));
+                {"line 3: a quote opened here is never closed"}},
+        BadFile{"lines that end in CR alone",
+                "TITLE,YEAR\rAlien,1979\r\rAliens,19x9\r",
+                {"line 4, YEAR: \"19x9\" is not a number"}},
+        BadFile{"lines that end in CR alone among others",
+                "TITLE,YEAR\rAlien,1979\r\nAlien,1979\r\rAlien,1979\r\nAliens,19x9\r\n",
+                {"line 6, YEAR: \"19x9\" is not a number"}},
+        BadFile{"rows after a break of the format are not read",
+                kHead + "\"Alien\r\n2\",1979,SP,R,117,\r\n" + kGood + "A\"b\r\n" + kGood +
+                    "Aliens,19x9,SP,R,137,\r\n",
+                {"line 2, TITLE: holds a line break",
+                 "line 5: a quote inside a value that does not begin with one"}},
+        BadFile{"a break in the header row",
+                "TITLE,\"YEAR\r\n" + kGood,
+                {"line 1: a quote opened here is never closed"}}));
 
 TEST(BadImport, ListsTheFirstTwentyProblemsAndCountsTheRest) {
   std::string csv = "TITLE,YEAR\r\n";
@@ -107,6 +130,37 @@ TEST(BadImport, ListsTheFirstTwentyProblemsAndCountsTheRest) {
   ASSERT_EQ(rows.problems.size(), 20u);
   EXPECT_EQ(rows.problems.back(), "line 21, YEAR: \"year\" is not a number");
   EXPECT_EQ(rows.problem_count, 25u);
+}
+
+std::string records_of(const ImportRows& rows) {
+  std::string all;
+  for (const std::string& block : rows.blocks) all += block;
+  return all;
+}
+
+// Row ends of every kind, blank lines, a byte-order mark and quoted commas and quotes:
+// the same records whatever the pieces.
+TEST(Import, RecordsDoNotDependOnThePieces) {
+  const std::string rows = "\"A, \"\"b\"\"\",1\r\nB,2\n\nC,\"3\"\"\"\r\rD,\"4\"";
+  struct File {
+    std::string csv;
+    std::uint32_t count;
+  };
+  const File files[] = {
+      {"\xEF\xBB\xBFTITLE,REMARK1\r\n" + rows, 4},
+      {"\r\n\r\nTITLE,REMARK1\r" + rows + "\r\n", 4},
+      {"TITLE,REMARK1\n" + std::string(100, '\n') + "E,5\n", 1},
+  };
+  for (const File& f : files) {
+    const ImportRows whole = read_in_pieces(f.csv, kImportPieceBytes);
+    EXPECT_EQ(whole.problems, std::vector<std::string>{}) << f.csv;
+    EXPECT_EQ(whole.count, f.count) << f.csv;
+    for (const std::size_t bytes : kPieceSizes) {
+      const ImportRows pieces = read_in_pieces(f.csv, bytes);
+      EXPECT_EQ(pieces.count, whole.count) << bytes;
+      EXPECT_EQ(records_of(pieces), records_of(whole)) << bytes;
+    }
+  }
 }
 
 // The values as the form would have left them: columns found by name in any order and

@@ -185,7 +185,8 @@ TEST(TerminalReports, TheSearchPercentageMovesOnTheTerminalWhileItScans) {
   // A frame goes out about every 33 ms: a scan over in a few frames (an optimised build
   // reads these records in well under a tenth of a second) shows one share on its way,
   // a longer one shows it move.
-  EXPECT_GE(seen.size(), scan >= 250ms ? 2U : 1U)
+  constexpr std::chrono::milliseconds kFewFrames(250);
+  EXPECT_GE(seen.size(), scan >= kFewFrames ? 2U : 1U)
       << "the percentage showed while the scan ran, "
       << std::chrono::duration_cast<std::chrono::milliseconds>(scan).count() << " ms";
   RecordProperty("percentages_seen", static_cast<int>(seen.size()));
