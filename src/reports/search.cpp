@@ -15,6 +15,7 @@
 #include "platform/key_codes.h"
 #include "reports/locate_progress.h"
 #include "reports/results_window.h"
+#include "reports/upper_finder.h"
 #include "services/catalogue.h"
 #include "services/hot_key_binding.h"
 #include "services/hot_key_procs.h"
@@ -59,63 +60,6 @@ constexpr std::array<SearchField, 9> kSearchFields{{
 }};
 
 constexpr std::array<FieldId, 3> kRemarks = {FieldId::REMARK1, FieldId::REMARK2, FieldId::REMARK3};
-
-// A byte of a field as it compares with the upper-case text searched for: the page's
-// accented letters fold with their capitals as A-Z do.
-char up(char c) {
-  return upper(c);
-}
-
-// Where an upper-case text first starts in a field compared in upper case. Made once
-// for a search, it tests each place from the byte the text would end on, and a byte
-// that cannot end it there moves on by as many places as it rules out (Horspool's
-// rule): a scan does not compare every byte of every record.
-class UpperFinder {
- public:
-  explicit UpperFinder(std::string_view upper_needle) : needle_(upper_needle) {
-    const std::size_t m = needle_.size();
-    // How far a place may move on by the byte under the text's last byte: past the
-    // text's own last byte, to the nearest place that puts an equal byte of the text
-    // over it. A byte that ends the text moves nothing: the place is compared.
-    std::array<std::size_t, 256> by_letter{};
-    by_letter.fill(m);
-    for (std::size_t j = 0; j + 1 < m; ++j)
-      by_letter[static_cast<unsigned char>(needle_[j])] = m - 1 - j;
-    for (std::size_t b = 0; b < shift_.size(); ++b) {
-      const auto u = static_cast<unsigned char>(up(static_cast<char>(b)));
-      shift_[b] = m > 0 && u == static_cast<unsigned char>(needle_[m - 1]) ? 0 : by_letter[u];
-    }
-    after_match_ = m > 0 ? by_letter[static_cast<unsigned char>(needle_[m - 1])] : 1;
-  }
-
-  // From 0; npos if nowhere.
-  std::size_t find(std::string_view text) const {
-    const std::size_t m = needle_.size();
-    if (m == 0) return 0;
-    for (std::size_t i = 0; i + m <= text.size();) {
-      const std::size_t shift = shift_[static_cast<unsigned char>(text[i + m - 1])];
-      if (shift != 0) {
-        i += shift;
-        continue;
-      }
-      std::size_t k = 0;
-      while (k + 1 < m && up(text[i + k]) == needle_[k]) ++k;
-      if (k + 1 == m) return i;
-      i += after_match_;
-    }
-    return std::string_view::npos;
-  }
-
- private:
-  std::string needle_;
-  std::array<std::size_t, 256> shift_{};  // by the byte under the text's last byte
-  std::size_t after_match_ = 1;           // when that byte matched but the rest did not
-};
-
-// Where `upper_needle` starts in `text` compared in upper case, from 0; npos if nowhere.
-std::size_t find_upper(std::string_view text, std::string_view upper_needle) {
-  return UpperFinder(upper_needle).find(text);
-}
 
 // A catalogue field's place in the open table; a table without it is a fault, as
 // reading it by name would be.
