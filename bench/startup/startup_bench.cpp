@@ -85,6 +85,9 @@ std::array<ino_t, 4> index_inodes(const fs::path& dir) {
 
 // Later starts of `dir`: each must find the indexes as they are, and build nothing.
 void later_starts(benchmark::State& state, const fs::path& dir) {
+  // Kept from an earlier build, the folder may hold indexes of an older format, which
+  // the first start rebuilds: that start is not a later one.
+  start_program(dir);
   const auto before = index_inodes(dir);
   double wall = 0;
   for ([[maybe_unused]] auto _ : state) {
