@@ -38,17 +38,18 @@ void ExportRows::add(std::span<const std::string> fields) {
 std::uint32_t export_catalogue(Runtime& rt, std::ostream& out) {
   ExportRows rows;
   std::vector<std::string> fields(catalogue::kFields.size());
-  open_catalogue(rt, true);  // in title order, on the first
   std::uint32_t written = 0;
-  for (; !rt.work.eof(); rt.work.skip(1)) {
-    if (rt.work.deleted()) continue;
-    for (std::size_t i = 0; i < fields.size(); ++i)
-      fields[i] = rt.work.read_field(catalogue::kFields[i].name);
-    rows.add(fields);
-    ++written;
-    if (rows.text().size() >= kWriteBytes) write_out(out, rows.text());
+  {
+    const OpenCatalogue open(rt, true);  // in title order, on the first
+    for (; !rt.work.eof(); rt.work.skip(1)) {
+      if (rt.work.deleted()) continue;
+      for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i] = rt.work.read_field(catalogue::kFields[i].name);
+      rows.add(fields);
+      ++written;
+      if (rows.text().size() >= kWriteBytes) write_out(out, rows.text());
+    }
   }
-  rt.work.close();
   write_out(out, rows.text());
   return written;
 }

@@ -290,7 +290,7 @@ void append_to_table(Runtime& rt, const std::string& name, const std::vector<std
 }
 
 void add_one_by_one(Runtime& rt, const std::vector<std::string>& blocks) {
-  open_catalogue(rt, true);
+  const OpenCatalogue open(rt, true);
   for (const std::string_view records : blocks) {
     for (std::size_t at = 0; at < records.size(); at += kRecordLength) {
       rt.work.append_blank();
@@ -302,7 +302,6 @@ void add_one_by_one(Runtime& rt, const std::vector<std::string>& blocks) {
       }
     }
   }
-  rt.work.close();
 }
 
 // The pieces read and checked side by side, and taken in the file's order, none past a
@@ -374,9 +373,10 @@ void append_import_rows(Runtime& rt, const ImportRows& rows) {
     CREATEDBF(rt, table, catalogue_structure());
     created = true;
   }
-  open_catalogue(rt, false);
-  const std::uint64_t held = rt.work.record_count();
-  rt.work.close();
+  const std::uint64_t held = [&] {
+    const OpenCatalogue open(rt, false);
+    return rt.work.record_count();
+  }();
   if (created || rows.count * kInsertsPerBuild >= held || !indexes_current(rt)) {
     append_to_table(rt, table, rows.blocks);
     rebuild_indexes(rt);
