@@ -1,7 +1,8 @@
-// The printed listing: the bytes of 1, 48 and 49 records and of year order against the
-// page picture, the confirmation, the readiness tests and their two prompts, a printer
-// that stops after a page, and the share printed and Esc while it prints (the empty
-// catalogue's notice is in empty_catalogue_test.cpp).
+// The printed listing: the bytes of 1, 48 and 49 records, of year order and of a
+// record marked deleted against the page picture, the confirmation, the readiness
+// tests and their two prompts, a printer that stops after a page, and the share
+// printed and Esc while it prints (the empty catalogue's notice is in
+// empty_catalogue_test.cpp).
 #include "reports/printed_listing.h"
 
 #include <algorithm>
@@ -65,6 +66,22 @@ TEST_F(PrintedListing, PagesOf48RecordsAsTheLayoutDrawsThem) {
   }
   // The title block's count is the table's, on every page.
   EXPECT_NE(jobs().back().find("49 entries", 3000), std::string::npos);
+}
+
+// A record marked deleted is no entry: it is not printed and the heading does not
+// count it.
+TEST_F(PrintedListing, ARecordMarkedDeletedIsNeitherPrintedNorCounted) {
+  std::vector<Record> records = tapes(4);
+  testing::make_catalogue(rt(), records);
+  rt().work.go_to(2);
+  rt().work.mark_deleted();
+  rt().work.close();
+  records.erase(records.begin() + 1);
+  print_in_title_order();
+  ASSERT_EQ(jobs().size(), 1U);
+  EXPECT_EQ(jobs()[0].find("Title 0002"), std::string::npos);
+  EXPECT_NE(jobs()[0].find("3 entries"), std::string::npos);
+  EXPECT_EQ(jobs()[0], listing_picture(records, false, kToday));
 }
 
 TEST_F(PrintedListing, YearOrderPrintsTheYearWhereTheRatingStands) {

@@ -53,9 +53,10 @@ struct CatalogueCheck : ::testing::Test {
     ix.close(Table::open(file("MOVIE.DAT"), {}, File::Mode::read_only).stamp());
   }
   // The four index files as an earlier build wrote them over the table as it is, and
-  // closed with it: format version 1, text keys upper-cased in A-Z only (so accented
-  // letters sorted after Z), key lengths 30, 15, 40 and 34.
-  void write_earlier_build_indexes() {
+  // closed with it: format version 1 or 2 (the builds before accent folding), text keys
+  // upper-cased in A-Z only (so accented letters sorted after Z), key lengths 30, 15, 40
+  // and 34.
+  void write_earlier_build_indexes(std::uint16_t version) {
     auto ascii_upper = [](std::string s) {
       std::transform(s.begin(), s.end(), s.begin(), [](char c) {
         return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -85,7 +86,7 @@ struct CatalogueCheck : ::testing::Test {
       std::string bytes = testing::read_file(p);
       IndexPage header;
       std::copy_n(bytes.data(), kIndexPageSize, header.bytes.data());
-      put16(header.at(index_offset::version), 1);
+      put16(header.at(index_offset::version), version);
       seal_page(header);
       std::copy_n(header.bytes.data(), kIndexPageSize, bytes.data());
       testing::write_file(p, bytes);
@@ -252,18 +253,24 @@ TEST_F(CatalogueCheck, IndexesOfAnEarlierBuildAreRebuiltOnceThenKept) {
     h.rt.work.store_field("TITLE", title);
   }
   h.rt.work.close();
-  write_earlier_build_indexes();
-  const auto before = index_inodes();
-  check_catalogue_files(h.rt);
-  EXPECT_EQ(message(), "Creating Index files");
-  const auto rebuilt = index_inodes();
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_NE(rebuilt[i], before[i]) << "MOVIE.D" << i + 1 << "X";
-  EXPECT_EQ(titles(), (std::vector<std::string>{"Eagle", cp437("Éclair"), "Zorro"}));
+  // Both versions written before accent folding sort "Éclair" after "Zorro".
+  for (const std::uint16_t version : {1, 2}) {
+    SCOPED_TRACE("version " + std::to_string(version));
+    h.rt.screen.clear();
+    write_earlier_build_indexes(version);
+    const auto before = index_inodes();
+    check_catalogue_files(h.rt);
+    EXPECT_EQ(message(), "Creating Index files");
+    const auto rebuilt = index_inodes();
+    for (std::size_t i = 0; i < 4; ++i)
+      EXPECT_NE(rebuilt[i], before[i]) << "MOVIE.D" << i + 1 << "X";
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Eagle", cp437("Éclair"), "Zorro"}));
 
-  h.rt.screen.clear();
-  check_catalogue_files(h.rt);
-  EXPECT_EQ(message(), std::string(20, ' ')) << "built the new way: kept";
-  EXPECT_EQ(index_inodes(), rebuilt);
+    h.rt.screen.clear();
+    check_catalogue_files(h.rt);
+    EXPECT_EQ(message(), std::string(20, ' ')) << "built the new way: kept";
+    EXPECT_EQ(index_inodes(), rebuilt);
+  }
 }
 
 TEST_F(CatalogueCheck, ATableChangedByAnotherProgramGetsItsIndexesRebuilt) {

@@ -20,7 +20,7 @@ namespace reelix {
 // |---------|-------------------------------------------------------------------|
 // | 0-3     | CRC-32C (Castagnoli) of bytes 4..4095                             |
 // | 4-11    | magic "RLXINDEX"                                                  |
-// | 12-13   | format version (2)                                                |
+// | 12-13   | format version (3)                                                |
 // | 14-15   | page size (4096)                                                  |
 // | 16-17   | key length, 1..255                                                |
 // | 18-19   | key expression text length, 0..255                               |
