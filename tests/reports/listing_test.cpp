@@ -7,6 +7,7 @@
 #include "platform/key_codes.h"
 #include "reports/result_pages.h"
 #include "reports/sort_order.h"
+#include "support/page_walks.h"
 #include "support/screen_picture.h"
 
 namespace reelix {
@@ -141,12 +142,7 @@ TEST_F(Listing, SixteenRowsAPage) {
 // Pages are cut every 16 entries from the top, whichever way they are reached; the
 // share on the border is that of the entries up to the page's last row.
 TEST_F(Listing, PageKeysMoveThroughThePages) {
-  using testing::PageStep;
-  struct Case {
-    int records;
-    std::vector<PageStep> steps;
-  };
-  const Case cases[] = {
+  const std::vector<testing::PageWalk> walks = {
       {16,
        {{0, "1", 16, true, "100"},
         {key::pgup, "1", 16, true, "100"},  // nowhere to go: nothing happens
@@ -174,17 +170,18 @@ TEST_F(Listing, PageKeysMoveThroughThePages) {
         {' ', "17", 16, false, " 94"},
         {key::esc, "33", 1, true, "100"}}},
   };
-  for (const Case& c : cases) {
-    std::vector<Record> list;
-    for (int i = 1; i <= c.records; ++i) list.push_back(testing::numbered(i));
-    catalogue(list);
-    console().key(key::enter);  // "Title"
-    testing::script_pages(h, c.steps, 39, std::to_string(c.records) + " records");
-    console().key('q');  // on the last page Q is any key
-    LST_INFO(rt());
-    EXPECT_TRUE(console().exhausted()) << c.records;
-    EXPECT_FALSE(rt().work.is_open());
-  }
+  testing::walk_pages(
+      h, walks, 39, "records",
+      [&](int records) {
+        std::vector<Record> list;
+        for (int i = 1; i <= records; ++i) list.push_back(testing::numbered(i));
+        catalogue(list);
+        console().key(key::enter);  // "Title"
+      },
+      [&] {
+        console().key('q');  // on the last page Q is any key
+        LST_INFO(rt());
+      });
 }
 
 // A record marked deleted is no entry: the pages and the share count the entries.

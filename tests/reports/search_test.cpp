@@ -12,6 +12,7 @@
 #include "platform/key_codes.h"
 #include "reports/result_pages.h"
 #include "support/cp437_text.h"
+#include "support/page_walks.h"
 #include "support/screen_picture.h"
 
 namespace reelix {
@@ -265,12 +266,7 @@ std::vector<Record> every_other(int hits) {
 // Pages already seen are shown again from the hits kept, and the scan goes on after
 // the last hit found; the border keeps the scan's share (record number of 2 x hits).
 TEST_F(Search, PageKeysGoBackThroughThePagesFoundAndTheScanGoesOn) {
-  using testing::PageStep;
-  struct Case {
-    int hits;
-    std::vector<PageStep> steps;
-  };
-  const Case cases[] = {
+  const std::vector<testing::PageWalk> walks = {
       {0,
        {{0, "", 0, true, "100"},
         {key::pgup, "", 0, true, "100"},  // nowhere to go: nothing happens
@@ -298,15 +294,16 @@ TEST_F(Search, PageKeysGoBackThroughThePagesFoundAndTheScanGoesOn) {
         {key::pgup, "33", 16, false, "100"},
         {key::esc, "65", 1, true, "100"}}},
   };
-  for (const Case& c : cases) {
-    catalogue(c.hits > 0 ? every_other(c.hits) : kTapes);
-    console().key('T').key(key::enter).text("title").key(key::enter);
-    testing::script_pages(h, c.steps, 45, std::to_string(c.hits) + " hits");
-    console().key('x').key(key::esc);  // any key leaves the last page; Esc the menu
-    LOC_INFO(rt());
-    EXPECT_TRUE(console().exhausted()) << c.hits;
-    EXPECT_FALSE(rt().work.is_open());
-  }
+  testing::walk_pages(
+      h, walks, 45, "hits",
+      [&](int hits) {
+        catalogue(hits > 0 ? every_other(hits) : kTapes);
+        console().key('T').key(key::enter).text("title").key(key::enter);
+      },
+      [&] {
+        console().key('x').key(key::esc);  // any key leaves the last page; Esc the menu
+        LOC_INFO(rt());
+      });
 }
 
 // The count once the scan is done, centred on the bottom border in the title's

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "support/pty_terminal.h"
+#include "support/started_program.h"
 #include "support/temp_dir.h"
 
 namespace reelix {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::expect_catalogue_in;
 using testing::PtyOptions;
 using testing::PtyTerminal;
 using namespace std::chrono_literals;
@@ -84,18 +86,7 @@ void start_from_the_menu(const std::map<std::string, std::string>& env,
   o.working_dir = launcher_dir;
   PtyTerminal t("/bin/sh", o);
   ASSERT_TRUE(t.wait_for_text("Quit to DOS", 30s)) << t.screen_text();
-  t.press(VTERM_KEY_ESCAPE);
-  ASSERT_TRUE(t.wait_until([&] { return t.cell(14, 33).pc_bg() == 0; }, 5s)) << t.screen_text();
-  t.press(VTERM_KEY_ENTER);
-  const auto status = t.wait_exit(10s);
-  ASSERT_TRUE(status.has_value());
-  EXPECT_EQ(status->code, 0);
-}
-
-void expect_catalogue_in(const fs::path& dir) {
-  for (const char* name :
-       {"MOVIE.DAT", "MOVIE.D1X", "MOVIE.D2X", "MOVIE.D3X", "MOVIE.D4X", "REELIX.SYS"})
-    EXPECT_TRUE(fs::is_regular_file(dir / name)) << dir / name;
+  testing::quit_from_the_menu(t);
 }
 
 TEST(DesktopEntry, KeepsTheCatalogueInTheDataFolderOfTheUser) {

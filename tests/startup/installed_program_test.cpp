@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/pty_terminal.h"
+#include "support/started_program.h"
 #include "support/temp_dir.h"
 
 namespace reelix {
@@ -33,9 +34,7 @@ TEST(InstalledProgram, StartsInAnEmptyFolderAndShowsHelpFromTheInstalledFile) {
   o.env["REELIX_SOUND"] = "off";
   PtyTerminal t(program, o);
   ASSERT_TRUE(t.wait_for_text("Quit to DOS", 30s)) << t.screen_text();
-  for (const char* name :
-       {"MOVIE.DAT", "MOVIE.D1X", "MOVIE.D2X", "MOVIE.D3X", "MOVIE.D4X", "REELIX.SYS"})
-    EXPECT_TRUE(fs::is_regular_file(dir / name)) << name;
+  testing::expect_catalogue_in(dir.path());
   EXPECT_FALSE(fs::exists(dir / "REELIX.HLP"));
   EXPECT_NE(t.row_text(19).find("Database: C:MOVIE.DAT"), std::string::npos) << t.screen_text();
 
@@ -47,13 +46,7 @@ TEST(InstalledProgram, StartsInAnEmptyFolderAndShowsHelpFromTheInstalledFile) {
 
   t.press(VTERM_KEY_ESCAPE);
   ASSERT_TRUE(t.wait_until([&] { return !t.contains("On-Line Help"); }, 5s));
-  t.press(VTERM_KEY_ESCAPE);
-  ASSERT_TRUE(t.wait_until([&] { return t.cell(14, 33).pc_bg() == 0; }, 5s)) << t.screen_text();
-  t.press(VTERM_KEY_ENTER);
-  auto status = t.wait_exit(10s);
-  ASSERT_TRUE(status.has_value());
-  EXPECT_TRUE(status->exited);
-  EXPECT_EQ(status->code, 0);
+  testing::quit_from_the_menu(t);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,6 +54,18 @@ struct Movie {
   const char* start = "";
 };
 
+// A skip of `n` from where `start` puts the pointer in `order`. The end flags are checked
+// with the record number: at either end the pointer still stands on a record (the first,
+// or the one past the last), and only the flag tells that the skip ran out.
+struct SkipCase {
+  const char* what;
+  std::size_t order;
+  std::function<void(WorkArea&)> start;
+  std::int64_t n;
+  std::uint32_t recno;
+  bool bof, eof;
+};
+
 class Catalogue : public ::testing::Test {
  protected:
   Catalogue() : wa_([] { return kToday; }) {}
@@ -88,6 +101,20 @@ class Catalogue : public ::testing::Test {
     return out;
   }
 
+  // One after another on the open catalogue: each case's start places the pointer, so
+  // none depends on the one before.
+  void expect_skips(std::span<const SkipCase> cases) {
+    for (const SkipCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      wa_.set_order(c.order);
+      c.start(wa_);
+      wa_.skip(c.n);
+      EXPECT_EQ(wa_.recno(), c.recno);
+      EXPECT_EQ(wa_.bof(), c.bof);
+      EXPECT_EQ(wa_.eof(), c.eof);
+    }
+  }
+
   void expect_indexes_agree() {
     wa_.close();
     for (const auto& p : index_paths(dir_.path())) EXPECT_EQ(index_disagreement(dat(), p), "");
@@ -113,14 +140,6 @@ TEST_F(Catalogue, OpenTableIsOnRecordOneWithoutIndexes) {
 
 TEST_F(Catalogue, SkipAtBothEndsInRecordAndTitleOrder) {
   make({{"Cherry"}, {"apple"}, {"Banana"}});  // title order: 2, 3, 1
-  struct Case {
-    const char* what;
-    std::size_t order;
-    std::function<void(WorkArea&)> start;
-    std::int64_t n;
-    std::uint32_t recno;
-    bool bof, eof;
-  };
   auto top = [](WorkArea& w) { w.go_top(); };
   auto bottom = [](WorkArea& w) { w.go_bottom(); };
   auto past_end = [](WorkArea& w) {
@@ -128,7 +147,7 @@ TEST_F(Catalogue, SkipAtBothEndsInRecordAndTitleOrder) {
     w.skip(1);
   };
   auto record3 = [](WorkArea& w) { w.go_to(3); };
-  const Case cases[] = {
+  const SkipCase cases[] = {
       {"title: before the first", 1, top, -1, 2, true, false},
       {"title: past the last", 1, bottom, 1, 4, false, true},
       {"title: far past the last", 1, top, 5, 4, false, true},
@@ -144,15 +163,7 @@ TEST_F(Catalogue, SkipAtBothEndsInRecordAndTitleOrder) {
       {"records: back from the end", 0, past_end, -1, 3, false, false},
       {"records: forward inside", 0, top, 2, 3, false, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    wa_.set_order(c.order);
-    c.start(wa_);
-    wa_.skip(c.n);
-    EXPECT_EQ(wa_.recno(), c.recno);
-    EXPECT_EQ(wa_.bof(), c.bof);
-    EXPECT_EQ(wa_.eof(), c.eof);
-  }
+  expect_skips(cases);
 }
 
 TEST_F(Catalogue, TopAndBottomFollowTheControllingOrder) {
@@ -756,18 +767,10 @@ TEST_F(Catalogue, RecordsMarkedDeletedAreHiddenFromEveryMove) {
   for (const char* t : {"ALPHA", "CHARLIE", "ECHO"}) EXPECT_FALSE(wa_.seek(t)) << t;
   EXPECT_TRUE(wa_.seek("DELTA"));
 
-  struct Case {
-    const char* what;
-    std::size_t order;
-    std::function<void(WorkArea&)> start;
-    std::int64_t n;
-    std::uint32_t recno;
-    bool bof, eof;
-  };
   auto top = [](WorkArea& w) { w.go_top(); };
   auto bottom = [](WorkArea& w) { w.go_bottom(); };
   auto to = [](std::uint32_t r) { return [r](WorkArea& w) { w.go_to(r); }; };
-  const Case cases[] = {
+  const SkipCase cases[] = {
       {"records: top", 0, top, 0, 2, false, false},
       {"records: bottom", 0, bottom, 0, 4, false, false},
       {"records: forward over a marked one", 0, top, 1, 4, false, false},
@@ -787,15 +790,7 @@ TEST_F(Catalogue, RecordsMarkedDeletedAreHiddenFromEveryMove) {
       {"title: on from the marked last", 1, to(5), 1, 6, false, true},
       {"title: back from the marked last", 1, to(5), -1, 4, false, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    wa_.set_order(c.order);
-    c.start(wa_);
-    wa_.skip(c.n);
-    EXPECT_EQ(wa_.recno(), c.recno);
-    EXPECT_EQ(wa_.bof(), c.bof);
-    EXPECT_EQ(wa_.eof(), c.eof);
-  }
+  expect_skips(cases);
   wa_.go_to(3);
   EXPECT_TRUE(wa_.deleted());
   EXPECT_EQ(title(), "Charlie") << "a record reached by number reads as it stands";
