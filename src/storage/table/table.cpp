@@ -409,10 +409,6 @@ std::string Table::read_field(std::uint32_t recno, std::size_t i) const {
   return std::string(field_view(recno, i));
 }
 
-bool Table::deleted(std::uint32_t recno) const {
-  return cached_record(recno)[0] == dbf::deleted_mark;
-}
-
 void Table::write_field(std::uint32_t recno, std::size_t i, std::string_view value) {
   check_recno(recno);
   const Field& f = fields_.at(i);

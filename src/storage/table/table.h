@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "storage/file/file.h"
 #include "storage/table/code_page.h"
+#include "storage/table/table_format.h"
 #include "storage/table/table_stamp.h"
 
 namespace reelix {
@@ -99,7 +100,13 @@ class Table {
     ahead_.last = recno;
     return {ahead_.bytes.data() + std::size_t{k} * record_length_ + f.offset, f.width};
   }
-  bool deleted(std::uint32_t recno) const;
+  // Looked up as field_view() is, for a walk that asks it of every record.
+  bool deleted(std::uint32_t recno) const {
+    const std::uint32_t k = recno - ahead_.first;  // wraps round below the first held
+    if (ahead_.first == 0 || k >= ahead_.count) return cached_record(recno)[0] == dbf::deleted_mark;
+    ahead_.last = recno;
+    return ahead_.bytes[std::size_t{k} * record_length_] == dbf::deleted_mark;
+  }
 
   // The value is cut or blank-padded to the field's width.
   void write_field(std::uint32_t recno, std::size_t i, std::string_view value);
