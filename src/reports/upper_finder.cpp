@@ -34,6 +34,25 @@ std::uint64_t zero_bytes(std::uint64_t w) {
   return ~(((w & kLows) + kLows) | w | kLows);
 }
 
+// The small letter that folds to a capital A-Z; any other byte folds from itself only.
+unsigned char folding_from(unsigned char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+template <typename Lanes>
+Lanes lanes_of(unsigned char c) {
+  Lanes v;
+  std::memset(&v, c, sizeof v);
+  return v;
+}
+
+template <typename Lanes>
+Lanes lanes_at(const char* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
 }  // namespace
 
 UpperFinder::UpperFinder(std::string_view upper_needle) : needle_(upper_needle) {
@@ -43,6 +62,10 @@ UpperFinder::UpperFinder(std::string_view upper_needle) : needle_(upper_needle) 
   ascii_ends_ = first < 0x80 && last < 0x80 && std::endian::native == std::endian::little;
   first_ = kOnes * first;
   last_ = kOnes * last;
+  first_upper_ = lanes_of<Lanes>(first);
+  first_lower_ = lanes_of<Lanes>(folding_from(first));
+  last_upper_ = lanes_of<Lanes>(last);
+  last_lower_ = lanes_of<Lanes>(folding_from(last));
 }
 
 bool UpperFinder::matches_at(std::string_view text, std::size_t at) const {
@@ -71,15 +94,11 @@ std::size_t UpperFinder::first_match(std::string_view text, std::size_t at,
   return std::string_view::npos;
 }
 
-std::size_t UpperFinder::find(std::string_view text) const {
-  const std::size_t m = needle_.size();
-  if (m == 0) return 0;
-  if (text.size() < m) return std::string_view::npos;
-  // Eight places at a time while both words lie in the text: a place is a candidate
-  // when its byte and the one m - 1 on are the text's first and last letters.
-  if (!ascii_ends_ || text.size() < m - 1 + kWord) return find_one_by_one(text, 0);
-  const std::size_t last_word = text.size() - (m - 1) - kWord;
-  std::size_t at = 0;
+// Eight places at a time from `from` while both words lie in the text: a place is a
+// candidate when its byte and the one m - 1 on are the text's first and last letters.
+std::size_t UpperFinder::find_by_eight(std::string_view text, std::size_t from) const {
+  const std::size_t last_word = text.size() - (needle_.size() - 1) - kWord;
+  std::size_t at = from;
   for (; at < last_word; at += kWord)
     if (const std::size_t place = first_match(text, at, candidates(text, at));
         place != std::string_view::npos)
@@ -88,6 +107,37 @@ std::size_t UpperFinder::find(std::string_view text) const {
   const std::uint64_t seen =
       at == last_word ? 0 : ~std::uint64_t{0} >> (8 * (kWord - (at - last_word)));
   return first_match(text, last_word, candidates(text, last_word) & ~seen);
+}
+
+// Sixteen places at a time as eight are, in one vector compare each for the first and
+// the last letter; the fewer than sixteen left are looked at eight at a time.
+std::size_t UpperFinder::find_by_sixteen(std::string_view text) const {
+  const std::size_t m = needle_.size();
+  const std::size_t places = text.size() - (m - 1);
+  std::size_t at = 0;
+  for (; at + sizeof(Lanes) <= places; at += sizeof(Lanes)) {
+    const Lanes firsts = lanes_at<Lanes>(text.data() + at);
+    const Lanes lasts = lanes_at<Lanes>(text.data() + at + m - 1);
+    const auto agree = ((firsts == first_upper_) | (firsts == first_lower_)) &
+                       ((lasts == last_upper_) | (lasts == last_lower_));
+    std::uint64_t halves[2];
+    std::memcpy(halves, &agree, sizeof halves);
+    if ((halves[0] | halves[1]) == 0) continue;
+    for (std::size_t h = 0; h < 2; ++h)
+      if (const std::size_t place = first_match(text, at + h * kWord, halves[h] & kHighs);
+          place != std::string_view::npos)
+        return place;
+  }
+  return at == places ? std::string_view::npos : find_by_eight(text, at);
+}
+
+std::size_t UpperFinder::find(std::string_view text) const {
+  const std::size_t m = needle_.size();
+  if (m == 0) return 0;
+  if (text.size() < m) return std::string_view::npos;
+  if (!ascii_ends_ || text.size() < m - 1 + kWord) return find_one_by_one(text, 0);
+  if (text.size() < m - 1 + sizeof(Lanes)) return find_by_eight(text, 0);
+  return find_by_sixteen(text);
 }
 
 std::size_t find_upper(std::string_view text, std::string_view upper_needle) {

@@ -1,7 +1,8 @@
 // UpperFinder: where an upper-case text first starts in a field compared in upper case,
 // the page's accented letters folding with their capitals as A-Z do. Made once for a
-// search and used on every record: it looks at eight places of a field at once by the
-// text's first and last letters, and compares in full only where both agree.
+// search and used on every record: it looks at sixteen (or, in a short field, eight)
+// places of a field at once by the text's first and last letters, and compares in full
+// only where both agree.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +19,13 @@ class UpperFinder {
   std::size_t find(std::string_view text) const;
 
  private:
+  // Sixteen bytes the compiler keeps in one vector register.
+  using Lanes = std::uint8_t __attribute__((vector_size(16)));
+
   bool matches_at(std::string_view text, std::size_t at) const;
   std::size_t find_one_by_one(std::string_view text, std::size_t from) const;
+  std::size_t find_by_eight(std::string_view text, std::size_t from) const;
+  std::size_t find_by_sixteen(std::string_view text) const;
   // A bit in the byte of each of the eight places from `at` whose first and last letters
   // are the text's.
   std::uint64_t candidates(std::string_view text, std::size_t at) const;
@@ -30,6 +36,11 @@ class UpperFinder {
   // plain ASCII, which a byte of another letter never folds to.
   std::uint64_t first_ = 0;
   std::uint64_t last_ = 0;
+  // The same in each lane, as capitals and as the small letters that fold to them.
+  Lanes first_upper_{};
+  Lanes first_lower_{};
+  Lanes last_upper_{};
+  Lanes last_lower_{};
   bool ascii_ends_ = false;
 };
 
