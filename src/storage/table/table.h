@@ -94,19 +94,10 @@ class Table {
   // already is found here, in the caller, with no call and no check beyond the field's.
   std::string_view field_view(std::uint32_t recno, std::size_t i) const {
     const Field& f = fields_.at(i);
-    const std::uint32_t k = recno - ahead_.first;  // wraps round below the first held
-    if (ahead_.first == 0 || k >= ahead_.count)
-      return cached_record(recno).substr(f.offset, f.width);
-    ahead_.last = recno;
-    return {ahead_.bytes.data() + std::size_t{k} * record_length_ + f.offset, f.width};
+    return {record_at(recno).data() + f.offset, f.width};
   }
   // Looked up as field_view() is, for a walk that asks it of every record.
-  bool deleted(std::uint32_t recno) const {
-    const std::uint32_t k = recno - ahead_.first;  // wraps round below the first held
-    if (ahead_.first == 0 || k >= ahead_.count) return cached_record(recno)[0] == dbf::deleted_mark;
-    ahead_.last = recno;
-    return ahead_.bytes[std::size_t{k} * record_length_] == dbf::deleted_mark;
-  }
+  bool deleted(std::uint32_t recno) const { return record_at(recno)[0] == dbf::deleted_mark; }
 
   // The value is cut or blank-padded to the field's width.
   void write_field(std::uint32_t recno, std::size_t i, std::string_view value);
@@ -154,6 +145,13 @@ class Table {
   };
   // The record's bytes, deletion flag first; valid until the next read or write.
   std::string_view cached_record(std::uint32_t recno) const;
+  // The same, found in the caller where the read-ahead holds it already.
+  std::string_view record_at(std::uint32_t recno) const {
+    const std::uint32_t k = recno - ahead_.first;  // wraps round below the first held
+    if (ahead_.first == 0 || k >= ahead_.count) return cached_record(recno);
+    ahead_.last = recno;
+    return {ahead_.bytes.data() + std::size_t{k} * record_length_, record_length_};
+  }
   // Brings the read-ahead in line with bytes just written at `offset` of `recno`.
   void patch_read_ahead(std::uint32_t recno, std::size_t offset, std::string_view bytes);
 
