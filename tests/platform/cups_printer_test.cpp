@@ -76,14 +76,8 @@ TEST_F(CupsPrinterTest, TheTextOnlyDriverGetsAccentedTitlesItCanRead) {
   ASSERT_EQ(port.status(), kPrinterReady);
   print(port, "listing",
         {"\r\n" + std::string(80, '='), "\r\n  Am\x82lie  \232ber alles  \xC9\xCD\xBB\r\n\f\r"});
-  const auto jobs = cups.jobs("listing");
-  ASSERT_EQ(jobs.size(), 1U);
-  EXPECT_EQ(jobs[0].state, IPP_JSTATE_COMPLETED);
-  EXPECT_EQ(cups.error_lines(), "") << "no illegal input";
-  const std::string out = cups.output("listing");
-  for (const char* text : {"Am\x82lie", "\232ber alles", "\xC9\xCD\xBB"})
-    EXPECT_NE(out.find(text), std::string::npos) << ::testing::PrintToString(text) << " in\n"
-                                                 << out;
+  testing::expect_one_clean_job_holding(cups, "listing",
+                                        {"Am\x82lie", "\232ber alles", "\xC9\xCD\xBB"});
 }
 
 // A job that CUPS takes and then stops or cancels printed nothing: finishing it fails,

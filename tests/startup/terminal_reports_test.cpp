@@ -379,14 +379,8 @@ TEST_F(TerminalPrinting, AccentedTitlesReachATextOnlyPrinterInItsCodePage) {
   write_catalogue(dir.path(), records);
   PtyTerminal t = start(dir.path(), &cups);
   ASSERT_NO_FATAL_FAILURE(print_all(t));
-  const auto jobs = cups.jobs("listing");
-  ASSERT_EQ(jobs.size(), 1U);
-  EXPECT_EQ(jobs[0].state, IPP_JSTATE_COMPLETED);
-  EXPECT_EQ(cups.error_lines(), "") << "no illegal input";
-  const std::string out = cups.output("listing");
-  for (const char* text : {"Reelix Video Cassette Listing", "Am\x82lie", "\232ber alles"})
-    EXPECT_NE(out.find(text), std::string::npos) << ::testing::PrintToString(text) << " in\n"
-                                                 << out;
+  ASSERT_NO_FATAL_FAILURE(testing::expect_one_clean_job_holding(
+      cups, "listing", {"Reelix Video Cassette Listing", "Am\x82lie", "\232ber alles"}));
   quit(t);
 }
 

@@ -4,6 +4,7 @@
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -333,6 +334,18 @@ std::string CupsServer::error_lines() const {
   for (const std::string& line : split(read_file(log), '\n'))
     if (line.starts_with("E ")) errors += line + "\n";
   return errors;
+}
+
+void expect_one_clean_job_holding(CupsServer& cups, const std::string& queue,
+                                  std::initializer_list<const char*> texts) {
+  const auto jobs = cups.jobs(queue);
+  ASSERT_EQ(jobs.size(), 1U);
+  EXPECT_EQ(jobs[0].state, IPP_JSTATE_COMPLETED);
+  EXPECT_EQ(cups.error_lines(), "") << "no illegal input";
+  const std::string out = cups.output(queue);
+  for (const char* text : texts)
+    EXPECT_NE(out.find(text), std::string::npos) << ::testing::PrintToString(text) << " in\n"
+                                                 << out;
 }
 
 }  // namespace reelix::testing

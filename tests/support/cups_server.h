@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -79,5 +80,10 @@ class CupsServer {
   int port_ = 0;
   pid_t pid_ = -1;
 };
+
+// The queue saw one job, it completed, the server logged no error, and the device
+// received every one of `texts` (as the driver writes them).
+void expect_one_clean_job_holding(CupsServer& cups, const std::string& queue,
+                                  std::initializer_list<const char*> texts);
 
 }  // namespace reelix::testing
