@@ -315,16 +315,39 @@ File File::temporary_beside(const std::filesystem::path& target, std::string_vie
 void File::replace(const std::filesystem::path& target, std::string_view suffix,
                    std::string_view model, const std::function<void(File&)>& fill,
                    FaultPlan* faults) {
+  Replacement(target, suffix, model, fill, faults).commit();
+}
+
+File::Replacement::Replacement(const std::filesystem::path& target, std::string_view suffix,
+                               std::string_view model, const std::function<void(File&)>& fill,
+                               FaultPlan* faults)
+    : target_(target), faults_(faults) {
   File out = temporary_beside(target, suffix, model, faults);
-  const std::filesystem::path temporary = out.path();
+  temporary_ = out.path();
   try {
     fill(out);
     out.flush();
     out.close();
-    rename_over(temporary, target, faults);
   } catch (...) {
     std::error_code ec;
-    std::filesystem::remove(temporary, ec);  // the first fault is the one to report
+    std::filesystem::remove(temporary_, ec);  // the first fault is the one to report
+    throw;
+  }
+}
+
+File::Replacement::~Replacement() {
+  if (temporary_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(temporary_, ec);  // nothing to report: the target is as it was
+}
+
+void File::Replacement::commit() {
+  const std::filesystem::path temporary = std::exchange(temporary_, {});
+  try {
+    rename_over(temporary, target_, faults_);
+  } catch (...) {
+    std::error_code ec;
+    std::filesystem::remove(temporary, ec);
     throw;
   }
 }

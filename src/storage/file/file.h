@@ -98,6 +98,7 @@ class File {
   static void replace(const std::filesystem::path& target, std::string_view suffix,
                       std::string_view model, const std::function<void(File&)>& fill,
                       FaultPlan* faults = nullptr);
+  class Replacement;
   // A scratch file in the folder of `beside`, with no name from the start (or from
   // just after it is made, where the file system cannot do that), so nothing of it
   // outlives the object or the program, however either ends. Faults name `beside`.
@@ -125,6 +126,25 @@ class File {
   std::filesystem::path path_;
   std::string shown_;  // the name faults give: the file's own, or its target's
   FaultPlan* faults_ = nullptr;
+};
+
+// replace() in two steps: the new target is written whole under its temporary name,
+// flushed and closed, and put in place only by commit(); one never committed is
+// removed when it goes. So several new files can be written side by side, and none of
+// them kept unless every one was written.
+class File::Replacement {
+ public:
+  Replacement(const std::filesystem::path& target, std::string_view suffix, std::string_view model,
+              const std::function<void(File&)>& fill, FaultPlan* faults = nullptr);
+  ~Replacement();
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+  void commit();  // renames it over the target, as replace() does; once
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;  // empty once committed
+  FaultPlan* faults_;
 };
 
 }  // namespace reelix

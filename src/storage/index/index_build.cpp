@@ -1,6 +1,7 @@
 // IndexBuilder and IndexFile::build: sort the entries in runs (spilled past the memory
-// budget), merge them and bulk-load them level by level into a new file beside the
-// old one, then flush it and rename it over.
+// budget), merge them and bulk-load them into a new file beside the old one, the
+// leaves in order and each branch page as its last child is written, then flush it
+// and rename it over.
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "storage/index/index_builder.h"
 #include "storage/index/index_format.h"
 #include "storage/index/index_runs.h"
+#include "storage/side_by_side.h"
 
 namespace reelix {
 
@@ -67,75 +69,124 @@ void put_full_key(const IndexLayout& layout, std::string_view key, std::uint32_t
 // Runs are written to and read back from their scratch file in pieces of this size.
 constexpr std::size_t kScratchChunk = std::size_t{1} << 20;
 
-// Splits `total` items into the fewest groups of at most `capacity`, as evenly as can
-// be, so no page but a lone root is left nearly empty. Returns each group's start.
-std::vector<std::size_t> even_groups(std::size_t total, std::size_t capacity) {
-  std::size_t groups = std::max<std::size_t>(1, (total + capacity - 1) / capacity);
-  std::vector<std::size_t> starts(groups + 1);
-  for (std::size_t g = 0; g <= groups; ++g) starts[g] = total * g / groups;
-  return starts;
-}
+// The tree a bulk load writes, level by level from the leaves up: each level splits
+// the nodes of the one below into the fewest pages that hold them, as evenly as can
+// be (so no page but a lone root is left nearly empty), and its pages are numbered
+// after those of the level below.
+class TreeShape {
+ public:
+  TreeShape(std::uint64_t n, const IndexLayout& layout) {
+    std::uint64_t items = n;
+    std::uint32_t first_page = 1;
+    std::uint64_t capacity = layout.leaf_fill;
+    while (true) {
+      const std::uint64_t count = std::max<std::uint64_t>(1, (items + capacity - 1) / capacity);
+      levels_.push_back({items, count, first_page});
+      first_page += static_cast<std::uint32_t>(count);
+      if (count == 1) break;
+      items = count;
+      capacity = layout.branch_capacity + 1;
+    }
+  }
+  std::size_t height() const { return levels_.size(); }
+  std::uint64_t pages(std::size_t level) const { return levels_[level].pages; }
+  std::uint32_t page_no(std::size_t level, std::uint64_t page) const {
+    return levels_[level].first_page + static_cast<std::uint32_t>(page);
+  }
+  std::uint32_t page_count() const {
+    return levels_.back().first_page + static_cast<std::uint32_t>(levels_.back().pages);
+  }
+  // How many items of the level below the level's page holds.
+  std::size_t items_in(std::size_t level, std::uint64_t page) const {
+    const Level& l = levels_[level];
+    return static_cast<std::size_t>(l.items * (page + 1) / l.pages - l.items * page / l.pages);
+  }
+
+ private:
+  struct Level {
+    std::uint64_t items;  // the keys (leaves) or the nodes below (branches)
+    std::uint64_t pages;
+    std::uint32_t first_page;
+  };
+  std::vector<Level> levels_;
+};
+
+// The branch levels while the leaves stream in: one open page a level, written once
+// its last child is in, which sends it up in turn. So a load holds a page a level
+// whatever the number of keys.
+class BranchLevels {
+ public:
+  BranchLevels(File& file, const IndexLayout& layout, const TreeShape& shape)
+      : file_(file), layout_(layout), shape_(shape), open_(shape.height()) {
+    for (Open& o : open_) o.smallest.resize(layout.full_key);
+  }
+
+  // The node just written at `level - 1`, page `page_no`, whose smallest full key
+  // is `smallest`, joins its parent.
+  void add(std::size_t level, std::uint32_t page_no, const char* smallest) {
+    if (level == shape_.height()) return;  // the root
+    Open& o = open_[level];
+    if (o.children == 0) {
+      format_page(o.page, kBranchPage, static_cast<unsigned>(level));
+      layout_.set_child(o.page, 0, page_no);
+      std::memcpy(o.smallest.data(), smallest, layout_.full_key);
+    } else {
+      std::memcpy(layout_.pair(o.page, o.children - 1), smallest, layout_.full_key);
+      layout_.set_child(o.page, o.children, page_no);
+    }
+    if (++o.children < shape_.items_in(level, o.written)) return;
+    set_page_keys(o.page, o.children - 1);
+    seal_page(o.page);
+    const std::uint32_t own = shape_.page_no(level, o.written);
+    file_.write(std::uint64_t{own} * kIndexPageSize,
+                std::string_view(o.page.bytes.data(), kIndexPageSize));
+    ++o.written;
+    o.children = 0;
+    add(level + 1, own, o.smallest.data());
+  }
+
+ private:
+  struct Open {
+    IndexPage page;
+    std::size_t children = 0;
+    std::uint64_t written = 0;  // pages of the level already written
+    std::string smallest;       // the smallest full key under the open page
+  };
+  File& file_;
+  const IndexLayout& layout_;
+  const TreeShape& shape_;
+  std::vector<Open> open_;  // [0] unused: the leaves go through the page writer
+};
 
 // Writes every page of the tree from the n keys of the stream; returns the header that
 // describes it.
 IndexHeader bulk_load(File& file, const IndexLayout& layout, std::uint64_t n, Merge& keys) {
   const std::size_t e = layout.full_key;
+  const TreeShape shape(n, layout);
   PageWriter writer(file);
+  BranchLevels branches(file, layout, shape);
   IndexPage page;
-  std::uint32_t next_page = 1;
-
-  // Each node of the level just written: its page and its leftmost leaf, whose
-  // smallest key is the node's.
-  struct Node {
-    std::uint32_t page_no;
-    std::size_t leaf;
-  };
-  std::vector<Node> level;
-  std::vector<char> smallest;  // the smallest full key of each leaf
-  std::vector<std::size_t> starts = even_groups(n, layout.leaf_fill);
-  std::size_t leaves = starts.size() - 1;
-  smallest.resize(leaves * e);
-  for (std::size_t g = 0; g < leaves; ++g) {
-    std::size_t count = starts[g + 1] - starts[g];
+  std::string smallest(e, '\0');
+  const std::uint64_t leaves = shape.pages(0);
+  for (std::uint64_t g = 0; g < leaves; ++g) {
+    const std::size_t count = shape.items_in(0, g);
+    const std::uint32_t page_no = shape.page_no(0, g);
     format_page(page, kLeafPage, 0);
     set_page_keys(page, count);
     for (std::size_t k = 0; k < count; ++k) std::memcpy(layout.leaf_entry(page, k), keys.next(), e);
-    if (count > 0) std::memcpy(smallest.data() + g * e, layout.leaf_entry(page, 0), e);
-    set_page_prev(page, g == 0 ? 0 : next_page - 1);
-    set_page_link(page, g + 1 == leaves ? 0 : next_page + 1);
-    level.push_back(Node{next_page, g});
+    if (count > 0) std::memcpy(smallest.data(), layout.leaf_entry(page, 0), e);
+    set_page_prev(page, g == 0 ? 0 : page_no - 1);
+    set_page_link(page, g + 1 == leaves ? 0 : page_no + 1);
     writer.add(page);
-    ++next_page;
-  }
-
-  unsigned height = 1;
-  while (level.size() > 1) {
-    std::vector<Node> above;
-    starts = even_groups(level.size(), layout.branch_capacity + 1);
-    for (std::size_t g = 0; g + 1 < starts.size(); ++g) {
-      format_page(page, kBranchPage, height);
-      std::size_t first = starts[g];
-      std::size_t children = starts[g + 1] - first;
-      layout.set_child(page, 0, level[first].page_no);
-      for (std::size_t c = 1; c < children; ++c) {
-        std::memcpy(layout.pair(page, c - 1), smallest.data() + level[first + c].leaf * e, e);
-        layout.set_child(page, c, level[first + c].page_no);
-      }
-      set_page_keys(page, children - 1);
-      above.push_back(Node{next_page, level[first].leaf});
-      writer.add(page);
-      ++next_page;
-    }
-    level = std::move(above);
-    ++height;
+    branches.add(1, page_no, smallest.data());
   }
   writer.drain();
 
   IndexHeader header;
   header.key_length = layout.key_length;
-  header.height = height;
-  header.root = level.front().page_no;
-  header.page_count = next_page;
+  header.height = static_cast<unsigned>(shape.height());
+  header.root = shape.page_no(shape.height() - 1, 0);
+  header.page_count = shape.page_count();
   header.entry_count = n;
   return header;
 }
@@ -162,16 +213,18 @@ struct IndexBuilder::Stream {
   std::uint64_t scratch_end = 0;
   std::uint64_t total = 0;
   std::string full;  // the key being added
-  bool sorted = false;
-  std::exception_ptr sort_fault;
+  bool adding_done = false;
+  std::optional<File::Replacement> new_file;  // written, not yet in place
+  std::exception_ptr fault;                   // of writing new_file on a thread
+  bool prepared = false;
   bool written = false;
 };
 
 // Takes full runs and spills them on a thread of its own, one at a time in the order
 // handed over, while the keys of the next runs come in; each run goes back, emptied,
-// to its stream as the spare. All file writes of a build happen on this thread while
-// it has work and on the caller's when it is idle, never on both at once. Without a
-// thread to be had, a run is spilled at once on the caller's.
+// to its stream as the spare. While it has work, the build's file writes happen on
+// this thread only; the caller writes when it is idle. Without a thread to be had, a
+// run is spilled at once on the caller's.
 struct IndexBuilder::Spiller {
   Spiller() {
     try {
@@ -305,11 +358,10 @@ IndexBuilder::~IndexBuilder() = default;
 
 void IndexBuilder::add(std::size_t target, std::string_view key, std::uint32_t recno) {
   Stream& s = *streams_.at(target);
-  if (s.written) throw std::logic_error("index already written");
+  if (s.adding_done) throw std::logic_error("index already written");
   put_full_key(s.layout, key, recno, s.full.data());
   if (s.total == std::numeric_limits<std::uint32_t>::max())
     throw RuntimeFault(FaultKind::database, "index file too large");
-  s.sorted = false;
   if (s.run->size() == s.capacity) {
     // The run is full: it goes, sorted, to the end of the scratch file.
     if (!s.scratch) s.scratch = File::scratch_beside(s.target.path, "INDEX ON", faults_);
@@ -327,43 +379,18 @@ void IndexBuilder::add(std::size_t target, std::string_view key, std::uint32_t r
 void IndexBuilder::finish_spills() {
   if (spiller_) spiller_->finish();
   // No more keys come: the spare runs' memory goes back before the files are written.
-  for (const auto& stream : streams_)
-    if (stream->spare) stream->spare->release();
-}
-
-void IndexBuilder::sort_all() {
-  finish_spills();
-  std::vector<std::thread> threads;
-  threads.reserve(streams_.size());
   for (const auto& stream : streams_) {
-    Stream& s = *stream;
-    if (s.written || s.sorted) continue;
-    try {
-      threads.emplace_back([&s] {
-        try {
-          s.run->sort();
-        } catch (...) {
-          s.sort_fault = std::current_exception();
-        }
-        s.sorted = true;
-      });
-    } catch (const std::system_error&) {
-      break;  // no thread to be had: write() sorts the rest
-    }
+    stream->adding_done = true;
+    if (stream->spare) stream->spare->release();
   }
-  for (std::thread& t : threads) t.join();
 }
 
-void IndexBuilder::write(std::size_t target) {
-  Stream& s = *streams_.at(target);
-  if (s.written) throw std::logic_error("index already written");
-  s.written = true;
-  finish_spills();
-  if (s.sort_fault) std::rethrow_exception(s.sort_fault);
-  if (!s.sorted) s.run->sort();
-  // The runs read back from the scratch file share a quarter of the memory.
-  const std::size_t buffer_bytes = std::clamp<std::size_t>(memory_ / 4 / (s.spilled.size() + 1),
-                                                           kIndexPageSize * 16, kScratchChunk);
+void IndexBuilder::prepare(Stream& s, std::size_t streams) {
+  s.prepared = true;
+  s.run->sort();
+  // The runs read back from the scratch files share a quarter of the memory.
+  const std::size_t buffer_bytes = std::clamp<std::size_t>(
+      memory_ / 4 / streams / (s.spilled.size() + 1), kIndexPageSize * 16, kScratchChunk);
   std::vector<RunCursor> cursors;
   for (const auto& [offset, keys] : s.spilled) {
     RunCursor c;
@@ -377,7 +404,7 @@ void IndexBuilder::write(std::size_t target) {
   in_memory.run = s.run.get();
   cursors.push_back(std::move(in_memory));
   Merge keys(std::move(cursors), s.layout.full_key);
-  File::replace(
+  s.new_file.emplace(
       s.target.path, ".new", "INDEX ON",
       [&](File& file) {
         IndexHeader header = bulk_load(file, s.layout, s.total, keys);
@@ -390,6 +417,46 @@ void IndexBuilder::write(std::size_t target) {
   s.run.reset();
   s.spare.reset();
   s.scratch.reset();
+}
+
+void IndexBuilder::write_all() {
+  finish_spills();
+  std::vector<Stream*> waiting;
+  for (const auto& stream : streams_)
+    if (!stream->prepared) waiting.push_back(stream.get());
+  // Under a fault plan the files are written one after another, so its counts follow
+  // one order.
+  const bool side_by_side = faults_ == nullptr;
+  const std::size_t at_once = side_by_side ? waiting.size() : 1;
+  std::exception_ptr first;  // each target keeps its own
+  run_each(
+      waiting.size(), side_by_side,
+      [&](std::size_t i) {
+        try {
+          prepare(*waiting[i], at_once);
+        } catch (...) {
+          waiting[i]->fault = std::current_exception();
+          throw;
+        }
+      },
+      first);
+}
+
+std::optional<std::size_t> IndexBuilder::failed_target() const {
+  for (std::size_t i = 0; i < streams_.size(); ++i)
+    if (streams_[i]->fault) return i;
+  return std::nullopt;
+}
+
+void IndexBuilder::write(std::size_t target) {
+  Stream& s = *streams_.at(target);
+  if (s.written) throw std::logic_error("index already written");
+  s.written = true;
+  finish_spills();
+  if (!s.prepared) prepare(s, 1);
+  if (s.fault) std::rethrow_exception(s.fault);
+  s.new_file->commit();
+  s.new_file.reset();
 }
 
 void IndexFile::build(const std::filesystem::path& path, std::string_view key_text,

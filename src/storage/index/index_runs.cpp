@@ -3,10 +3,13 @@
 // back, and the merge of many.
 #include "storage/index/index_runs.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+#include <new>
 
 #include "storage/fault.h"
 #include "storage/file/file.h"
@@ -25,6 +28,30 @@ void store_big_endian(char* p, std::uint64_t w) {
   if (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
   std::memcpy(p, &w, 8);
 }
+
+// A run's keys live in memory of their own, mapped for them and unmapped when they
+// go: what a run lets go of is given back to the system at once, whatever the heap
+// keeps, so the build's new files are written in the memory the runs gave back.
+template <typename T>
+struct MappedAllocator {
+  using value_type = T;
+  MappedAllocator() = default;
+  template <typename U>
+  explicit MappedAllocator(const MappedAllocator<U>& /*other*/) {}
+  T* allocate(std::size_t n) {
+    if (n == 0) return nullptr;
+    void* p =
+        ::mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (p != nullptr) ::munmap(p, n * sizeof(T));
+  }
+  bool operator==(const MappedAllocator& /*other*/) const { return true; }
+};
+template <typename T>
+using MappedVector = std::vector<T, MappedAllocator<T>>;
 
 // Short keys (every catalogue key) are held whole, as W big-endian words each, so
 // every comparison stays in one contiguous array and the sort is in place.
@@ -50,12 +77,12 @@ class WordRun final : public Run {
     std::memcpy(out, buffer.data(), e_);
   }
   void clear() override { items_.clear(); }
-  void release() override { std::vector<Item>().swap(items_); }
+  void release() override { decltype(items_)().swap(items_); }
 
  private:
   using Item = std::array<std::uint64_t, W>;
   std::size_t e_;
-  std::vector<Item> items_;
+  MappedVector<Item> items_;
 };
 
 // Long keys are sorted by sixteen key bytes at a time: all handles by the first sixteen, then each
@@ -64,7 +91,7 @@ class WordRun final : public Run {
 // and a key is read from the big flat array only while its handle is still tied.
 class KeySorter {
  public:
-  KeySorter(const std::vector<char>& flat, std::size_t e) : flat_(flat), e_(e) {}
+  KeySorter(const MappedVector<char>& flat, std::size_t e) : flat_(flat), e_(e) {}
 
   std::vector<std::uint32_t> sort(std::size_t n) {
     handles_.resize(n);
@@ -139,7 +166,7 @@ class KeySorter {
       if (std::memcmp(rest(*(h - 1)), rest(*h), n) == 0) duplicate_entry();
   }
 
-  const std::vector<char>& flat_;
+  const MappedVector<char>& flat_;
   std::size_t e_;
   std::vector<Handle> handles_;
 };
@@ -161,13 +188,13 @@ class FlatRun final : public Run {
     order_.clear();
   }
   void release() override {
-    std::vector<char>().swap(flat_);
+    decltype(flat_)().swap(flat_);
     std::vector<std::uint32_t>().swap(order_);
   }
 
  private:
   std::size_t e_;
-  std::vector<char> flat_;
+  MappedVector<char> flat_;
   std::vector<std::uint32_t> order_;
 };
 

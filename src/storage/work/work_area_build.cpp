@@ -12,6 +12,7 @@ namespace reelix {
 namespace fs = std::filesystem;
 using work_area_detail::on_index;
 using work_area_detail::scan_records;
+using work_area_detail::write_index_files;
 
 void WorkArea::build_index(std::string_view key_text, const fs::path& path) {
   build_indexes({{std::string(key_text), path}});
@@ -37,11 +38,15 @@ void WorkArea::build_indexes(const std::vector<IndexToBuild>& wanted) {
   }
   const std::uint32_t count = t.record_count();
   IndexBuilder builder(std::move(targets), count, build_memory_, faults_);
+  std::string key;
   scan_records(t, [&](std::string_view record, std::uint32_t recno) {
     if (record[0] == dbf::deleted_mark) return;
-    for (std::size_t i = 0; i < keys.size(); ++i) builder.add(i, keys[i](record), recno);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      keys[i].key_into(record, key);
+      builder.add(i, key, recno);
+    }
   });
-  builder.sort_all();
+  write_index_files(builder, [&](std::size_t i) { return wanted[i].path; });
   for (std::size_t i = 0; i < wanted.size(); ++i) {
     const fs::path& path = wanted[i].path;
     auto same = std::find_if(indexes_.begin(), indexes_.end(),

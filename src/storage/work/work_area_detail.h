@@ -1,15 +1,17 @@
 // What the work area's source files share and nothing else uses: index faults told
-// apart from the file's own failures, and the one pass over a table in record order
-// that the builds and the pack read it by.
+// apart from the file's own failures, the writing of a build's new files, and the one
+// pass over a table in record order that the builds and the pack read it by.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "storage/fault.h"
+#include "storage/index/index_builder.h"
 #include "storage/table/table.h"
 
 namespace reelix::work_area_detail {
@@ -31,6 +33,15 @@ auto on_index(const std::filesystem::path& path, Fn&& fn) -> decltype(fn()) {
     if (e.kind == FaultKind::open || e.cause == FaultCause::io) throw;
     corrupted(path);
   }
+}
+
+// Writes the build's new index files side by side; a fault of one comes out as
+// on_index gives it for that file, before any new file is put in place.
+template <typename PathOf>
+void write_index_files(IndexBuilder& builder, PathOf&& path_of) {
+  builder.write_all();
+  if (const std::optional<std::size_t> failed = builder.failed_target())
+    on_index(path_of(*failed), [&] { builder.write(*failed); });
 }
 
 // Reads the table once, in record order and in large blocks, handing each record to

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "storage/file/file.h"
+#include "storage/side_by_side.h"
 #include "storage/work/work_area.h"
 #include "storage/work/work_area_detail.h"
 
@@ -15,54 +16,7 @@ namespace reelix {
 
 using work_area_detail::on_index;
 using work_area_detail::scan_records;
-
-namespace {
-
-// Runs `each` for 0 .. n-1 and says which ones finished; `first` gets the failure of
-// the lowest that did not. Side by side, each in a thread of its own, all run to their
-// end; in one sequence the first failure ends the run.
-std::vector<bool> run_each(std::size_t n, bool side_by_side,
-                           const std::function<void(std::size_t)>& each,
-                           std::exception_ptr& first) {
-  // One slot each, written by one thread each.
-  std::vector<std::exception_ptr> failed(n);
-  std::size_t attempted = n;
-  auto attempt = [&](std::size_t i) {
-    try {
-      each(i);
-    } catch (...) {
-      failed[i] = std::current_exception();
-    }
-  };
-  if (side_by_side && n > 1) {
-    std::vector<std::thread> threads;
-    threads.reserve(n);
-    std::size_t started = 0;
-    try {
-      for (; started < n; ++started) threads.emplace_back(attempt, started);
-    } catch (const std::system_error&) {  // NOLINT(bugprone-empty-catch)
-      // No thread to be had: what has none runs here, beside those that have one.
-    }
-    for (std::size_t i = started; i < n; ++i) attempt(i);
-    for (std::thread& t : threads) t.join();
-  } else {
-    for (std::size_t i = 0; i < n; ++i) {
-      attempt(i);
-      if (failed[i]) {
-        attempted = i + 1;
-        break;
-      }
-    }
-  }
-  const auto lowest = std::find_if(failed.begin(), failed.end(),
-                                   [](const std::exception_ptr& e) { return e != nullptr; });
-  if (lowest != failed.end()) first = *lowest;
-  std::vector<bool> finished(n, false);
-  for (std::size_t i = 0; i < attempted; ++i) finished[i] = !failed[i];
-  return finished;
-}
-
-}  // namespace
+using work_area_detail::write_index_files;
 
 void WorkArea::pack() {
   Table& t = open_table_or_fault();
@@ -150,7 +104,7 @@ void WorkArea::rebuild_every_index(std::size_t& done) {
       builder.add(i, key, recno);
     }
   });
-  builder.sort_all();
+  write_index_files(builder, [&](std::size_t i) { return indexes_[i].path; });
   for (std::size_t i = 0; i < indexes_.size(); ++i) {
     Slot& slot = indexes_[i];
     // The old file stays open until the new one is in place: closing it first would

@@ -64,9 +64,12 @@ class SpillingBuild : public ::testing::Test {
   }
 
   // Builds the four indexes with the given memory; the files' bytes, and the writes.
-  std::pair<std::vector<std::string>, std::uint64_t> build(std::size_t memory) {
+  // Under a fault plan the files are written one after another, without one side by
+  // side (and the writes go uncounted).
+  std::pair<std::vector<std::string>, std::uint64_t> build(std::size_t memory,
+                                                           bool counted = true) {
     FaultPlan plan;
-    WorkArea wa(nullptr, &plan);
+    WorkArea wa(nullptr, counted ? &plan : nullptr);
     wa.open_table(dir_ / "MOVIE.DAT");
     wa.set_build_memory(memory);
     wa.build_indexes(catalogue_indexes(dir_.path()));
@@ -75,6 +78,28 @@ class SpillingBuild : public ::testing::Test {
     std::ranges::transform(index_paths(dir_.path()), std::back_inserter(bytes),
                            [](const auto& p) { return read_file(p); });
     return {bytes, plan.writes};
+  }
+
+  // Builds the indexes, then adds an entry they do not hold, so that a new build
+  // differs from the files returned.
+  std::vector<std::string> files_before_a_late_entry() {
+    wa_.close();
+    std::vector<std::string> before = build(IndexBuilder::kDefaultMemory).first;
+    wa_.open_table(dir_ / "MOVIE.DAT");
+    wa_.append_blank();
+    wa_.store_field("TITLE", "Late entry");
+    wa_.close();
+    return before;
+  }
+
+  // After a failed build: the old files as they were, no scratch or temporary file
+  // left in the folder or open.
+  void expect_left_as(const std::vector<std::string>& before, const std::set<std::string>& names,
+                      std::size_t descriptors, const std::string& what) {
+    for (std::size_t i = 0; i < 4; ++i)
+      EXPECT_EQ(read_file(index_paths(dir_.path())[i]), before[i]) << what << ", index " << i;
+    EXPECT_EQ(names_in(dir_.path()), names) << what;
+    EXPECT_EQ(open_descriptors(), descriptors) << what;
   }
 
   TempDir dir_;
@@ -90,6 +115,7 @@ TEST_F(SpillingBuild, ATinyMemoryGivesTheSameFilesAndLeavesNoScratchBehind) {
 
   EXPECT_GT(spilled_writes, whole_writes);  // the runs went to scratch files
   EXPECT_EQ(spilled, whole);
+  EXPECT_EQ(build(4096, false).first, whole);
   for (const auto& p : index_paths(dir_.path()))
     EXPECT_EQ(index_disagreement(dir_ / "MOVIE.DAT", p), "");
   EXPECT_EQ(names_in(dir_.path()), expected_names);
@@ -97,12 +123,7 @@ TEST_F(SpillingBuild, ATinyMemoryGivesTheSameFilesAndLeavesNoScratchBehind) {
 }
 
 TEST_F(SpillingBuild, AFailureWhileSpillingOrMergingLeavesTheOldFilesAndNoScratch) {
-  wa_.close();
-  const auto [before, unused] = build(IndexBuilder::kDefaultMemory);
-  wa_.open_table(dir_ / "MOVIE.DAT");  // a new build would differ from the old files
-  wa_.append_blank();
-  wa_.store_field("TITLE", "Late entry");
-  wa_.close();
+  const std::vector<std::string> before = files_before_a_late_entry();
   const auto [spilled, spilled_writes] = build(4096);
   const auto [whole, writes] = build(IndexBuilder::kDefaultMemory);
   ASSERT_NE(whole, before);
@@ -120,11 +141,30 @@ TEST_F(SpillingBuild, AFailureWhileSpillingOrMergingLeavesTheOldFilesAndNoScratc
     wa.set_build_memory(4096);
     EXPECT_THROW(wa.build_indexes(catalogue_indexes(dir_.path())), RuntimeFault) << "write " << at;
     wa.close();
-    for (std::size_t i = 0; i < 4; ++i)
-      EXPECT_EQ(read_file(index_paths(dir_.path())[i]), before[i])
-          << "write " << at << ", index " << i;
-    EXPECT_EQ(names_in(dir_.path()), expected_names) << "write " << at;
-    EXPECT_EQ(open_descriptors(), descriptors) << "write " << at;
+    expect_left_as(before, expected_names, descriptors, "write " + std::to_string(at));
+  }
+}
+
+TEST_F(SpillingBuild, ATargetThatCannotBeWrittenLeavesEveryOldFile) {
+  const std::vector<std::string> before = files_before_a_late_entry();
+  const auto expected_names = names_in(dir_.path());
+  const std::size_t descriptors = open_descriptors();
+
+  // The others are written side by side with the one whose folder is missing.
+  for (std::size_t missing : {std::size_t{0}, std::size_t{3}}) {
+    auto wanted = catalogue_indexes(dir_.path());
+    wanted[missing].path = dir_ / "gone" / "MOVIE.D9X";
+    WorkArea wa;
+    wa.open_table(dir_ / "MOVIE.DAT");
+    try {
+      wa.build_indexes(wanted);
+      ADD_FAILURE() << "the build into a missing folder went through";
+    } catch (const RuntimeFault& e) {
+      EXPECT_EQ(e.cause, FaultCause::io);
+      EXPECT_EQ(e.file, "MOVIE.D9X");
+    }
+    wa.close();
+    expect_left_as(before, expected_names, descriptors, "missing " + std::to_string(missing));
   }
 }
 
