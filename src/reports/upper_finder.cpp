@@ -109,26 +109,32 @@ std::size_t UpperFinder::find_by_eight(std::string_view text, std::size_t from) 
   return first_match(text, last_word, candidates(text, last_word) & ~seen);
 }
 
-// Sixteen places at a time as eight are, in one vector compare each for the first and
-// the last letter; the fewer than sixteen left are looked at eight at a time.
+// The first match among the sixteen places from `at`, found in one vector compare each
+// for the first and the last letter as eight places are.
+std::size_t UpperFinder::find_in_sixteen(std::string_view text, std::size_t at) const {
+  const Lanes firsts = lanes_at<Lanes>(text.data() + at);
+  const Lanes lasts = lanes_at<Lanes>(text.data() + at + needle_.size() - 1);
+  const auto agree = ((firsts == first_upper_) | (firsts == first_lower_)) &
+                     ((lasts == last_upper_) | (lasts == last_lower_));
+  std::uint64_t halves[2];
+  std::memcpy(halves, &agree, sizeof halves);
+  if ((halves[0] | halves[1]) == 0) return std::string_view::npos;
+  for (std::size_t h = 0; h < 2; ++h)
+    if (const std::size_t place = first_match(text, at + h * kWord, halves[h] & kHighs);
+        place != std::string_view::npos)
+      return place;
+  return std::string_view::npos;
+}
+
+// Sixteen places at a time; the fewer than sixteen left are looked at as the last
+// sixteen places, those before them again (none of them matched).
 std::size_t UpperFinder::find_by_sixteen(std::string_view text) const {
-  const std::size_t m = needle_.size();
-  const std::size_t places = text.size() - (m - 1);
+  const std::size_t places = text.size() - (needle_.size() - 1);
   std::size_t at = 0;
-  for (; at + sizeof(Lanes) <= places; at += sizeof(Lanes)) {
-    const Lanes firsts = lanes_at<Lanes>(text.data() + at);
-    const Lanes lasts = lanes_at<Lanes>(text.data() + at + m - 1);
-    const auto agree = ((firsts == first_upper_) | (firsts == first_lower_)) &
-                       ((lasts == last_upper_) | (lasts == last_lower_));
-    std::uint64_t halves[2];
-    std::memcpy(halves, &agree, sizeof halves);
-    if ((halves[0] | halves[1]) == 0) continue;
-    for (std::size_t h = 0; h < 2; ++h)
-      if (const std::size_t place = first_match(text, at + h * kWord, halves[h] & kHighs);
-          place != std::string_view::npos)
-        return place;
-  }
-  return at == places ? std::string_view::npos : find_by_eight(text, at);
+  for (; at + sizeof(Lanes) <= places; at += sizeof(Lanes))
+    if (const std::size_t place = find_in_sixteen(text, at); place != std::string_view::npos)
+      return place;
+  return at == places ? std::string_view::npos : find_in_sixteen(text, places - sizeof(Lanes));
 }
 
 std::size_t UpperFinder::find(std::string_view text) const {

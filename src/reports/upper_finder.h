@@ -26,6 +26,7 @@ class UpperFinder {
   std::size_t find_one_by_one(std::string_view text, std::size_t from) const;
   std::size_t find_by_eight(std::string_view text, std::size_t from) const;
   std::size_t find_by_sixteen(std::string_view text) const;
+  std::size_t find_in_sixteen(std::string_view text, std::size_t at) const;
   // A bit in the byte of each of the eight places from `at` whose first and last letters
   // are the text's.
   std::uint64_t candidates(std::string_view text, std::size_t at) const;
