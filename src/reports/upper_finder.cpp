@@ -74,8 +74,8 @@ bool UpperFinder::matches_at(std::string_view text, std::size_t at) const {
   return true;
 }
 
-std::size_t UpperFinder::find_one_by_one(std::string_view text, std::size_t from) const {
-  for (std::size_t at = from; at + needle_.size() <= text.size(); ++at)
+std::size_t UpperFinder::find_one_by_one(std::string_view text) const {
+  for (std::size_t at = 0; at + needle_.size() <= text.size(); ++at)
     if (matches_at(text, at)) return at;
   return std::string_view::npos;
 }
@@ -94,19 +94,16 @@ std::size_t UpperFinder::first_match(std::string_view text, std::size_t at,
   return std::string_view::npos;
 }
 
-// Eight places at a time from `from` while both words lie in the text: a place is a
-// candidate when its byte and the one m - 1 on are the text's first and last letters.
-std::size_t UpperFinder::find_by_eight(std::string_view text, std::size_t from) const {
+// Eight places at a time while both words lie in the text: a place is a candidate
+// when its byte and the one m - 1 on are the text's first and last letters. The fewer
+// than eight left are looked at as the last eight places, as sixteen are below.
+std::size_t UpperFinder::find_by_eight(std::string_view text) const {
   const std::size_t last_word = text.size() - (needle_.size() - 1) - kWord;
-  std::size_t at = from;
-  for (; at < last_word; at += kWord)
+  for (std::size_t at = 0; at < last_word; at += kWord)
     if (const std::size_t place = first_match(text, at, candidates(text, at));
         place != std::string_view::npos)
       return place;
-  // The last eight places end where the text does, past those looked at already.
-  const std::uint64_t seen =
-      at == last_word ? 0 : ~std::uint64_t{0} >> (8 * (kWord - (at - last_word)));
-  return first_match(text, last_word, candidates(text, last_word) & ~seen);
+  return first_match(text, last_word, candidates(text, last_word));
 }
 
 // The first match among the sixteen places from `at`, found in one vector compare each
@@ -141,8 +138,8 @@ std::size_t UpperFinder::find(std::string_view text) const {
   const std::size_t m = needle_.size();
   if (m == 0) return 0;
   if (text.size() < m) return std::string_view::npos;
-  if (!ascii_ends_ || text.size() < m - 1 + kWord) return find_one_by_one(text, 0);
-  if (text.size() < m - 1 + sizeof(Lanes)) return find_by_eight(text, 0);
+  if (!ascii_ends_ || text.size() < m - 1 + kWord) return find_one_by_one(text);
+  if (text.size() < m - 1 + sizeof(Lanes)) return find_by_eight(text);
   return find_by_sixteen(text);
 }
 

@@ -23,8 +23,8 @@ class UpperFinder {
   using Lanes = std::uint8_t __attribute__((vector_size(16)));
 
   bool matches_at(std::string_view text, std::size_t at) const;
-  std::size_t find_one_by_one(std::string_view text, std::size_t from) const;
-  std::size_t find_by_eight(std::string_view text, std::size_t from) const;
+  std::size_t find_one_by_one(std::string_view text) const;
+  std::size_t find_by_eight(std::string_view text) const;
   std::size_t find_by_sixteen(std::string_view text) const;
   std::size_t find_in_sixteen(std::string_view text, std::size_t at) const;
   // A bit in the byte of each of the eight places from `at` whose first and last letters

@@ -216,7 +216,7 @@ struct IndexBuilder::Stream {
   bool adding_done = false;
   std::optional<File::Replacement> new_file;  // written, not yet in place
   std::exception_ptr fault;                   // of writing new_file on a thread
-  bool prepared = false;
+  bool prepared() const { return new_file.has_value() || fault != nullptr; }
   bool written = false;
 };
 
@@ -386,7 +386,6 @@ void IndexBuilder::finish_spills() {
 }
 
 void IndexBuilder::prepare(Stream& s, std::size_t streams) {
-  s.prepared = true;
   s.run->sort();
   // The runs read back from the scratch files share a quarter of the memory.
   const std::size_t buffer_bytes = std::clamp<std::size_t>(
@@ -423,7 +422,7 @@ void IndexBuilder::write_all() {
   finish_spills();
   std::vector<Stream*> waiting;
   for (const auto& stream : streams_)
-    if (!stream->prepared) waiting.push_back(stream.get());
+    if (!stream->written && !stream->prepared()) waiting.push_back(stream.get());
   // Under a fault plan the files are written one after another, so its counts follow
   // one order.
   const bool side_by_side = faults_ == nullptr;
@@ -453,7 +452,7 @@ void IndexBuilder::write(std::size_t target) {
   if (s.written) throw std::logic_error("index already written");
   s.written = true;
   finish_spills();
-  if (!s.prepared) prepare(s, 1);
+  if (!s.prepared()) prepare(s, 1);
   if (s.fault) std::rethrow_exception(s.fault);
   s.new_file->commit();
   s.new_file.reset();
