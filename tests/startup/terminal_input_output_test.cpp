@@ -14,6 +14,7 @@
 #include <iostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "program_on_pty.h"
 #include "stored_catalogue.h"
@@ -70,6 +71,29 @@ TEST(TerminalInput, HomeAndEndAsTmuxSendsThemReachTheFormAsKeys) {
   ASSERT_TRUE(quit(t)) << t.screen_text();
   EXPECT_EQ(testing::stored_titles_and_types(dir.path()),
             (std::vector<std::pair<std::string, std::string>>{{"ZBCY", "Horror"}}));
+}
+
+// Each question is answered the moment its text reaches the terminal: the choice bar
+// throws away only keys typed before it was shown, so on a busy machine no answer is
+// lost (a lost Enter at "Add another" hangs here, a lost "y" ends the adding early).
+TEST(TerminalInput, AnswersTypedTheMomentEachQuestionShowsAreAllTaken) {
+  testing::TempDir dir;
+  PtyTerminal t = testing::start(dir.path());
+  ASSERT_TRUE(testing::menu_shown(t)) << t.screen_text();
+  t.send("a\r");
+  ASSERT_TRUE(t.wait_for_text("Video Cassette Information", 20s)) << t.screen_text();
+  constexpr int kEntries = 8;
+  std::vector<std::pair<std::string, std::string>> added;
+  for (int n = 1; n <= kEntries; ++n) {
+    const std::string title = "Tape " + std::to_string(n);
+    t.send(testing::form(title, "h\r"));
+    testing::answer(t, "All information correct", "\r");
+    testing::answer(t, "Add another", n < kEntries ? "y\r" : "\r");
+    added.emplace_back(title, "Horror");
+  }
+  ASSERT_TRUE(testing::menu_back(t)) << t.screen_text();
+  ASSERT_TRUE(quit(t)) << t.screen_text();
+  EXPECT_EQ(testing::stored_titles_and_types(dir.path()), added);
 }
 
 // 172 KB of sequences no key of the program sends: none is typed (each would beep in

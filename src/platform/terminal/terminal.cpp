@@ -112,7 +112,11 @@ std::optional<InputEvent> Terminal::next_event(int timeout_ms) {
   using std::chrono::ceil;
   using std::chrono::milliseconds;
   const Clock::time_point deadline = Clock::now() + milliseconds(timeout_ms);
-  if (session_) painter_.flush(*session_);
+  // A frame left pending goes out when the program waits, never on a look that does not
+  // wait: emptying the type-ahead buffer looks so, and a question drawn just before must
+  // not reach the screen while the keys typed before it are still being thrown away, or
+  // an answer typed the moment it shows would go with them.
+  if (session_ && timeout_ms != 0) painter_.flush(*session_);
   for (bool last_look = false;;) {
     if (std::optional<InputEvent> e = decoded()) return e;
     if (int sig = signals_.end_signal()) return terminate_event(sig);
