@@ -48,9 +48,6 @@ class Terminal {
   std::optional<CursesSession> session_;
   ScreenPainter painter_;
   InputDecoder decoder_;
-  // When an Esc or a sequence begun is taken to have ended (the escape delay after
-  // its last byte).
-  std::chrono::steady_clock::time_point escape_ends_{};
   MouseTracker mouse_;
   ColourDepth depth_seen_ = ColourDepth::none;
   bool started_once_ = false;
