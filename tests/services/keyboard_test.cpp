@@ -76,6 +76,23 @@ TEST_F(KeyboardInput, FlushKeepsTheMouse) {
   EXPECT_EQ(m.col, 4);
 }
 
+// Pasted text is typed only by a read that asks for it; any other read, and emptying
+// the buffer, drop it, so a paste never answers a question or chooses an entry.
+TEST_F(KeyboardInput, PastedTextReachesOnlyAReadThatTypesIt) {
+  h.console().paste("ab").key('c').paste("de").key('f').paste("gh");
+  EXPECT_EQ(kb.inkey(), 'c');
+  EXPECT_FALSE(kb.pasted());
+  EXPECT_EQ(kb.inkey_wait(0), 'f');
+  EXPECT_EQ(kb.inkey_wait(0, Keyboard::Pastes::typed), 'g');
+  EXPECT_TRUE(kb.pasted());
+  EXPECT_EQ(kb.lastkey(), 'g');
+  kb.flush();
+  h.console().paste("i").key('j');
+  EXPECT_EQ(kb.inkey_wait(0, Keyboard::Pastes::typed), 'i');
+  EXPECT_EQ(kb.inkey_wait(0, Keyboard::Pastes::typed), 'j');
+  EXPECT_FALSE(kb.pasted());
+}
+
 TEST_F(KeyboardInput, AQuickClickIsSeenOnTwoPassesAndAKeyAfterItWaits) {
   // A polling pass reads the mouse, then a key. The press and its release arrive
   // together, with a key just behind them.

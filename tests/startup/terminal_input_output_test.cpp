@@ -96,6 +96,34 @@ TEST(TerminalInput, AnswersTypedTheMomentEachQuestionShowsAreAllTaken) {
   EXPECT_EQ(testing::stored_titles_and_types(dir.path()), added);
 }
 
+// A paste is text for the field being edited: its line break and tab are blanks and
+// it does not walk into the next fields; at the question and at the main menu it
+// answers and chooses nothing.
+TEST(TerminalInput, APasteIsTextForTheFieldAndNeverAnAnswer) {
+  testing::TempDir dir;
+  PtyTerminal t = testing::start(dir.path());
+  ASSERT_TRUE(testing::menu_shown(t)) << t.screen_text();
+  ASSERT_TRUE(t.wait_stable(200ms));
+  t.paste("a\r");
+  t.send("a\r");
+  ASSERT_TRUE(t.wait_for_text("Video Cassette Information", 20s)) << t.screen_text();
+  t.paste("Title\r\nPublisher\tX");
+  t.send(testing::form("", "h\r"));
+  ASSERT_TRUE(t.wait_for_text("All information correct", 20s)) << t.screen_text();
+  t.paste("\r");
+  t.send("n");  // hot letter of "  No ": only highlights it
+  ASSERT_TRUE(t.wait_stable(300ms));
+  EXPECT_TRUE(t.contains("All information correct")) << "the paste answered";
+  t.send("y");
+  testing::answer(t, "All information correct", "\r");
+  testing::answer(t, "Add another", "\r");
+  ASSERT_TRUE(testing::menu_back(t)) << t.screen_text();
+  ASSERT_TRUE(quit(t)) << t.screen_text();
+  EXPECT_FALSE(t.bracketed_paste());
+  EXPECT_EQ(testing::stored_titles_and_types(dir.path()),
+            (std::vector<std::pair<std::string, std::string>>{{"Title Publisher X", "Horror"}}));
+}
+
 // 172 KB of sequences no key of the program sends: none is typed (each would beep in
 // the list, whose search takes letters), none is an Esc (which would close the list),
 // and they are gone in a moment.

@@ -128,7 +128,7 @@ TEST(InputDecoder, SequencesWithoutACodeAreDroppedWhole) {
       "\x1bOE",
       "\x1b[I",  // focus in and out
       "\x1b[O",
-      "\x1b[201~",  // the end of a paste that never began
+      "\x1b[201~",       // the end of a paste that never began
       "\x1b[99~",        // numbers no key has
       "\x1b[>0;276;0c",  // terminal replies
       "\x1b[?1;2c",
