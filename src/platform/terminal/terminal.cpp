@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <system_error>
 
 #include "platform/terminal/normal_screen_text.h"
@@ -18,6 +19,10 @@
 namespace reelix {
 
 namespace {
+
+// How long a terminal asked to grow to the screen's size is given to do so before the
+// notice that it is too small shows: a terminal that follows does so at once.
+constexpr std::chrono::milliseconds kGrowWait{500};
 
 bool locale_is_utf8() {
   const char* set = nl_langinfo(CODESET);
@@ -58,8 +63,31 @@ void Terminal::start_full_screen() {
   started_once_ = true;
   rows_ = session_->rows();
   cols_ = session_->cols();
+  ask_to_grow();
   painter_.invalidate();
   painter_.flush(*session_);
+}
+
+void Terminal::ask_to_grow() {
+  if (rows_ >= kRows && cols_ >= kCols) return;
+  // xterm's window operation 8 (resize the text area), which xterm, VTE terminals and
+  // others honour and the rest ignore: most windows open at 80 x 24, one row short.
+  write_out("\x1b[8;" + std::to_string(std::max(rows_, kRows)) + ';' +
+            std::to_string(std::max(cols_, kCols)) + 't');
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until = Clock::now() + kGrowWait;
+  for (;;) {
+    if (signals_.take_resize()) {
+      (void)take_new_size();
+      if (rows_ >= kRows && cols_ >= kCols) return;
+    }
+    // A request to end is the next event's to report.
+    if (signals_.end_signal() != 0) return;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) return;
+    pollfd wake{signals_.wake_fd(), POLLIN, 0};
+    if (::poll(&wake, 1, static_cast<int>(left)) > 0) signals_.drain();
+  }
 }
 
 void Terminal::end_full_screen(const VideoBuffer* keep) {

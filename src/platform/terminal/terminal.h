@@ -35,6 +35,8 @@ class Terminal {
   std::optional<InputEvent> next_event(int timeout_ms);
 
  private:
+  // A terminal smaller than the screen is asked to grow to it, and given a moment to.
+  void ask_to_grow();
   // What the decoder has ready, as an event.
   std::optional<InputEvent> decoded();
   // Reads what the terminal has sent (the input is readable) into the decoder.
