@@ -110,9 +110,11 @@ TEST(TerminalInput, APasteIsTextForTheFieldAndNeverAnAnswer) {
   t.paste("Title\r\nPublisher\tX");
   t.send(testing::form("", "h\r"));
   ASSERT_TRUE(t.wait_for_text("All information correct", 20s)) << t.screen_text();
+  // Keys are read in order: once the "n" after the paste has moved the bar onto
+  // "  No " (its hot letter), the paste was read at the question too.
   t.paste("\r");
-  t.send("n");  // hot letter of "  No ": only highlights it
-  ASSERT_TRUE(t.wait_stable(300ms));
+  t.send("n");
+  ASSERT_TRUE(t.wait_until([&] { return t.cell(22, 58).pc_bg() == 7; })) << t.screen_text();
   EXPECT_TRUE(t.contains("All information correct")) << "the paste answered";
   t.send("y");
   testing::answer(t, "All information correct", "\r");
