@@ -97,6 +97,23 @@ TEST_F(PrintedListing, YearOrderPrintsTheYearWhereTheRatingStands) {
   EXPECT_EQ(jobs()[0], listing_picture({records[1], records[2], records[0]}, true, kToday));
 }
 
+// The print queue lists the job by what it is.
+TEST_F(PrintedListing, TheJobIsNamedAfterItsOrder) {
+  catalogue(tapes(2));
+  const std::pair<char, const char*> orders[] = {{'T', "Reelix listing (Title order)"},
+                                                 {'I', "Reelix listing (Tape ID order)"},
+                                                 {'P', "Reelix listing (Type order)"},
+                                                 {'Y', "Reelix listing (Year order)"}};
+  for (const auto& [letter, name] : orders) {
+    console().key(letter).key(key::enter);
+    yes();
+    PRT_INFO(rt());
+    ASSERT_FALSE(h.rig.printer().job_names().empty());
+    EXPECT_EQ(h.rig.printer().job_names().back(), name);
+  }
+  EXPECT_EQ(jobs().size(), 4U);
+}
+
 TEST_F(PrintedListing, TheConfirmationAndPrintingOnScreen) {
   catalogue(tapes(2));
   console().key(key::enter);
