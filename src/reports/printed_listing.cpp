@@ -208,7 +208,7 @@ void PRT_INFO(Runtime& rt) {
     BEEP(rt, 1);
     confirmation_window(rt);
     rt.screen.say(9, 16, "Printer is not ready, Fix and press any key ...");
-    WATE(rt, 0);
+    wait_with_help(rt, "NOTREADY");
   }
 
   use_colour(rt, {p.BLUE, p.CYAN});

@@ -183,6 +183,20 @@ TEST_F(PrintedListing, ThreeReadinessTestsWithTwoPromptsBetween) {
   }
 }
 
+// F1 at the prompt says where the listing goes and how to see why it cannot.
+TEST_F(PrintedListing, F1AtTheNotReadyPromptTellsWhereToLook) {
+  catalogue(tapes(1));
+  record_help();
+  h.rig.printer().script_status({0x10, 0x90});
+  console().key(key::enter);
+  yes();
+  console().after(2000).key(key::f1).key(' ');
+  PRT_INFO(rt());
+  ASSERT_EQ(helps.size(), 1U);
+  EXPECT_EQ(helps[0].topic, "NOTREADY");
+  EXPECT_EQ(jobs().size(), 1U);
+}
+
 // A printer that stops being ready once a page has gone out, until someone sees to it.
 class JamsAfterThePage : public PrinterPort {
  public:
