@@ -55,6 +55,12 @@ TEST(DevicePrinterTest, NoUsablePathIsNotReady) {
   EXPECT_THROW(none.write("x"), PlatformError);
   DevicePrinter unwritable(dir / "missing" / "out.prn");
   EXPECT_THROW(unwritable.write("x"), PlatformError);
+  // A printer that is not plugged in is not made a file in /dev.
+  const std::filesystem::path unplugged = "/dev/reelix-test-no-printer";
+  DevicePrinter device(unplugged);
+  EXPECT_NE(device.status(), kPrinterReady);
+  EXPECT_THROW(device.write("x"), PlatformError);
+  EXPECT_FALSE(std::filesystem::exists(unplugged));
 }
 
 // A page of a listing with accented titles and a box line, in code page 437 (\232: Ü).

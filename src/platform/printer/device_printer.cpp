@@ -48,6 +48,12 @@ bool is_link_to_other_than_device(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode);
 }
 
+// Devices live in /dev: a name there that is missing is a printer not plugged in, never
+// a file to make.
+bool names_a_device(const std::filesystem::path& path) {
+  return path.lexically_normal().string().starts_with("/dev/");
+}
+
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& path) {
   throw PlatformError(what + " " + path.string() + ": " + std::strerror(errno));
 }
@@ -81,6 +87,7 @@ std::uint8_t DevicePrinter::status() {
     return S_ISREG(st.st_mode) ? kPrinterReady : kNotReady;
   }
   // A file not made yet is ready when its folder is there to hold it.
+  if (names_a_device(path_)) return kNotReady;
   std::error_code ec;
   std::filesystem::path folder = path_.parent_path();
   if (folder.empty()) folder = ".";
@@ -90,11 +97,11 @@ std::uint8_t DevicePrinter::status() {
 void DevicePrinter::write(std::string_view bytes) {
   if (path_.empty()) throw PlatformError("no printer is set up (REELIX_PRINTER)");
   if (fd_ < 0) {
-    constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | (names_a_device(path_) ? 0 : O_CREAT);
     // Opened as it is found, so a link put in place after any check is still seen.
-    fd_ = ::open(path_.c_str(), kFlags | O_NOFOLLOW, 0644);
+    fd_ = ::open(path_.c_str(), flags | O_NOFOLLOW, 0644);
     const bool link = fd_ < 0 && errno == ELOOP;
-    if (link) fd_ = ::open(path_.c_str(), kFlags & ~O_CREAT);
+    if (link) fd_ = ::open(path_.c_str(), flags & ~O_CREAT);
     if (fd_ < 0) fail("cannot open the printer", path_);
     // Known only once open: a path that was not there is a new regular file now.
     struct stat st {};

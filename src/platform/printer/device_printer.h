@@ -2,7 +2,8 @@
 // asked for its status with LPGETSTATUS and gets code page 437, the printers' own, with
 // no control byte but CR, LF and FF; a regular file, or a new one in an existing folder,
 // is always ready and gets the text appended in the user's character set, to be read as
-// text. No path, or a symbolic link that does not lead to a device: never ready.
+// text. No path, a name in /dev that is not there, or a symbolic link that does not
+// lead to a device: never ready.
 #pragma once
 
 #include <cstdint>
