@@ -78,8 +78,8 @@ std::string undo_texttopdf_font(std::string text) {
 }
 
 // On a printer that sets text out as PDF, a page of the listing is one sheet and each
-// of its lines one line, the widest included, on A4 as on Letter.
-TEST_F(CupsPrinterTest, AListingPageIsOneSheetWithItsLinesWholeOnA4AndLetter) {
+// of its lines one line, the widest included, on A4, Letter and Legal.
+TEST_F(CupsPrinterTest, AListingPageIsOneSheetWithItsLinesWholeOnEachPaper) {
   std::vector<testing::Record> records;
   for (int n = 1; n <= 60; ++n) {
     testing::Record r = testing::numbered(n);
@@ -97,8 +97,11 @@ TEST_F(CupsPrinterTest, AListingPageIsOneSheetWithItsLinesWholeOnA4AndLetter) {
   const std::string expected = inked_lines(on_paper, "\r\n");
   ASSERT_EQ(std::count(expected.begin(), expected.end(), '\f'), 2) << "two pages";
 
-  for (auto driver : {CupsServer::Driver::pdf_on_a4, CupsServer::Driver::pdf_on_letter}) {
-    const std::string queue = driver == CupsServer::Driver::pdf_on_a4 ? "a4" : "letter";
+  const std::pair<const char*, CupsServer::Driver> queues[] = {
+      {"a4", CupsServer::Driver::pdf_on_a4},
+      {"letter", CupsServer::Driver::pdf_on_letter},
+      {"legal", CupsServer::Driver::pdf_on_legal}};
+  for (const auto& [queue, driver] : queues) {
     SCOPED_TRACE(queue);
     cups.add_queue(queue, false, driver);
     CupsPrinter port(queue);

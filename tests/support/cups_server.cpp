@@ -39,6 +39,7 @@ struct PaperSize {
 };
 constexpr PaperSize kA4{"A4", "595 842", "18 36 577 806"};
 constexpr PaperSize kLetter{"Letter", "612 792", "18 36 594 756"};
+constexpr PaperSize kLegal{"Legal", "612 1008", "18 36 594 972"};
 
 // A text queue whose one filter gets the job as it came: gziptoany copies the bytes
 // unchanged (form feeds, CR LF and 8-bit characters reach the device file as the
@@ -223,6 +224,7 @@ void CupsServer::write_config() {
   write_text(dir_ / "text-failing.ppd", text_ppd(text_filter("/bin/false"), kA4));
   write_text(dir_ / "pdf-a4.ppd", text_ppd(kPdfPrinter, kA4));
   write_text(dir_ / "pdf-letter.ppd", text_ppd(kPdfPrinter, kLetter));
+  write_text(dir_ / "pdf-legal.ppd", text_ppd(kPdfPrinter, kLegal));
 }
 
 std::string CupsServer::log_tail() const {
@@ -259,6 +261,7 @@ void CupsServer::add_queue(const std::string& name, bool make_default, Driver dr
     const char* ppd = driver == Driver::failing         ? "text-failing.ppd"
                       : driver == Driver::pdf_on_a4     ? "pdf-a4.ppd"
                       : driver == Driver::pdf_on_letter ? "pdf-letter.ppd"
+                      : driver == Driver::pdf_on_legal  ? "pdf-legal.ppd"
                                                         : "text-passthru.ppd";
     upload_queue(name, ppd);
   }

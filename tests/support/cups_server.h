@@ -39,8 +39,9 @@ class CupsServer {
     pass_through,     // the file gets the bytes as sent
     text_only_cp437,  // cups-filters' Generic Text-Only Printer, PrinterEncoding=CP437
     failing,          // every job's filter fails: the job ends stopped, nothing printed
-    pdf_on_a4,        // text set out by texttopdf on A4 (a quarter inch margin, half at
-    pdf_on_letter,    // top and bottom) or Letter; the file gets the PDF
+    pdf_on_a4,        // text set out by texttopdf on A4, Letter or Legal (a quarter
+    pdf_on_letter,    // inch margin, half at top and bottom); the file gets the PDF
+    pdf_on_legal,
   };
   // An idle queue that accepts jobs and writes each one over its file. Adding a queue
   // that is there changes its driver.
