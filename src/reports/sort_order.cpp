@@ -1,5 +1,6 @@
 #include "reports/sort_order.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -28,8 +29,9 @@ const char* order_name(std::size_t order) {
 
 std::optional<int> SORTINDX(Runtime& rt, Placement WHERE) {
   Proc guard(rt.procs, "SORTINDX");
-  std::vector<std::string> CHC;
-  for (const char* name : kOrderNames) CHC.push_back(PADFUNC(name, 12));
+  std::vector<std::string> CHC(kOrderNames.size());
+  std::transform(kOrderNames.begin(), kOrderNames.end(), CHC.begin(),
+                 [](const char* name) { return PADFUNC(name, 12); });
   std::string VAL_KEY = "TIPY";
   rt.screen.cursor_on(false);
   const Palette& p = rt.pub.colours;

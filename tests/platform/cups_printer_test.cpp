@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -72,8 +73,9 @@ std::string inked_lines(const std::string& text, std::string_view line_end) {
 // pdftotext's reading of the text texttopdf set: its font has no map back to Unicode,
 // so every character comes out 29 codes below its own, and "=" as a blank.
 std::string undo_texttopdf_font(std::string text) {
-  for (char& c : text)
-    if (c != '\n' && c != '\f' && c != ' ') c = static_cast<char>(c + 29);
+  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+    return c == '\n' || c == '\f' || c == ' ' ? c : static_cast<char>(c + 29);
+  });
   return text;
 }
 
@@ -92,8 +94,7 @@ TEST_F(CupsPrinterTest, AListingPageIsOneSheetWithItsLinesWholeOnEachPaper) {
   }
   const std::string listing = testing::listing_picture(records, false, "01/05/27");
   std::string on_paper = listing;
-  for (char& c : on_paper)
-    if (c == '=') c = ' ';
+  std::replace(on_paper.begin(), on_paper.end(), '=', ' ');
   const std::string expected = inked_lines(on_paper, "\r\n");
   ASSERT_EQ(std::count(expected.begin(), expected.end(), '\f'), 2) << "two pages";
 
