@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "codec/utf8.h"
 #include "platform/terminal/escape_keys.h"
 
 namespace reelix {
@@ -96,8 +97,7 @@ class InputDecoder {
   std::size_t string_bytes_ = 0;
   int x10_bytes_ = 0;
   std::array<unsigned char, 3> x10_{};
-  char32_t utf8_char_ = 0;
-  int utf8_left_ = 0;
+  Utf8Decoder utf8_decoder_;
   bool pasting_ = false;
   bool after_cr_ = false;  // the last pasted byte was a CR: an LF after it is the same break
   std::deque<TerminalInput> out_;

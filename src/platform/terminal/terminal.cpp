@@ -1,6 +1,5 @@
 #include "platform/terminal/terminal.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "codec/charset.h"
 #include "platform/terminal/normal_screen_text.h"
 
 namespace reelix {
@@ -23,11 +23,6 @@ namespace {
 // How long a terminal asked to grow to the screen's size is given to do so before the
 // notice that it is too small shows: a terminal that follows does so at once.
 constexpr std::chrono::milliseconds kGrowWait{500};
-
-bool locale_is_utf8() {
-  const char* set = nl_langinfo(CODESET);
-  return set != nullptr && std::strcmp(set, "UTF-8") == 0;
-}
 
 // Before the full-screen interface has asked the terminal itself; the start of the
 // full screen gives the answer of the terminal's description.
