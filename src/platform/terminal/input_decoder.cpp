@@ -131,11 +131,11 @@ void InputDecoder::string_byte(unsigned char b) {
   constexpr unsigned char kBel = 0x07, kCan = 0x18, kSub = 0x1A;
   if (b == kEsc) {
     state_ = State::string_escape;
-  } else if (b == kBel || b == kCan || b == kSub) {
-    state_ = State::ground;  // ended, or cancelled: dropped either way
-  } else if (++string_bytes_ > kMaxStringBytes) {
-    state_ = State::ground;
+    return;
   }
+  // Ended or cancelled, or too long to be one: dropped either way.
+  const bool over = b == kBel || b == kCan || b == kSub || ++string_bytes_ > kMaxStringBytes;
+  if (over) state_ = State::ground;
 }
 
 void InputDecoder::ground(unsigned char b) {

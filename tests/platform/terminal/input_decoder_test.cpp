@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <initializer_list>
 #include <iterator>
@@ -200,16 +201,19 @@ std::vector<TerminalInput> decoded(const std::vector<std::string>& pieces, milli
   return out;
 }
 
-std::vector<TerminalInput> keys(std::initializer_list<int> codes) {
+std::vector<TerminalInput> key_events(std::initializer_list<int> codes) {
   std::vector<TerminalInput> out;
-  for (int c : codes) out.push_back(TerminalInput{TerminalInput::Kind::key, c, {}});
+  std::transform(codes.begin(), codes.end(), std::back_inserter(out), [](int c) {
+    return TerminalInput{TerminalInput::Kind::key, c, {}};
+  });
   return out;
 }
 
 std::vector<TerminalInput> pasted(std::string_view text) {
   std::vector<TerminalInput> out;
-  for (char c : text)
-    out.push_back(TerminalInput{TerminalInput::Kind::paste, static_cast<unsigned char>(c), {}});
+  std::transform(text.begin(), text.end(), std::back_inserter(out), [](char c) {
+    return TerminalInput{TerminalInput::Kind::paste, static_cast<unsigned char>(c), {}};
+  });
   return out;
 }
 
@@ -236,14 +240,16 @@ TEST(InputDecoder, ASequenceSplitAcrossReadsIsOneKey) {
     for (const Split& s : splits) {
       std::vector<std::string> then_x = s.pieces;
       then_x.emplace_back("x");
-      EXPECT_EQ(decoded(then_x, milliseconds(gap)), keys({s.code, 'x'}))
+      EXPECT_EQ(decoded(then_x, milliseconds(gap)), key_events({s.code, 'x'}))
           << s.pieces[0].substr(1) << " ... " << gap << " ms apart";
     }
     // Byte by byte, the ESC too.
+    const std::string end_key = "\x1b[4~";
     std::vector<std::string> bytes;
-    for (char c : std::string("\x1b[4~")) bytes.emplace_back(1, c);
+    std::transform(end_key.begin(), end_key.end(), std::back_inserter(bytes),
+                   [](char c) { return std::string(1, c); });
     if (gap < InputDecoder::kEscapeWait.count()) {
-      EXPECT_EQ(decoded(bytes, milliseconds(gap)), keys({key::end})) << gap << " ms apart";
+      EXPECT_EQ(decoded(bytes, milliseconds(gap)), key_events({key::end})) << gap << " ms apart";
     }
     const MouseReport press{MouseReport::Action::press, 1, 5, 12};
     EXPECT_EQ(decoded({"\x1b[<0;1", "3;6M"}, milliseconds(gap)),
@@ -253,12 +259,12 @@ TEST(InputDecoder, ASequenceSplitAcrossReadsIsOneKey) {
   // Cut off for longer than the wait: dropped, nothing of it typed, and what comes
   // after it reads as it is.
   const milliseconds past = InputDecoder::kSequenceWait + milliseconds(1);
-  EXPECT_EQ(decoded({"\x1b[4", "~", "x"}, past), keys({'~', 'x'}));
-  EXPECT_EQ(decoded({"\x1b[", "\x1b[4~"}, past), keys({key::end}));
-  EXPECT_EQ(decoded({"\x1bO", "\r"}, past), keys({key::enter}));
+  EXPECT_EQ(decoded({"\x1b[4", "~", "x"}, past), key_events({'~', 'x'}));
+  EXPECT_EQ(decoded({"\x1b[", "\x1b[4~"}, past), key_events({key::end}));
+  EXPECT_EQ(decoded({"\x1bO", "\r"}, past), key_events({key::enter}));
   // A lone Esc is still Esc at once, and a UTF-8 character split waits too.
-  EXPECT_EQ(decoded({"\x1b", "a"}, milliseconds(30)), keys({key::esc, 'a'}));
-  EXPECT_EQ(decoded({"\xc3", "\xa9"}, milliseconds(300)), keys({0x82}));
+  EXPECT_EQ(decoded({"\x1b", "a"}, milliseconds(30)), key_events({key::esc, 'a'}));
+  EXPECT_EQ(decoded({"\xc3", "\xa9"}, milliseconds(300)), key_events({0x82}));
 }
 
 // Terminals send control strings as answers and inside some pastes: swallowed whole,
@@ -295,8 +301,8 @@ TEST(InputDecoder, ControlStringsAreSwallowedWhole) {
   EXPECT_EQ(keys_of("\x1bPdata\x1b[4~x"), (std::vector<int>{key::end, 'x'}));
   // ... or once the wait is over, split anywhere, with the ST apart from its ESC.
   const milliseconds past = InputDecoder::kSequenceWait + milliseconds(1);
-  EXPECT_EQ(decoded({"\x1b]0;hel", "x"}, past), keys({'x'}));
-  EXPECT_EQ(decoded({"\x1b]0;hel", "lo", "\x1b", "\\", "x"}, milliseconds(300)), keys({'x'}));
+  EXPECT_EQ(decoded({"\x1b]0;hel", "x"}, past), key_events({'x'}));
+  EXPECT_EQ(decoded({"\x1b]0;hel", "lo", "\x1b", "\\", "x"}, milliseconds(300)), key_events({'x'}));
   // Past the sane length a string is given up, and what follows reads afresh.
   EXPECT_EQ(keys_of("\x1b]" + std::string(InputDecoder::kMaxStringBytes + 1, 'A') + "x"),
             std::vector<int>{'x'});
@@ -321,17 +327,21 @@ TEST(InputDecoder, APasteIsTextAndNeverKeys) {
        "caf\x82 5"},  // code page 437 has no euro sign
       {"\x1b]0;title\x07ok", "ok"},
   };
-  for (const Paste& p : pastes)
-    EXPECT_EQ(decoded({start + p.inside + end + "\r"}, milliseconds(0)),
-              pasted(p.text) + keys({key::enter}))
+  for (const Paste& p : pastes) {
+    std::string bytes = start;
+    bytes += p.inside;
+    bytes += end;
+    bytes += '\r';
+    EXPECT_EQ(decoded({bytes}, milliseconds(0)), pasted(p.text) + key_events({key::enter}))
         << p.text;
+  }
   // Split anywhere, the end mark's ESC apart from the rest, it is still one paste.
   EXPECT_EQ(decoded({"\x1b[20", "0~ab\r", "cd\x1b", "[201", "~\r"}, milliseconds(30)),
-            pasted("ab cd") + keys({key::enter}));
+            pasted("ab cd") + key_events({key::enter}));
   // A paste whose end mark never comes ends once the wait is over: typing after it
   // is typing.
   const milliseconds past = InputDecoder::kSequenceWait + milliseconds(1);
-  EXPECT_EQ(decoded({start + "ab", "\r"}, past), pasted("ab") + keys({key::enter}));
+  EXPECT_EQ(decoded({start + "ab", "\r"}, past), pasted("ab") + key_events({key::enter}));
 }
 
 TEST(InputDecoder, Characters) {
