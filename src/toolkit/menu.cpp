@@ -100,7 +100,7 @@ void Menu::draw(const std::string& header, const MenuLook& look, const MenuOptio
   draw_bar(option_);
 
   // The item rows inside the frame: only a click there chooses.
-  input_.emplace(rt_, "DBMENU", ScreenRect{m_.STARTROW, m_.STARTCOL, m_.LRR - 1, m_.LRC - 1});
+  input_.emplace(rt_, "DBMENU", Rect{m_.STARTROW, m_.STARTCOL, m_.LRR - 1, m_.LRC - 1});
   rt_.pub.MOUSE = input_->mouse();
   input_->place_pointer(row_of(option_), m_.STARTCOL + m_.WINDWID / 2 - 1);
 }
