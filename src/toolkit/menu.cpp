@@ -71,7 +71,10 @@ class Menu {
 void Menu::draw(const std::string& header, const MenuLook& look, const MenuOptions& o) {
   rt_.screen.cursor_on(false);
   m_ = menu_layout(header, n_, static_cast<int>(chc_.front().size()), o.WINDPOS);
-  DWINDOW(rt_, m_.ULR, m_.ULC, m_.LRR, m_.LRC, look.FRAME, fore_, back_, look.SHADOW, "");
+  DWINDOW(rt_, {.rect = {m_.ULR, m_.ULC, m_.LRR, m_.LRC},
+                .FRAME = look.FRAME,
+                .colour = {fore_, back_},
+                .SHADOW = look.SHADOW});
   rt_.screen.cursor_on(false);
 
   if (m_.heading) {
