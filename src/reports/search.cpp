@@ -265,7 +265,8 @@ void LOC_INFO(Runtime& rt) {
                 .STRTNO = STRTNO,
                 .HLPINF = "SSTRING",
                 .TAB = false,
-                .ESC_ABORT = true});
+                .ESC_ABORT = true})
+            .item;
     if (!OPTION) break;
     STRTNO = *OPTION;
     const SearchField& f = kSearchFields.at(static_cast<std::size_t>(*OPTION - 1));

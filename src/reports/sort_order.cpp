@@ -25,7 +25,8 @@ std::optional<int> SORTINDX(Runtime& rt, Placement WHERE) {
   use_colour(rt, {p.WHITE, p.BLUE});
   const std::optional<int> chosen =
       DBMENU(rt, "Sorted By:", CHC, VAL_KEY, MenuLook::blue_on_grey(p),
-             {.WINDPOS = WHERE, .STRTNO = 1, .HLPINF = "SORTBY", .TAB = false, .ESC_ABORT = true});
+             {.WINDPOS = WHERE, .STRTNO = 1, .HLPINF = "SORTBY", .TAB = false, .ESC_ABORT = true})
+          .item;
   use_colour(rt, {p.WHITE, p.BLUE});
   return chosen;
 }

@@ -91,7 +91,8 @@ void main_menu_loop(Runtime& rt, const ScreenImage& DOS_SCRN) {
                             .STRTNO = rt.pub.START_NUM,
                             .HLPINF = "",
                             .TAB = false,
-                            .ESC_ABORT = false});
+                            .ESC_ABORT = false})
+                        .item;
     use_colour(rt, {p.WHITE, p.BLUE});
     const int OPTION = rt.pub.OPTION.value_or(kQuit);
     rt.pub.START_NUM = OPTION;
