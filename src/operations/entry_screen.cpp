@@ -43,8 +43,16 @@ void open_form_window(Runtime& rt) {
 int ask_all_correct(Runtime& rt) {
   rt.screen.say(22, 24, "All information correct ? ");
   const Palette& p = rt.pub.colours;
-  const int answer = LOTUS(rt, false, " Yes ", "  No ", {p.WHITE, p.BLUE}, {p.BLUE, p.GREY}, 22, 51,
-                           57, 1, "YESNO");
+  const int answer = LOTUS(rt, {.CANCL = false,
+                                .ARG1 = " Yes ",
+                                .ARG2 = "  No ",
+                                .STDCOL = {p.WHITE, p.BLUE},
+                                .ENHCOL = {p.BLUE, p.GREY},
+                                .ROW = 22,
+                                .COL1 = 51,
+                                .COL2 = 57,
+                                .LOTUSOPT = 1,
+                                .INPUT_VAR = "YESNO"});
   clear_question_line(rt);
   return answer;
 }

@@ -190,8 +190,16 @@ void PRT_INFO(Runtime& rt) {
 
   confirmation_window(rt);
   rt.screen.say(9, 20, "Do you wish to print this list ? ");
-  if (LOTUS(rt, true, " Yes ", "  No ", {p.BLUE, p.CYAN}, {p.WHITE, p.BLACK}, 9, 54, 60, 1,
-            "YESNO") != 1) {
+  if (LOTUS(rt, {.CANCL = true,
+                 .ARG1 = " Yes ",
+                 .ARG2 = "  No ",
+                 .STDCOL = {p.BLUE, p.CYAN},
+                 .ENHCOL = {p.WHITE, p.BLACK},
+                 .ROW = 9,
+                 .COL1 = 54,
+                 .COL2 = 60,
+                 .LOTUSOPT = 1,
+                 .INPUT_VAR = "YESNO"}) != 1) {
     use_colour(rt, {p.WHITE, p.BLUE});
     return;
   }

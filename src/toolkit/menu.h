@@ -39,9 +39,9 @@ struct MenuLook {
 // Where the menu goes and what it answers to.
 struct MenuOptions {
   Placement WINDPOS = Placement::centred();
-  int STRTNO = 1;      // the item under the bar at first, 1 to n
-  std::string HLPINF;  // the F1 topic; empty: from the highlighted item
-  bool TAB = false;    // Tab, Ctrl+Enter and Shift+Tab also choose
+  int STRTNO = 1;           // the item under the bar at first, 1 to n
+  std::string HLPINF = {};  // the F1 topic; empty: from the highlighted item
+  bool TAB = false;         // Tab, Ctrl+Enter and Shift+Tab also choose
   bool ESC_ABORT = false;
   // Given: "F10 Modify" shows on the bottom line, and F10 calls this with the menu
   // open; it may rename items (Menu::rename) before the menu goes on.
