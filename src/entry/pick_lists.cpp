@@ -17,6 +17,7 @@
 #include "services/procedures.h"
 #include "services/runtime.h"
 #include "storage/text.h"
+#include "toolkit/canvas.h"
 #include "toolkit/colour.h"
 #include "toolkit/menu.h"
 #include "toolkit/pad.h"
@@ -51,8 +52,7 @@ class OpenList {
  public:
   OpenList(Runtime& rt, const FormField& field) : rt_(rt), field_(field), saved_(rt.screen.save()) {
     const Palette& p = rt_.pub.colours;
-    use_colour(rt_, {p.BLUE | p.BLINK, p.GREY});
-    rt_.screen.say(field_.row, field_.col - 1, "_");
+    mark("_", {p.BLUE | p.BLINK, p.GREY});
   }
 
   // DBMENU at the top right with the form's Tab keys; Esc cannot leave it, so there is
@@ -61,7 +61,6 @@ class OpenList {
              const std::string& VAL_KEY, int start, const std::string& topic,
              std::function<void(Menu&)> f10 = {}) {
     const Palette& p = rt_.pub.colours;
-    use_colour(rt_, {p.RED, p.GREY});
     const MenuAnswer answer = DBMENU(rt_, heading, CHC, VAL_KEY, MenuLook::black_on_cyan(p),
                                      {.WINDPOS = Placement::top_right(),
                                       .STRTNO = start,
@@ -75,8 +74,7 @@ class OpenList {
 
   void remove_marker() {
     const Palette& p = rt_.pub.colours;
-    use_colour(rt_, {p.RED, p.GREY});
-    rt_.screen.say(field_.row, field_.col - 1, " ");
+    mark(" ", {p.RED, p.GREY});
   }
 
   // The form comes back with the field's new value on it.
@@ -92,6 +90,12 @@ class OpenList {
   }
 
  private:
+  // The marker's cell, just left of the field.
+  void mark(const std::string& marker, ColourPair colour) {
+    Canvas canvas(rt_.screen.video());
+    canvas.text(field_.row, field_.col - 1, marker, colour);
+  }
+
   Runtime& rt_;
   const FormField& field_;
   ScreenImage saved_;
