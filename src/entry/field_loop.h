@@ -4,7 +4,7 @@
 // each field draws and reads itself (a typed input or a pick list).
 #pragma once
 
-#include "services/colour.h"
+#include "services/colour_values.h"
 #include "services/publics.h"
 #include "services/rect.h"
 #include "toolkit/canvas.h"

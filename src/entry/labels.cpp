@@ -7,7 +7,7 @@
 #include "storage/memvar_file.h"
 #include "storage/text.h"
 #include "toolkit/canvas.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/pad.h"
 
 namespace reelix {

@@ -18,7 +18,7 @@
 #include "services/runtime.h"
 #include "storage/text.h"
 #include "toolkit/canvas.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/menu.h"
 #include "toolkit/pad.h"
 #include "toolkit/pause.h"

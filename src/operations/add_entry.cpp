@@ -9,7 +9,7 @@
 #include "services/runtime.h"
 #include "storage/fault.h"
 #include "toolkit/choice_bar.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/linebar.h"
 
 namespace reelix {

@@ -4,7 +4,7 @@
 #include "services/procedures.h"
 #include "services/runtime.h"
 #include "toolkit/choice_bar.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 
 namespace reelix {
 

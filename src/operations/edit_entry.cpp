@@ -8,7 +8,7 @@
 #include "services/hot_key_procs.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/linebar.h"
 
 namespace reelix {

@@ -8,7 +8,7 @@
 #include "services/runtime.h"
 #include "storage/text.h"
 #include "toolkit/choice_bar.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/linebar.h"
 #include "toolkit/pause.h"
 #include "toolkit/window.h"

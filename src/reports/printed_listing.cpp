@@ -12,7 +12,7 @@
 #include "storage/catalogue_schema.h"
 #include "storage/text.h"
 #include "toolkit/choice_bar.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/key_wait.h"
 #include "toolkit/pad.h"
 #include "toolkit/pause.h"

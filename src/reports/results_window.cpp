@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "services/runtime.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/key_wait.h"
 #include "toolkit/linebar.h"
 #include "toolkit/pad.h"

@@ -25,7 +25,7 @@
 #include "storage/catalogue_schema.h"
 #include "storage/fault.h"
 #include "storage/text.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/menu.h"
 #include "toolkit/pad.h"
 #include "toolkit/window.h"

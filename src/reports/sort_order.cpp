@@ -8,7 +8,7 @@
 #include "services/catalogue.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/menu.h"
 #include "toolkit/pad.h"
 #include "toolkit/pause.h"

@@ -5,7 +5,7 @@
 #include "services/runtime.h"
 #include "storage/index/index.h"
 #include "storage/memvar_file.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 
 namespace reelix {
 

@@ -19,7 +19,7 @@
 #include "services/program_end.h"
 #include "services/runtime.h"
 #include "startup/status_box.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/menu.h"
 #include "toolkit/pad.h"
 #include "toolkit/window.h"

@@ -6,7 +6,7 @@
 #include "devices/sound.h"
 #include "help/help_loader.h"
 #include "services/runtime.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/pad.h"
 #include "toolkit/pause.h"
 #include "toolkit/window.h"

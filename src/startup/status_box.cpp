@@ -5,7 +5,7 @@
 #include "services/display_format.h"
 #include "services/runtime.h"
 #include "storage/text.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/linebar.h"
 #include "toolkit/pad.h"
 #include "toolkit/window.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "services/colour.h"
+#include "services/colour_values.h"
 #include "services/rect.h"
 #include "toolkit/canvas.h"
 #include "toolkit/modal_loop.h"

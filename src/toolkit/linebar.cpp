@@ -3,7 +3,7 @@
 #include "services/procedures.h"
 #include "services/runtime.h"
 #include "toolkit/canvas.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/window.h"
 
 namespace reelix {

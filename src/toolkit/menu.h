@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "services/colour.h"
+#include "services/colour_values.h"
 #include "services/rect.h"
 #include "toolkit/canvas.h"
 #include "toolkit/menu_layout.h"

@@ -11,7 +11,7 @@
 #include "services/program_end.h"
 #include "services/runtime.h"
 #include "services/settings.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/palette.h"
 
 int main() {

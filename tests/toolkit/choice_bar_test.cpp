@@ -2,7 +2,7 @@
 
 #include "platform/key_codes.h"
 #include "support/screen_picture.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit_fixture.h"
 
 namespace reelix {
