@@ -116,7 +116,7 @@ std::string type_name(const Runtime& rt, int option) {
 // Speeds and ratings: a code per entry, the first entry when the stored code is none.
 template <std::size_t N>
 void code_list(Runtime& rt, const FormField& field, const std::array<PickCode, N>& codes,
-               int LONGEST, const std::string& heading, std::string VAL_KEY,
+               int LONGEST, const std::string& heading, const std::string& VAL_KEY,
                const std::string& topic) {
   const FieldId id = field.field;
   const std::string value = trim(stored(rt, id));

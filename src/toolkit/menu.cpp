@@ -50,7 +50,8 @@ Menu::Menu(const Runtime& rt, const std::string& HEADER, std::vector<std::string
   if (options.STRTNO < 1 || options.STRTNO > n_)
     throw RuntimeFault(FaultKind::miscellaneous, "menu start item out of range", "DBMENU",
                        std::to_string(options.STRTNO));
-  m_ = menu_layout(header_, n_, static_cast<int>(chc_.front().size()), options.WINDPOS);
+  m_ = menu_layout(header_, {.items = n_, .item_length = static_cast<int>(chc_.front().size())},
+                   options.WINDPOS);
   option_ = options.STRTNO;
 }
 

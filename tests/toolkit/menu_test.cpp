@@ -447,7 +447,7 @@ TEST(MenuLayout, PlacementCodes) {
       {"", 3, 10, Placement::at(0, 0), 0, 0, 4, 11, 1},
   };
   for (const Case& c : cases) {
-    MenuLayout m = menu_layout(c.header, c.items, c.width, c.windpos);
+    MenuLayout m = menu_layout(c.header, {c.items, c.width}, c.windpos);
     SCOPED_TRACE(std::string(c.header) + " " + std::to_string(c.width));
     EXPECT_EQ(m.ULR, c.ulr);
     EXPECT_EQ(m.ULC, c.ulc);
@@ -456,9 +456,9 @@ TEST(MenuLayout, PlacementCodes) {
     EXPECT_EQ(m.STARTROW, c.startrow);
     EXPECT_EQ(m.STARTCOL, c.ulc + 1);
   }
-  EXPECT_THROW(menu_layout("Main Menu", 9, 22, Placement::at(25, 0)), RuntimeFault);
-  EXPECT_THROW(menu_layout("Main Menu", 9, 22, Placement::at(24, 80)), RuntimeFault);
-  EXPECT_THROW(menu_layout("Main Menu", 9, 22, Placement::at(-1, 10)), RuntimeFault);
+  EXPECT_THROW(menu_layout("Main Menu", {9, 22}, Placement::at(25, 0)), RuntimeFault);
+  EXPECT_THROW(menu_layout("Main Menu", {9, 22}, Placement::at(24, 80)), RuntimeFault);
+  EXPECT_THROW(menu_layout("Main Menu", {9, 22}, Placement::at(-1, 10)), RuntimeFault);
 }
 
 TEST_F(MainMenu, CallerMistakesAreFaults) {
