@@ -66,8 +66,7 @@ void remove_record(Runtime& rt) {
 bool remove_if_untitled(Runtime& rt) {
   if (!trim(rt.work.read_field("TITLE")).empty()) return false;
   const Palette& p = rt.pub.colours;
-  use_colour(rt, {p.BLACK | p.BLINK, p.GREY});
-  rt.screen.say(7, 21, "* DELETED *  (No title)");
+  rt.screen.say_in(7, 21, "* DELETED *  (No title)", {p.BLACK | p.BLINK, p.GREY});
   use_colour(rt, {p.WHITE, p.BLUE});
   remove_record(rt);
   return true;
@@ -75,8 +74,7 @@ bool remove_if_untitled(Runtime& rt) {
 
 void show_deleted_mark(Runtime& rt) {
   const Palette& p = rt.pub.colours;
-  use_colour(rt, {p.BLACK | p.BLINK, p.GREY});
-  rt.screen.say(6, 59, "* DELETED *");
+  rt.screen.say_in(6, 59, "* DELETED *", {p.BLACK | p.BLINK, p.GREY});
   use_colour(rt, {p.WHITE, p.BLUE});
 }
 

@@ -33,8 +33,7 @@ OpenCatalogue GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC) {
                  .FRAME = 1,
                  .colour = {rt.pub.colours.BLACK, rt.pub.colours.CYAN},
                  .SHADOW = 2});
-    use_colour(rt, {p.BLUE, p.CYAN});
-    rt.screen.say(10, 50, " F10 for List ");
+    rt.screen.say_in(10, 50, " F10 for List ", {p.BLUE, p.CYAN});
     use_colour(rt, {p.RED, p.CYAN});
     {
       // Esc and F10 are the prompt's for its read alone.

@@ -66,9 +66,8 @@ int draw_results_window(Runtime& rt, const std::string& option, const std::strin
   const std::string title = " " + std::string(work) + std::string(kProgressRoom, ' ');
   const int col = CENTER(title);
   rt.screen.say(2, col, title);
-  use_colour(rt, {p.RED, p.GREY});
-  rt.screen.say(3, 5, header);
-  rt.screen.say(4, 4, "\xC3" + std::string(70, '\xC4') + "\xB4");
+  rt.screen.say_in(3, 5, header, {p.RED, p.GREY});
+  rt.screen.say_in(4, 4, "\xC3" + std::string(70, '\xC4') + "\xB4", {p.RED, p.GREY});
   use_colour(rt, {p.BLUE, p.GREY});
   return col + static_cast<int>(1 + work.size() + kProgressGap);
 }

@@ -216,8 +216,7 @@ class SearchPages final : public ResultPages {
     }
     const std::string text = " " + count_text(hits_.size()) + " ";
     const Palette& p = rt_.pub.colours;
-    use_colour(rt_, {p.WHITE, p.RED});
-    rt_.screen.say(kResultRowsEnd, CENTER(text), text);
+    rt_.screen.say_in(kResultRowsEnd, CENTER(text), text, {p.WHITE, p.RED});
     use_colour(rt_, {p.BLUE, p.GREY});
   }
 
