@@ -22,7 +22,6 @@ void EDT_INFO(Runtime& rt) {
   bool TAPE_INFO = true;
   LINEBAR(rt, "Edit Option");
   while (TAPE_INFO) {
-    use_colour(rt, {p.RED, p.GREY});
     GET_INFO(rt);
     use_colour(rt, {p.BLUE, p.GREY});
     RESETKEY(rt);

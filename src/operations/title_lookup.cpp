@@ -28,7 +28,6 @@ OpenCatalogue GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC) {
     std::uint32_t chosen = 0;
     std::string chosen_title;
     rt.screen.cursor_on(true);
-    use_colour(rt, {p.WHITE, p.BLUE});
     DWINDOW(rt, {.rect = {8, 15, 10, 64},
                  .FRAME = 1,
                  .colour = {rt.pub.colours.BLACK, rt.pub.colours.CYAN},

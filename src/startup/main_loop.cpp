@@ -83,7 +83,6 @@ void main_menu_loop(Runtime& rt, const ScreenImage& DOS_SCRN) {
     STATBOX(rt);
     WHOOSH(rt, ONCETHRU ? "u" : "d");
     ONCETHRU = false;
-    use_colour(rt, {p.WHITE, p.BLUE});
     // The main menu's answer is the one OPTION keeps after the menu.
     rt.pub.OPTION = DBMENU(rt, MENU_TITLE, CHC, VAL_KEY, MenuLook::blue_on_grey(p),
                            {.WINDPOS = Placement::centred(),
