@@ -73,7 +73,7 @@ class ModalLoop {
   // Draws the widget, then passes it events until it is done.
   template <Widget W>
   void run(W& widget) {
-    Canvas canvas = this->canvas();
+    Canvas canvas = make_canvas();
     widget.draw(canvas);
     for (;;) {
       const Event event = input_.next(widget.help_topic());
@@ -96,7 +96,7 @@ class ModalLoop {
   }
 
  private:
-  Canvas canvas();
+  Canvas make_canvas();
   void idle();
 
   Runtime& rt_;

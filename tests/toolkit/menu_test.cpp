@@ -28,8 +28,8 @@ std::vector<std::string> centred(std::vector<std::string> texts, int longest) {
 }
 
 // The main loop's call: centred, Esc only moves the bar.
-std::optional<int> main_menu(Runtime& rt, std::vector<std::string>& items, std::string& keys,
-                             int start, const std::string& hlpinf = "") {
+std::optional<int> main_menu(Runtime& rt, const std::vector<std::string>& items,
+                             const std::string& keys, int start, const std::string& hlpinf = "") {
   const MenuOptions options{.WINDPOS = Placement::centred(),
                             .STRTNO = start,
                             .HLPINF = hlpinf,
@@ -40,8 +40,8 @@ std::optional<int> main_menu(Runtime& rt, std::vector<std::string>& items, std::
 
 // Blue on grey, the heading white on magenta, no shadow: a menu placed for a test.
 std::optional<int> plain_menu(Runtime& rt, const std::string& header,
-                              std::vector<std::string>& items, std::string& keys, int frame,
-                              Placement windpos) {
+                              const std::vector<std::string>& items, const std::string& keys,
+                              int frame, Placement windpos) {
   const MenuLook look{.FRAME = frame,
                       .FORE = code::B,
                       .BACK = code::W,
