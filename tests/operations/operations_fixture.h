@@ -20,9 +20,7 @@ class OperationsTest : public ToolkitTest {
  protected:
   // The form settings the program runs with: confirm on, Esc ignored in reads.
   // The record form's checks, as the start-up sets them.
-  OperationsTest() {
-    apply_global_settings(rt());
-  }
+  OperationsTest() { apply_global_settings(rt()); }
 
   // Runs `check` when the operation next waits for a key once every key before it is
   // read; it and the keys after it come ten virtual seconds later, so the pauses and
