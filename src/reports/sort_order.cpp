@@ -35,7 +35,6 @@ std::optional<int> SORTINDX(Runtime& rt, Placement WHERE) {
   std::string VAL_KEY = "TIPY";
   rt.screen.cursor_on(false);
   const Palette& p = rt.pub.colours;
-  use_colour(rt, {p.WHITE, p.BLUE});
   const std::optional<int> chosen =
       DBMENU(rt, "Sorted By:", CHC, VAL_KEY, MenuLook::blue_on_grey(p),
              {.WINDPOS = WHERE, .STRTNO = 1, .HLPINF = "SORTBY", .TAB = false, .ESC_ABORT = true})
