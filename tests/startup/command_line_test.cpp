@@ -100,6 +100,8 @@ TEST_P(CommandRuns, AreFoundAmongTheArguments) {
   EXPECT_EQ(run->problem, c.problem);
 }
 
+const std::string kAlone =
+    "--export, --import, --loans, --lend, --return and --summary go alone: one of them, once";
 const std::string kNoOutput = "--export needs a file name (\"-\" for standard output)";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                               CommandWord::import_csv,
                               "a",
                               {},
-                              "--export and --import go alone: one of them, once"}));
+                              kAlone},
+                      RunCase{{"--loans", "--summary"}, CommandWord::loans, "", {}, kAlone}));
 
 }  // namespace
 }  // namespace reelix
