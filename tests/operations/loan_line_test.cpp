@@ -12,7 +12,9 @@
 #include "operations/view_entry.h"
 #include "operations_fixture.h"
 #include "services/loans.h"
+#include "storage/fault.h"
 #include "support/screen_picture.h"
+#include "support/temp_dir.h"
 
 namespace reelix {
 namespace {
@@ -91,6 +93,24 @@ TEST_F(LoanLine, ShowsOnRowTwentyForEveryEntryOfATapeOut) {
         EXPECT_EQ(out[cell], before[cell]) << "row " << row << ", column " << col;
       }
     }
+}
+
+// The screens read LOANS.DAT as they show an entry: a damaged one is a fault naming
+// it, for the error box, and the catalogue stays as it was.
+TEST_F(LoanLine, ADamagedLoansTableIsAFaultNamingIt) {
+  catalogue(kShelf);
+  testing::write_file(h.dir / "LOANS.DAT", std::string(40, 'x'));
+  const std::string movie = testing::read_file(h.dir / "MOVIE.DAT");
+  console().text("alien").key(key::enter);
+  try {
+    DSP_INFO(rt());
+    ADD_FAILURE() << "the entry was shown";
+  } catch (const RuntimeFault& f) {
+    EXPECT_EQ(f.kind, FaultKind::database);
+    EXPECT_EQ(f.file, "C:LOANS.DAT");
+  }
+  rt().work.close();
+  EXPECT_EQ(testing::read_file(h.dir / "MOVIE.DAT"), movie);
 }
 
 }  // namespace
