@@ -24,8 +24,10 @@ class Tally {
   void append(std::string& out, const std::string& label) const {
     std::vector<std::pair<std::string, std::uint64_t>> rows(counts_.begin(), counts_.end());
     std::ranges::stable_sort(rows, std::greater{}, &std::pair<std::string, std::uint64_t>::second);
-    for (const auto& [value, n] : rows)
-      out += label + " " + value + ": " + std::to_string(n) + "\n";
+    for (const auto& [value, n] : rows) {
+      out.append(label).append(" ").append(value).append(": ");
+      out.append(std::to_string(n)).append("\n");
+    }
   }
 
  private:

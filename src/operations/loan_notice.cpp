@@ -15,8 +15,8 @@ void show_loan_line(Runtime& rt) {
   const Palette& p = rt.pub.colours;
   const int row = rt.screen.row();
   const int col = rt.screen.col();
-  rt.screen.say_in(20, (80 - static_cast<int>(line.size())) / 2, line,
-                   ColourPair{p.WHITE, p.BLUE}.attribute());
+  const int centred = (80 - static_cast<int>(line.size())) / 2;
+  rt.screen.say_in(20, centred, line, ColourPair{p.WHITE, p.BLUE}.attribute());
   rt.screen.move_to(row, col);
 }
 

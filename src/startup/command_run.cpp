@@ -134,7 +134,7 @@ int run_import(Runtime& rt, const std::string& file, CommandStreams io) {
 
 // The loans and the summary read the catalogue the full screen would open; there is
 // nothing to read without one.
-bool no_catalogue(Runtime& rt, CommandStreams io, const char* then) {
+bool no_catalogue(Runtime& rt, const CommandStreams& io, const char* then) {
   const std::string table = data_name(rt, "MOVIE.DAT");
   if (WorkArea::file_exists(dos_path(rt, table, "USE"))) return false;
   cannot(io, table + ": no catalogue here, so " + then);
@@ -179,7 +179,7 @@ int run_loans(Runtime& rt, CommandStreams io) {
   return 0;
 }
 
-int refused(CommandStreams io, const LoanChange& change, Runtime& rt) {
+int refused(const CommandStreams& io, const LoanChange& change, const Runtime& rt) {
   const std::string tape = "tape " + utf8(change.loan.tape);
   switch (change.refused) {
     case LoanRefusal::no_entry:
@@ -222,7 +222,7 @@ int run_return(Runtime& rt, const CommandRun& run, CommandStreams io) {
   return 0;
 }
 
-int run_summary(Runtime& rt, CommandStreams io) {
+int run_summary(Runtime& rt, const CommandStreams& io) {
   take_catalogue(rt);
   if (no_catalogue(rt, io, "nothing to sum up")) return 1;
   return print_cp437(io, collection_summary(rt));

@@ -1,8 +1,9 @@
 #include "storage/loan_table.h"
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <iterator>
+#include <numeric>
 
 #include "storage/fault.h"
 #include "storage/table/table_format.h"
@@ -62,9 +63,9 @@ bool digits(std::string_view s) {
 std::optional<Date> date_of(std::string_view s) {
   if (s.size() != 8 || !digits(s)) return std::nullopt;
   auto num = [s](std::size_t at, std::size_t n) {
-    int v = 0;
-    for (char c : s.substr(at, n)) v = v * 10 + (c - '0');
-    return v;
+    const std::string_view part = s.substr(at, n);
+    return std::accumulate(part.begin(), part.end(), 0,
+                           [](int v, char c) { return v * 10 + (c - '0'); });
   };
   const Date d{num(0, 4), num(4, 2), num(6, 2)};
   const std::chrono::year_month_day ymd{std::chrono::year(d.year),
@@ -74,10 +75,13 @@ std::optional<Date> date_of(std::string_view s) {
   return d;
 }
 
+// YYYYMMDD.
 std::string field_text(const Date& d) {
-  char out[16];
-  std::snprintf(out, sizeof out, "%04d%02d%02d", d.year % 10000, d.month % 100, d.day % 100);
-  return out;
+  auto padded = [](int v, std::size_t n) {
+    std::string s = std::to_string(v);
+    return std::string(n - std::min(n, s.size()), '0') + s;
+  };
+  return padded(d.year, 4) + padded(d.month, 2) + padded(d.day, 2);
 }
 
 // A return cut off while its date was written leaves digits, then the blanks it was
@@ -104,8 +108,10 @@ int days_between(Date from, Date to) {
 }
 
 std::vector<FieldSpec> LoanTable::field_specs() {
-  std::vector<FieldSpec> out;
-  for (const Column& c : kColumns) out.push_back({std::string(c.name), c.type, c.width, 0});
+  std::vector<FieldSpec> out(std::size(kColumns));
+  std::ranges::transform(kColumns, out.begin(), [](const Column& c) {
+    return FieldSpec{std::string(c.name), c.type, c.width, 0};
+  });
   return out;
 }
 
@@ -124,7 +130,7 @@ LoanTable LoanTable::open(const fs::path& path, TodayFn today, File::Mode mode, 
     const std::string record = l.table_.read_record(r);
     if (record[0] == dbf::deleted_mark) continue;
     auto text = [&](std::size_t i) { return trim(l.table_.field_of(record, i)); };
-    const std::string row = "row " + std::to_string(r) + ": ";
+    std::string row = "row " + std::to_string(r) + ": ";
     Loan loan{r, text(l.tape_), text(l.borrower_), {}, {}};
     const auto lent = date_of(text(l.lent_));
     if (!lent) damaged(path, row + "LENT \"" + text(l.lent_) + "\" is not a date");
@@ -132,7 +138,7 @@ LoanTable LoanTable::open(const fs::path& path, TodayFn today, File::Mode mode, 
     if (const std::string back = text(l.returned_); !back.empty()) {
       loan.returned = date_of(back);
       if (!loan.returned && !torn_return(l.table_.field_of(record, l.returned_)))
-        damaged(path, row + "RETURNED \"" + back + "\" is not a date");
+        damaged(path, row.append("RETURNED \"").append(back).append("\" is not a date"));
     }
     l.loans_.push_back(std::move(loan));
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -44,9 +45,10 @@ class LoanWords : public ::testing::Test {
   }
   std::vector<std::string> history() {
     const LoanTable t = LoanTable::open(h.dir / "LOANS.DAT", {}, File::Mode::read_only);
-    std::vector<std::string> out;
-    for (const Loan& l : t.loans())
-      out.push_back(l.tape + " " + l.borrower + (l.out() ? " out" : " back"));
+    std::vector<std::string> out(t.loans().size());
+    std::ranges::transform(t.loans(), out.begin(), [](const Loan& l) {
+      return l.tape + " " + l.borrower + (l.out() ? " out" : " back");
+    });
     return out;
   }
   testing::HeadlessRuntime h;

@@ -3,11 +3,11 @@
 // on row 20 in white on blue, and an entry on another tape shows nothing there.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <string>
 
 #include "program_on_pty.h"
+#include "support/peer_command.h"
 #include "support/pty_terminal.h"
 #include "support/screen_picture.h"
 #include "support/temp_dir.h"
@@ -23,8 +23,7 @@ std::string today_mdy() {
   std::tm local{};
   localtime_r(&now, &local);
   char out[16];
-  std::strftime(out, sizeof out, "%m/%d/%y", &local);
-  return out;
+  return std::string(out, std::strftime(out, sizeof out, "%m/%d/%y", &local));
 }
 
 TEST(TerminalLoanLine, ViewShowsWhoHasTheTape) {
@@ -33,7 +32,7 @@ TEST(TerminalLoanLine, ViewShowsWhoHasTheTape) {
                             "Alien,12\\nBrazil,12\\nHeat,7\\n' | '" + testing::kProgram +
                             "' --import - 2>/dev/null && '" + testing::kProgram +
                             "' --lend 12 'Ann Example' 2>/dev/null";
-  ASSERT_EQ(std::system(words.c_str()), 0);
+  testing::run_peer(words);
   const std::string line = "On loan to Ann Example since " + today_mdy();
 
   PtyTerminal t = testing::start(dir.path());
