@@ -10,6 +10,7 @@
 
 #include "devices/drive_routines.h"
 #include "exchange/collection_summary.h"
+#include "exchange/command_text.h"
 #include "exchange/loans_listing.h"
 #include "platform/platform_error.h"
 #include "platform/sound/silent_speaker.h"
@@ -21,7 +22,6 @@
 #include "services/runtime.h"
 #include "startup/catalogue_check.h"
 #include "startup/csv_export.h"
-#include "startup/csv_format.h"
 #include "startup/csv_import.h"
 #include "startup/start_messages.h"
 #include "startup/usage.h"
@@ -141,25 +141,12 @@ bool no_catalogue(Runtime& rt, const CommandStreams& io, const char* then) {
   return true;
 }
 
-// Lines of code page 437 text in UTF-8; their ends stay line ends, not the glyph that
-// byte 10 is on the screen.
-std::string utf8(std::string_view cp437) {
-  std::string out;
-  for (std::size_t at = 0; at < cp437.size();) {
-    const std::size_t end = std::min(cp437.find('\n', at), cp437.size());
-    append_utf8_of_cp437(out, cp437.substr(at, end - at));
-    if (end < cp437.size()) out += '\n';
-    at = end + 1;
-  }
-  return out;
-}
-
 std::string days(int n) {
   return std::to_string(n) + (n == 1 ? " day" : " days");
 }
 
 int print_cp437(CommandStreams io, std::string_view text) {
-  io.out << utf8(text);
+  io.out << utf8_lines(text);
   io.out.flush();
   if (!io.out) return cannot(io, "standard output: the lines could not all be written");
   return 0;
@@ -180,13 +167,13 @@ int run_loans(Runtime& rt, CommandStreams io) {
 }
 
 int refused(const CommandStreams& io, const LoanChange& change, const Runtime& rt) {
-  const std::string tape = "tape " + utf8(change.loan.tape);
+  const std::string tape = "tape " + utf8_lines(change.loan.tape);
   switch (change.refused) {
     case LoanRefusal::no_entry:
       return cannot(io, tape + " is on no entry of " + data_name(rt, "MOVIE.DAT"));
     case LoanRefusal::already_out:
-      return cannot(io, tape + " is already out: lent to " + utf8(change.loan.borrower) + " on " +
-                            mdy(change.loan.lent));
+      return cannot(io, tape + " is already out: lent to " + utf8_lines(change.loan.borrower) +
+                            " on " + mdy(change.loan.lent));
     case LoanRefusal::not_out:
       return cannot(io, tape + " is not out");
     case LoanRefusal::none:
@@ -196,9 +183,9 @@ int refused(const CommandStreams& io, const LoanChange& change, const Runtime& r
 }
 
 int run_lend(Runtime& rt, const CommandRun& run, CommandStreams io) {
-  std::string borrower;
-  if (append_cp437_of_utf8(borrower, trim(run.borrower)).kind != Cp437Fault::Kind::none)
-    return cannot(io, "the name \"" + run.borrower + "\" holds a character code page 437 lacks");
+  const std::optional<std::string> name = cp437_text(trim(run.borrower));
+  if (!name) return cannot(io, "the name \"" + run.borrower + "\" is not text of code page 437");
+  const std::string& borrower = *name;
   if (borrower.size() > static_cast<std::size_t>(LoanTable::kBorrowerWidth))
     return cannot(io, "the name \"" + run.borrower + "\" is longer than " +
                           std::to_string(LoanTable::kBorrowerWidth) + " characters");
@@ -206,8 +193,8 @@ int run_lend(Runtime& rt, const CommandRun& run, CommandStreams io) {
   if (no_catalogue(rt, io, "no tape to lend")) return 1;
   const LoanChange change = lend_tape(rt, trim(run.tape), borrower);
   if (change.refused != LoanRefusal::none) return refused(io, change, rt);
-  io.err << "reelix: tape " << utf8(change.loan.tape) << " lent to " << utf8(change.loan.borrower)
-         << " on " << mdy(change.loan.lent) << "\n";
+  io.err << "reelix: tape " << utf8_lines(change.loan.tape) << " lent to "
+         << utf8_lines(change.loan.borrower) << " on " << mdy(change.loan.lent) << "\n";
   return 0;
 }
 
@@ -217,8 +204,9 @@ int run_return(Runtime& rt, const CommandRun& run, CommandStreams io) {
   const LoanChange change = return_tape(rt, trim(run.tape));
   if (change.refused != LoanRefusal::none) return refused(io, change, rt);
   const Loan& l = change.loan;
-  io.err << "reelix: tape " << utf8(l.tape) << " returned by " << utf8(l.borrower) << ", out since "
-         << mdy(l.lent) << " (" << days(days_between(l.lent, *l.returned)) << ")\n";
+  io.err << "reelix: tape " << utf8_lines(l.tape) << " returned by " << utf8_lines(l.borrower)
+         << ", out since " << mdy(l.lent) << " (" << days(days_between(l.lent, *l.returned))
+         << ")\n";
   return 0;
 }
 

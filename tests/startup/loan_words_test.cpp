@@ -85,9 +85,10 @@ TEST_F(LoanWords, LendAndReturnKeepTheHistory) {
       {{"--lend", "3", std::string(31, 'x')},
        1,
        "reelix: the name \"" + std::string(31, 'x') + "\" is longer than 30 characters\n"},
-      {{"--lend", "3", "Dan \u20ac"},
+      {{"--lend", "3", "Dan \u65e5"},
        1,
-       "reelix: the name \"Dan \u20ac\" holds a character code page 437 lacks\n"},
+       "reelix: the name \"Dan \u65e5\" is not text of code page 437\n"},
+      {{"--lend", "3", "Dan\tX"}, 1, "reelix: the name \"Dan\tX\" is not text of code page 437\n"},
   };
   for (const Step& s : steps) {
     const testing::WordsRan r = words(s.args, jan3);
@@ -101,9 +102,11 @@ TEST_F(LoanWords, LendAndReturnKeepTheHistory) {
   EXPECT_EQ(back.status, 0);
   EXPECT_EQ(back.err, "reelix: tape 12 returned by Ann Example, out since 01/03/27 (7 days)\n");
   EXPECT_EQ(words({"--lend", "12", "\u00c9mile"}, Date{2027, 1, 11}).status, 0);
-  EXPECT_EQ(words({"--lend", "3", "Carl"}, Date{2027, 1, 11}).status, 0);
+  // A letter code page 437 lacks is stored as the one a reader would write for it.
+  EXPECT_EQ(words({"--lend", "3", "\u015eener"}, Date{2027, 1, 11}).err,
+            "reelix: tape 3 lent to Sener on 01/11/27\n");
   EXPECT_EQ(history(), (std::vector<std::string>{"12 Ann Example back", "a7 Bob out",
-                                                 "12 \x90mile out", "3 Carl out"}));
+                                                 "12 \x90mile out", "3 Sener out"}));
 
   // Oldest first; the title is that of the tape's first entry in title order, in UTF-8.
   const testing::WordsRan listed = words({"--loans"}, Date{2027, 1, 12});
@@ -112,7 +115,7 @@ TEST_F(LoanWords, LendAndReturnKeepTheHistory) {
             "Tape    Borrower                        Since      Days  Title\n"
             "a7      Bob                             01/03/27      9  Heat\n"
             "12      \u00c9mile                           01/11/27      1  alien\n"
-            "3       Carl                            01/11/27      1  Casablanca\n");
+            "3       Sener                           01/11/27      1  Casablanca\n");
   EXPECT_EQ(listed.err, "reelix: 3 tapes out\n");
 }
 
