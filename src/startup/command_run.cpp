@@ -132,8 +132,8 @@ int run_import(Runtime& rt, const std::string& file, CommandStreams io) {
   return 0;
 }
 
-// The loans and the summary read the catalogue the full screen would open; there is
-// nothing to read without one.
+// The loan words and the summary work on the catalogue the full screen would open; there
+// is nothing to work on without one.
 bool no_catalogue(Runtime& rt, const CommandStreams& io, const char* then) {
   const std::string table = data_name(rt, "MOVIE.DAT");
   if (WorkArea::file_exists(dos_path(rt, table, "USE"))) return false;
