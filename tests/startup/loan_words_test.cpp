@@ -3,13 +3,19 @@
 // refusals, each one line and status 1; the listing of the tapes out; /DRIVE= and the
 // folder lock as --export takes them; a damaged LOANS.DAT refused by name, MOVIE.DAT
 // untouched; and a lend or return killed at each of its writes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <random>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "command_words.h"
@@ -236,6 +242,63 @@ TEST_F(LoanWords, AKillDuringALendOrAReturnLosesNoConfirmedLoan) {
     }
     put_back(done);
   }
+}
+
+// The built program lending one tape after another, each run killed (SIGKILL) at a
+// moment spread over the time a whole run takes: LOANS.DAT opens after every kill, and
+// holds each loan whose run ended by itself, whole, and only loans of tapes asked for.
+TEST(LoanWordsKilled, TheRealProgramKilledWhileLendingKeepsEveryConfirmedLoan) {
+  testing::HeadlessRuntime h;
+  constexpr int kTapes = 40;
+  std::vector<testing::Record> entries;
+  for (int n = 1; n <= kTapes; ++n) entries.push_back(testing::numbered(n));
+  testing::make_catalogue(h.rt, entries);
+  h.rt.work.close();
+
+  // Runs `reelix --lend TAPE NAME` in the folder; killed after `delay` unless it ends.
+  auto lend = [&](int tape, std::optional<std::chrono::microseconds> delay) {
+    const std::string t = std::to_string(tape);
+    const std::string name = "Borrower " + t;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(h.dir.path().c_str()) != 0) ::_exit(3);
+      // Its one line on standard error is not the test's.
+      const int null = ::open("/dev/null", O_WRONLY);
+      if (null < 0 || ::dup2(null, 2) < 0) ::_exit(3);
+      ::execl(REELIX_BINARY_DIR "/reelix", "reelix", "--lend", t.c_str(), name.c_str(),
+              static_cast<char*>(nullptr));
+      ::_exit(4);
+    }
+    if (delay) {
+      std::this_thread::sleep_for(*delay);
+      ::kill(pid, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(lend(kTapes, std::nullopt));
+  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - started);
+
+  std::set<std::string> confirmed = {std::to_string(kTapes)};
+  std::mt19937 random(20270105);
+  std::uniform_int_distribution<std::int64_t> moment(0, whole.count());
+  for (int tape = 1; tape < kTapes; ++tape) {
+    SCOPED_TRACE("tape " + std::to_string(tape));
+    if (lend(tape, std::chrono::microseconds(moment(random))))
+      confirmed.insert(std::to_string(tape));
+    const LoanTable t = LoanTable::open(h.dir / "LOANS.DAT", {}, File::Mode::read_only);
+    std::set<std::string> found;
+    for (const Loan& l : t.loans()) {
+      EXPECT_EQ(l.borrower, "Borrower " + l.tape) << "a whole row";
+      EXPECT_LE(std::stoi(l.tape), kTapes);
+      found.insert(l.tape);
+    }
+    for (const std::string& c : confirmed) EXPECT_TRUE(found.count(c)) << "lost tape " << c;
+  }
+  RecordProperty("runs_confirmed", static_cast<int>(confirmed.size()));
 }
 
 }  // namespace
