@@ -40,10 +40,10 @@ enum class CommandWord : std::uint8_t {
 struct CommandRun {
   CommandWord word = CommandWord::help;
   std::string file;                   // --export and --import
-  std::string tape;                   // --lend and --return
-  std::string borrower;               // --lend
   std::vector<std::string> switches;  // the other arguments, for check_command_line
   std::string problem;                // the words cannot run: why, in one line
+  std::string tape;                   // --lend and --return
+  std::string borrower;               // --lend
 };
 
 // Nothing when no argument is one of these words, and the program starts as ever.
