@@ -66,12 +66,13 @@ int GETFIELD(Runtime& rt, int FIELDNO) {
   return RET;
 }
 
-void GET_INFO(Runtime& rt) {
+void GET_INFO(Runtime& rt, const std::function<void(Runtime&)>& over_form) {
   Proc guard(rt.procs, "GET_INFO");
   whoosh_down_up(rt);
   const Palette& p = rt.pub.colours;
   DWINDOW(rt, {.rect = kRecordForm, .FRAME = 1, .colour = {p.RED, p.GREY}, .SHADOW = 2});
   GGETS(rt);
+  if (over_form) over_form(rt);
   DONOTH(rt);
   const FieldKeys field_keys(rt);
 
