@@ -1,11 +1,12 @@
 #include "startup/catalogue_check.h"
 
 #include "services/catalogue.h"
+#include "services/loans.h"
 #include "services/long_work.h"
 #include "services/runtime.h"
 #include "storage/index/index.h"
 #include "storage/memvar_file.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 
 namespace reelix {
 
@@ -16,8 +17,7 @@ namespace {
 // Blinking white on blue, then grey on blue again.
 void message(Runtime& rt, std::string_view text) {
   const Palette& p = rt.pub.colours;
-  use_colour(rt, {p.WHITE | p.BLINK, p.BLUE});
-  rt.screen.say(1, 30, text);
+  rt.screen.say_in(1, 30, text, {p.WHITE | p.BLINK, p.BLUE});
   use_colour(rt, {p.GREY, p.BLUE});
   present_now(rt);
 }
@@ -46,6 +46,7 @@ bool indexes_usable(Runtime& rt) {
 // from a run that was killed.
 void remove_stale_temporaries(Runtime& rt) {
   WorkArea::remove_stale_temporaries(dos_path(rt, data_name(rt, "MOVIE.DAT"), "USE"));
+  WorkArea::remove_stale_temporaries(dos_path(rt, loans_name(rt), "USE"));
   for (int order = 1; order <= 4; ++order)
     WorkArea::remove_stale_temporaries(dos_path(rt, index_name(rt, order), "SET INDEX"));
 }
