@@ -22,16 +22,8 @@ constexpr char kDownArrow = '\x19';
 constexpr char kSingleLine = '\xC4';
 constexpr char kDarkShade = '\xB2';
 
-// Puts the pointer back on `floor` after `steps` skips forward from it. Skipping back
-// keeps the index position the work area holds; going to the record by number would
-// make the next skip look it up in the index again.
-void back_to(Runtime& rt, std::uint32_t floor, std::int64_t steps) {
-  if (steps > 0) rt.work.skip(-steps);
-  if (rt.work.recno() != floor || rt.work.eof()) rt.work.go_to(floor);
-}
-
-std::string row_text(Runtime& rt, const ListRow& row, int width) {
-  return PAD(row(rt), width);
+std::string row_text(const RecordCursor& at, const ListRow& row, int width) {
+  return PAD(row(at), width);
 }
 
 class PopupList {
@@ -51,7 +43,8 @@ class PopupList {
         highlight_col_(Colour::standard_only({ecol1, ecol2})),
         poplen_(poplen),
         rows_(end_row - start_row - 5),
-        width_(end_col - start_col - 1) {}
+        width_(end_col - start_col - 1),
+        floor_(rt.work) {}
 
   // False for an empty table: nothing was drawn.
   bool open(const std::string& ttl, const std::string& popval);
@@ -63,6 +56,8 @@ class PopupList {
   int list_row(int highlight) const { return start_row_ + 2 + highlight; }
   int search_row() const { return end_row_ - 1; }
   void draw_frame(const std::string& ttl);
+  // The entry `highlight` - 1 after FLOOR.
+  RecordCursor entry_at(int highlight) const;
   void fill_page();
   void find_ceiling();
   void draw_row(int highlight);
@@ -79,29 +74,30 @@ class PopupList {
   const int poplen_;
   const int rows_;   // NUM_DISP_R
   const int width_;  // WIDTH
-  std::uint32_t first_ = 0, last_ = 0, floor_ = 0, ceiling_ = 0;
+  // The list's own place in the index: the work area's record pointer stays put.
+  RecordCursor floor_;  // FLOOR
+  std::uint32_t first_ = 0, last_ = 0, ceiling_ = 0;
   int filled_ = 0;     // CUR_DISP_R
   int highlight_ = 1;  // HIGHLIGHT
   std::string typed_;  // S_NAME
 };
 
 bool PopupList::open(const std::string& ttl, const std::string& popval) {
-  rt_.work.go_bottom();
-  last_ = rt_.work.recno();
-  rt_.work.go_top();
-  first_ = rt_.work.recno();
-  if (rt_.work.eof()) {
+  if (!floor_.last()) {
     BEEP(rt_, 1);
     return false;
   }
+  last_ = floor_.recno();
+  floor_.first();
+  first_ = floor_.recno();
   draw_frame(ttl);
 
   const std::string wanted = upper(popval);
   if (!trim(wanted).empty()) {
-    rt_.work.seek(wanted, true);
-    if (rt_.work.eof()) rt_.work.go_top();
+    RecordCursor sought = floor_;
+    // Past the last title the list opens on the first.
+    if (sought.seek(wanted, true) || sought.on_entry()) floor_ = sought;
   }
-  floor_ = rt_.work.recno();
   window_colour();
   fill_page();
   highlight_ = 1;
@@ -135,22 +131,24 @@ void PopupList::draw_frame(const std::string& ttl) {
   rt_.screen.say(end_row_ - 1, end_col_, std::string(1, kDownArrow));
 }
 
+RecordCursor PopupList::entry_at(int highlight) const {
+  RecordCursor at = floor_;
+  at.skip(highlight - 1);
+  return at;
+}
+
 void PopupList::fill_page() {
   filled_ = FILL_BOX(rt_, expr_, start_row_ + 2, start_col_, end_row_ - 2, end_col_, floor_);
   find_ceiling();
 }
 
 void PopupList::find_ceiling() {
-  rt_.work.skip(filled_ - 1);
-  ceiling_ = rt_.work.recno();
-  back_to(rt_, floor_, filled_ - 1);
+  ceiling_ = entry_at(filled_).recno();
 }
 
 // In the current colour: the record `highlight` - 1 after FLOOR on its list row.
 void PopupList::draw_row(int highlight) {
-  rt_.work.skip(highlight - 1);
-  rt_.screen.say(list_row(highlight), start_col_ + 1, row_text(rt_, expr_, width_));
-  back_to(rt_, floor_, highlight - 1);
+  rt_.screen.say(list_row(highlight), start_col_ + 1, row_text(entry_at(highlight), expr_, width_));
 }
 
 void PopupList::redraw() {
@@ -167,13 +165,13 @@ void PopupList::scroll(const char* direction) {
 
 void PopupList::type(int k) {
   typed_.push_back(static_cast<char>(k));
-  if (rt_.work.seek(upper(typed_))) {
-    floor_ = rt_.work.recno();
+  RecordCursor sought = floor_;
+  if (sought.seek(upper(typed_))) {
+    floor_ = sought;
     fill_page();
     highlight_ = 1;
   } else {
     BEEP(rt_, 2);
-    rt_.work.go_to(floor_);
     typed_.pop_back();
   }
 }
@@ -204,17 +202,15 @@ std::uint32_t PopupList::run() {
         break;
       case key::pgdn:
         if (ceiling_ != last_) {
-          rt_.work.skip(rows_);
-          floor_ = rt_.work.recno();
+          floor_.skip(rows_);
           fill_page();
           highlight_ = std::min(highlight_, filled_);
         }
         typed_.clear();
         break;
       case key::pgup:
-        if (floor_ != first_) {
-          rt_.work.skip(-rows_);
-          floor_ = rt_.work.recno();
+        if (floor_.recno() != first_) {
+          floor_.skip(-rows_);
           fill_page();
         }
         typed_.clear();
@@ -222,9 +218,8 @@ std::uint32_t PopupList::run() {
       case key::up:
         if (highlight_ > 1) {
           --highlight_;
-        } else if (floor_ != first_) {
-          rt_.work.skip(-1);
-          floor_ = rt_.work.recno();
+        } else if (floor_.recno() != first_) {
+          floor_.prev();
           scroll("d");
           filled_ = std::min(filled_ + 1, rows_);
           find_ceiling();
@@ -235,8 +230,7 @@ std::uint32_t PopupList::run() {
         if (highlight_ < filled_) {
           ++highlight_;
         } else if (ceiling_ != last_) {
-          rt_.work.skip(1);
-          floor_ = rt_.work.recno();
+          floor_.next();
           scroll("u");
           find_ceiling();
         }
@@ -244,8 +238,7 @@ std::uint32_t PopupList::run() {
         break;
       case key::ctrl_home:
       case key::ctrl_pgup:
-        rt_.work.go_top();
-        floor_ = rt_.work.recno();
+        floor_.first();
         fill_page();
         highlight_ = 1;
         typed_.clear();
@@ -253,9 +246,8 @@ std::uint32_t PopupList::run() {
       case key::ctrl_end:
       case key::ctrl_pgdn:
         if (ceiling_ != last_) {
-          rt_.work.go_bottom();
-          rt_.work.skip(-(rows_ - 1));
-          floor_ = rt_.work.recno();
+          floor_.last();
+          floor_.skip(-(rows_ - 1));
           fill_page();
           ceiling_ = last_;
         }
@@ -269,9 +261,12 @@ std::uint32_t PopupList::run() {
       case key::right:
         typed_.clear();
         break;
-      case key::enter:
-        rt_.work.skip(highlight_ - 1);
-        return rt_.work.recno();
+      case key::enter: {
+        // The one move of the work area's pointer: onto the entry chosen.
+        const std::uint32_t chosen = entry_at(highlight_).recno();
+        rt_.work.go_to(chosen);
+        return chosen;
+      }
       case key::esc:
         return 0;
       default:
@@ -289,19 +284,19 @@ std::uint32_t PopupList::run() {
 }  // namespace
 
 int FILL_BOX(Runtime& rt, const ListRow& EXPR, int START_ROW, int START_COL, int END_ROW,
-             int END_COL, std::uint32_t FLOOR) {
+             int END_COL, RecordCursor FLOOR) {
   const int width = END_COL - START_COL - 1;
   int filled = 0;
+  bool on = FLOOR.on_entry();
   for (int row = START_ROW + 1; row < END_ROW; ++row) {
-    if (rt.work.eof()) {
+    if (!on) {
       rt.screen.say(row, START_COL + 1, std::string(static_cast<std::size_t>(width), ' '));
       continue;
     }
-    rt.screen.say(row, START_COL + 1, row_text(rt, EXPR, width));
+    rt.screen.say(row, START_COL + 1, row_text(FLOOR, EXPR, width));
     ++filled;
-    rt.work.skip(1);
+    on = FLOOR.next();
   }
-  back_to(rt, FLOOR, filled);
   return filled;
 }
 

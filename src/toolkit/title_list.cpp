@@ -14,9 +14,9 @@ constexpr const char* kHeader = "  TapeID    T  i  t  l  e                  Type
 
 }  // namespace
 
-std::string title_list_row(Runtime& rt) {
-  return "  " + rt.work.read_field("TAPE_ID") + "  " + rt.work.read_field("TITLE") + "  " +
-         rt.work.read_field("TYPE") + "   " + rt.work.read_field("YEAR");
+std::string title_list_row(const RecordCursor& at) {
+  return "  " + at.read_field("TAPE_ID") + "  " + at.read_field("TITLE") + "  " +
+         at.read_field("TYPE") + "   " + at.read_field("YEAR");
 }
 
 void POPDBF(Runtime& rt, const std::string& /*caller*/, int /*line*/, const std::string& variable) {

@@ -189,6 +189,7 @@ TEST_F(PopupList, OpeningPlaceHighlightAndColours) {
   };
   for (const Case& c : cases) {
     console().then([&] {
+      EXPECT_EQ(rt().work.recno(), 4u) << "the list moves a cursor of its own";
       EXPECT_EQ(shown(1).substr(10, c.first_title.size()), c.first_title) << c.popval;
       EXPECT_EQ(highlighted(), 1) << c.popval;
       EXPECT_EQ(attr(16, 10), kWindow);
@@ -200,9 +201,9 @@ TEST_F(PopupList, OpeningPlaceHighlightAndColours) {
       EXPECT_FALSE(rt().screen.cursor_visible());
     });
     console().key(key::esc);
+    rt().work.go_bottom();  // Zorro
     EXPECT_EQ(open(c.popval), 0u);
-    EXPECT_EQ(rt().work.read_field("TITLE").substr(0, c.first_title.size()), c.first_title)
-        << "after Esc the pointer is on the first row's record";
+    EXPECT_EQ(rt().work.recno(), 4u) << "after Esc the work area's pointer is where it was";
     EXPECT_TRUE(rt().screen.cursor_visible());
   }
 }
