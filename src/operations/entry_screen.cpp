@@ -34,7 +34,10 @@ void clear_question_line(Runtime& rt) {
 }
 
 void open_form_window(Runtime& rt) {
-  DWINDOW(rt, 5, 7, 19, 72, 1, rt.pub.colours.RED, rt.pub.colours.GREY, 2, "");
+  DWINDOW(rt, {.rect = {5, 7, 19, 72},
+               .FRAME = 1,
+               .colour = {rt.pub.colours.RED, rt.pub.colours.GREY},
+               .SHADOW = 2});
 }
 
 int ask_all_correct(Runtime& rt) {
