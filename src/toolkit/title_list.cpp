@@ -32,9 +32,13 @@ std::uint32_t pick_title(Runtime& rt, const std::string& variable) {
   WHOOSH(rt, "u");
   const Palette& p = rt.pub.colours;
   const std::string value = rt.forms.active_value();
-  const std::uint32_t chosen = CLARION(
-      rt, title_list_row, kHeader, start_row, 9, start_row + 10, 70, p.WHITE, p.PURPLE, p.BLACK,
-      rt.pub.COLAR ? p.CYAN : p.GREY, false, static_cast<int>(value.size()), value);
+  const std::uint32_t chosen = CLARION(rt, {.EXPR = title_list_row,
+                                            .TTL = kHeader,
+                                            .window = {start_row, 9, start_row + 10, 71},
+                                            .RCOL = {p.WHITE, p.PURPLE},
+                                            .ECOL = {p.BLACK, rt.pub.COLAR ? p.CYAN : p.GREY},
+                                            .POPLEN = static_cast<int>(value.size()),
+                                            .POPVAL = value});
   if (chosen != 0) rt.forms.assign_active(rt.work.read_field("TITLE"));
   WHOOSH(rt, "d");
   rt.screen.restore(saved);
