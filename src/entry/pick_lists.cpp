@@ -13,6 +13,7 @@
 #include "services/edit_buffer.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
+#include "services/screen_guards.h"
 #include "storage/text.h"
 #include "toolkit/colour.h"
 #include "toolkit/menu.h"
@@ -45,7 +46,8 @@ bool exactly(std::string_view a, std::string_view b) {
 // left of the field while the menu runs.
 class OpenList {
  public:
-  OpenList(Runtime& rt, const FormField& field) : rt_(rt), field_(field), saved_(rt.screen.save()) {
+  OpenList(Runtime& rt, const FormField& field)
+      : rt_(rt), field_(field), saved_(rt.screen, SavedScreen::Cursor::restored) {
     const Palette& p = rt_.pub.colours;
     use_colour(rt_, {p.BLUE | p.BLINK, p.GREY});
     rt_.screen.say(field_.row, field_.col - 1, "_");
@@ -75,7 +77,7 @@ class OpenList {
 
   // The form comes back with the field's new value on it.
   void close() {
-    rt_.screen.restore(saved_, true);
+    saved_.restore();
     const Palette& p = rt_.pub.colours;
     use_colour(rt_, {p.BLUE, p.GREY});
     const std::string value = stored(rt_, field_.field);
@@ -88,7 +90,7 @@ class OpenList {
  private:
   Runtime& rt_;
   const FormField& field_;
-  ScreenImage saved_;
+  SavedScreen saved_;
 };
 
 char hot_letter(std::string_view label) {

@@ -71,7 +71,7 @@ void GGETS(Runtime& rt) {
   rt.forms.clear();
 }
 
-int GETFIELD(Runtime& rt, int FIELDNO) {
+int GETFIELD(Runtime& rt, int FIELDNO, HaltedCursorKeys& cursor_keys) {
   Proc guard(rt.procs, "GETFIELD");
   const FormField& f = form_field(FIELDNO);
   switch (f.entry) {
@@ -81,18 +81,18 @@ int GETFIELD(Runtime& rt, int FIELDNO) {
       break;
     case FormEntry::remark:
       // The cursor keys stay free from here until a pick list is passed again.
-      RESETKEY(rt);
+      cursor_keys.RESETKEY();
       rt.forms.get_field(rt, f.row, f.col, field_name(f));
       rt.forms.read(rt);
       break;
     case FormEntry::type_list:
     case FormEntry::speed_list:
     case FormEntry::rating_list:
-      RESETKEY(rt);
+      cursor_keys.RESETKEY();
       if (f.entry == FormEntry::type_list) GETTYPE(rt);
       if (f.entry == FormEntry::speed_list) GETSPEED(rt);
       if (f.entry == FormEntry::rating_list) GETRATE(rt);
-      DONOTH(rt);
+      cursor_keys.DONOTH();
       break;
   }
   const int RET = rt.pub.TABBED == -1 ? -1 : 1;
@@ -108,7 +108,7 @@ void GET_INFO(Runtime& rt) {
       rt,
       {.rect = {kTop, kLeft, kBottom, kRight}, .FRAME = 1, .colour = {p.RED, p.GREY}, .SHADOW = 2});
   GGETS(rt);
-  DONOTH(rt);
+  HaltedCursorKeys cursor_keys(rt.keyboard);  // free again when the form is left
   const FieldKeys field_keys(rt);
 
   int FIELDNO = 1;
@@ -117,7 +117,7 @@ void GET_INFO(Runtime& rt) {
       static_cast<int>(std::min<std::size_t>(rt.work.field_count(), kFormFields.size()));
   rt.pub.TABBED = 1;
   while (FIELDNO <= FIELDCT) {
-    const int RET = GETFIELD(rt, FIELDNO);
+    const int RET = GETFIELD(rt, FIELDNO, cursor_keys);
     FIELDNO = RET == -1 ? std::max(1, FIELDNO - 1) : FIELDNO + 1;
   }
 

@@ -5,7 +5,6 @@
 #include "entry/record_form.h"
 #include "operations/entry_screen.h"
 #include "operations/title_lookup.h"
-#include "services/hot_key_procs.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
 #include "toolkit/colour.h"
@@ -25,7 +24,6 @@ void EDT_INFO(Runtime& rt) {
     use_colour(rt, {p.RED, p.GREY});
     GET_INFO(rt);
     use_colour(rt, {p.BLUE, p.GREY});
-    RESETKEY(rt);
     rt.keyboard.flush();
     clear_question_line(rt);
     TAPE_INFO = ask_all_correct(rt) != 1;

@@ -3,6 +3,7 @@
 #include "devices/sound.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
+#include "services/screen_guards.h"
 #include "toolkit/colour.h"
 #include "toolkit/popup_list.h"
 
@@ -28,7 +29,7 @@ std::uint32_t pick_title(Runtime& rt, const std::string& variable) {
   Proc guard(rt.procs, "POPDBF");
   // The program has one work area, so the one selected before is the one after.
   const int start_row = rt.screen.row() <= 12 ? 12 : 2;
-  const ScreenImage saved = rt.screen.save();
+  const SavedScreen saved(rt.screen);  // given back as the list closes
   WHOOSH(rt, "u");
   const Palette& p = rt.pub.colours;
   const std::string value = rt.forms.active_value();
@@ -41,7 +42,6 @@ std::uint32_t pick_title(Runtime& rt, const std::string& variable) {
                                             .POPVAL = value});
   if (chosen != 0) rt.forms.assign_active(rt.work.read_field("TITLE"));
   WHOOSH(rt, "d");
-  rt.screen.restore(saved);
   use_colour(rt, {p.BLUE, p.CYAN});
   return chosen;
 }
