@@ -40,7 +40,7 @@ bool RecordCursor::seek(std::string_view key, bool soft_seek) {
 
 bool RecordCursor::step(bool forward) {
   if (!on_entry()) return false;
-  WorkArea::Slot& slot = work_->slot_of(order_, "SKIP");
+  const WorkArea::Slot& slot = work_->slot_of(order_, "SKIP");
   IndexFile::Cursor c = at_;
   on_index(slot.path, [&] { forward ? c.next() : c.prev(); });
   if (!c.valid()) return false;

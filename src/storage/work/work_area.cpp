@@ -145,13 +145,13 @@ WorkArea::Slot& WorkArea::slot_of(std::size_t order, const char* model) {
 }
 
 std::uint32_t WorkArea::checked_recno(std::size_t order, const IndexFile::Cursor& c) {
-  const std::uint32_t recno = c.entry().recno;
-  if (recno < 1 || recno > table_.record_count()) {
+  const std::uint32_t entry_recno = c.entry().recno;
+  if (entry_recno < 1 || entry_recno > table_.record_count()) {
     Slot& slot = indexes_[order - 1];
     slot.file.mark_damaged();  // rebuilt at the next start-up
     corrupted(slot.path);
   }
-  return recno;
+  return entry_recno;
 }
 
 IndexFile::Cursor WorkArea::seek_in(std::size_t order, std::string_view key, bool& found) {
