@@ -100,7 +100,7 @@ int GETFIELD(Runtime& rt, int FIELDNO, HaltedCursorKeys& cursor_keys) {
   return RET;
 }
 
-void GET_INFO(Runtime& rt) {
+void GET_INFO(Runtime& rt, const std::function<void(Runtime&)>& over_form) {
   Proc guard(rt.procs, "GET_INFO");
   whoosh_down_up(rt);
   const Palette& p = rt.pub.colours;
@@ -108,6 +108,7 @@ void GET_INFO(Runtime& rt) {
       rt,
       {.rect = {kTop, kLeft, kBottom, kRight}, .FRAME = 1, .colour = {p.RED, p.GREY}, .SHADOW = 2});
   GGETS(rt);
+  if (over_form) over_form(rt);
   HaltedCursorKeys cursor_keys(rt.keyboard);  // free again when the form is left
   const FieldKeys field_keys(rt);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "entry/record_form.h"
+#include "operations/loan_notice.h"
 #include "operations/title_lookup.h"
 #include "services/long_work.h"
 #include "services/runtime.h"
@@ -24,6 +25,7 @@ OpenCatalogue show_looked_up(Runtime& rt, const std::string& FUNC, const std::st
   open_form_window(rt);
   rt.screen.cursor_on(false);
   GGETS(rt);
+  show_loan_line(rt);
   return found;
 }
 
