@@ -8,7 +8,7 @@
 #include "operations/title_lookup.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/linebar.h"
 
 namespace reelix {
@@ -22,7 +22,6 @@ void EDT_INFO(Runtime& rt) {
   bool TAPE_INFO = true;
   LINEBAR(rt, "Edit Option");
   while (TAPE_INFO) {
-    use_colour(rt, {p.RED, p.GREY});
     GET_INFO(rt, show_loan_line);
     use_colour(rt, {p.BLUE, p.GREY});
     rt.keyboard.flush();

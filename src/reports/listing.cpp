@@ -11,7 +11,7 @@
 #include "services/runtime.h"
 #include "storage/catalogue_schema.h"
 #include "storage/work/record_cursor.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 
 namespace reelix {
 

@@ -4,7 +4,7 @@
 // the screen as it stands, so the error box is drawn over what the user saw.
 #pragma once
 
-#include "services/colour.h"
+#include "services/colour_values.h"
 #include "services/screen.h"
 
 namespace reelix {

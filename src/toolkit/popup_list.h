@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "services/colour.h"
+#include "services/colour_values.h"
 #include "services/publics.h"
 #include "services/rect.h"
 #include "storage/work/record_cursor.h"

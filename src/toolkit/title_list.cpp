@@ -4,7 +4,6 @@
 #include "services/procedures.h"
 #include "services/runtime.h"
 #include "services/screen_guards.h"
-#include "toolkit/colour.h"
 #include "toolkit/popup_list.h"
 
 namespace reelix {
@@ -42,7 +41,6 @@ std::uint32_t pick_title(Runtime& rt, const std::string& variable) {
                                             .POPVAL = value});
   if (chosen != 0) rt.forms.assign_active(rt.work.read_field("TITLE"));
   WHOOSH(rt, "d");
-  use_colour(rt, {p.BLUE, p.CYAN});
   return chosen;
 }
 
