@@ -361,7 +361,7 @@ TEST(FormHotKeys, BoundKeysAreConsumedAndTypedTextSurvivesThem) {
   int runs = 0;
   run.rt.keyboard.bind('q', "NOTHING",
                        [&runs](Runtime&, const std::string&, int, const std::string&) { ++runs; });
-  DONOTH(run.rt);
+  const HaltedCursorKeys halted(run.rt.keyboard);
   run.script(keys({"X", 'q', key::down, "Y", key::enter}));
   std::string value = "abc";
   run.rt.forms.get(run.rt, 5, 10, value, "value");

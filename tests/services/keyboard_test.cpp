@@ -8,6 +8,7 @@
 
 #include "platform/key_codes.h"
 #include "services/hot_key_binding.h"
+#include "services/hot_key_procs.h"
 #include "storage/fault.h"
 #include "support/headless_runtime.h"
 
@@ -172,6 +173,29 @@ TEST_F(KeyboardInput, AScopedBindingGivesEachKeyBackAsItWasHoweverTheScopeEnds) 
   ASSERT_NE(kb.hot_key(key::esc), nullptr);
   EXPECT_EQ(kb.hot_key(key::esc)->name, "OUTER");
   EXPECT_EQ(kb.hot_key(key::f(10)), nullptr) << "a key free before is free again";
+}
+
+// The form's DONOTH and RESETKEY as one guard: held, let go and held again within its
+// scope, and at its end each key has the binding it had before (a key bound elsewhere
+// keeps its binding, a free one is free).
+TEST_F(KeyboardInput, HaltedCursorKeysGiveBackWhatTheKeysHadBefore) {
+  kb.bind(key::pgup, "OUTER", {});
+  const auto names = [this] {
+    std::string out;
+    for (int k : {key::down, key::up, key::pgdn, key::pgup})
+      out += (kb.hot_key(k) ? kb.hot_key(k)->name : "-") + " ";
+    return out;
+  };
+  {
+    HaltedCursorKeys halted(kb);
+    EXPECT_EQ(names(), "HALTKEY HALTKEY HALTKEY HALTKEY ");
+    halted.RESETKEY();
+    EXPECT_EQ(names(), "- - - OUTER ");
+    halted.DONOTH();
+    halted.DONOTH();
+    EXPECT_EQ(names(), "HALTKEY HALTKEY HALTKEY HALTKEY ");
+  }
+  EXPECT_EQ(names(), "- - - OUTER ");
 }
 
 TEST_F(KeyboardInput, ARequestToEndEndsTheProgramAtTheNextRead) {

@@ -22,6 +22,7 @@
 namespace reelix {
 
 class Drives;
+class RecordCursor;
 
 class WorkArea {
  public:
@@ -131,6 +132,8 @@ class WorkArea {
   static std::optional<std::uint64_t> free_disk_space(const Drives& drives, int drive_number);
 
  private:
+  friend class RecordCursor;  // reads the indexes and the table, never the pointer
+
   struct Slot {
     std::filesystem::path path;
     IndexFile file;
@@ -147,6 +150,13 @@ class WorkArea {
   void go_end(bool top);  // the first (top) or last record in the order in force
   void skip_in_record_order(std::int64_t n);
   void place(const IndexFile::Cursor& c);
+  Slot& slot_of(std::size_t order, const char* model);  // 1 .. index_count()
+  // The record number of the entry `c` of index `order` is on; one the table lacks
+  // marks the index damaged (rebuilt at the next start-up) and faults.
+  std::uint32_t checked_recno(std::size_t order, const IndexFile::Cursor& c);
+  // The first entry of index `order` whose key, over the sought one's length, is at or
+  // after `key`; `found` says whether it has that key.
+  IndexFile::Cursor seek_in(std::size_t order, std::string_view key, bool& found);
   void place_record(std::uint32_t recno);
   // The current record's place in the controlling index. A record marked deleted has
   // no entry there: the cursor is then on the entry after where it would stand, and
