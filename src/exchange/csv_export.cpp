@@ -1,10 +1,10 @@
-#include "startup/csv_export.h"
+#include "exchange/csv_export.h"
 
 #include <algorithm>
 
+#include "exchange/csv_format.h"
 #include "services/catalogue.h"
 #include "services/runtime.h"
-#include "startup/csv_format.h"
 #include "storage/catalogue_schema.h"
 #include "storage/text.h"
 

@@ -1,4 +1,4 @@
-#include "startup/csv_format.h"
+#include "exchange/csv_format.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,10 @@
-#include "startup/csv_import.h"
+#include "exchange/csv_import.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <optional>
@@ -11,12 +12,11 @@
 #include <thread>
 
 #include "entry/field_rules.h"
+#include "exchange/csv_format.h"
+#include "exchange/csv_pieces.h"
 #include "platform/terminal/normal_screen_text.h"
 #include "services/catalogue.h"
 #include "services/runtime.h"
-#include "startup/catalogue_check.h"
-#include "startup/csv_format.h"
-#include "startup/csv_pieces.h"
 #include "storage/catalogue_schema.h"
 #include "storage/fault.h"
 #include "storage/text.h"
@@ -29,22 +29,9 @@ using catalogue::FieldId;
 
 constexpr std::size_t kMostProblems = 20;
 constexpr std::size_t kFieldCount = catalogue::kFields.size();
-constexpr std::size_t kRecordLength = 1 + catalogue::kRecordWidth;
-constexpr std::size_t kBlockBytes = 4096 * kRecordLength;
-// Adding one row to the four indexes costs about what a hundred records add to a
-// build of all four from the table: past that share a build is the cheaper way.
-constexpr std::uint64_t kInsertsPerBuild = 100;
-
-// Where each field starts in a record, after its deletion flag.
-constexpr std::array<std::size_t, kFieldCount> kOffsets = [] {
-  std::array<std::size_t, kFieldCount> at{};
-  std::size_t next = 1;
-  for (std::size_t i = 0; i < kFieldCount; ++i) {
-    at[i] = next;
-    next += static_cast<std::size_t>(catalogue::kFields[i].width);
-  }
-  return at;
-}();
+// A block of records is made at about this size, so that a large file is never
+// copied to grow.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
 std::optional<FieldId> field_named(std::string_view name) {
   for (std::size_t i = 0; i < kFieldCount; ++i)
@@ -148,7 +135,8 @@ std::optional<Columns> header_columns(ImportRows& out, const CsvReader::Row& row
 // Checks the rows under the header into records, or names what is wrong with them.
 class RowChecker {
  public:
-  RowChecker(ImportRows& out, const Columns& columns) : out_(out), columns_(columns) {}
+  RowChecker(ImportRows& out, const Columns& columns, const RecordLayout& layout)
+      : out_(out), columns_(columns), layout_(layout) {}
 
   void entry(const CsvReader::Row& row) {
     if (row.values.size() != columns_.size()) {
@@ -158,13 +146,13 @@ class RowChecker {
       return;
     }
     // Made in place at the end of the records, and taken off again if the row is wrong.
-    if (out_.blocks.empty() || out_.blocks.back().size() == kBlockBytes) {
+    if (out_.blocks.empty() || out_.blocks.back().size() + layout_.length > kBlockBytes) {
       out_.blocks.emplace_back();
       out_.blocks.back().reserve(kBlockBytes);
     }
     std::string& records = out_.blocks.back();
     const std::size_t start = records.size();
-    records.append(kRecordLength, ' ');
+    records.append(layout_.length, ' ');
     bool good = true;
     for (std::size_t k = 0; k < columns_.size(); ++k) {
       const FieldId id = columns_[k];
@@ -180,8 +168,12 @@ class RowChecker {
         }
         text = text_;
       }
-      const std::span<char> field(records.data() + start + kOffsets[static_cast<std::size_t>(id)],
-                                  catalogue::size(id));
+      // A field the table lacks is checked and left out.
+      const std::optional<RecordLayout::Place>& place = layout_.at[static_cast<std::size_t>(id)];
+      place_.assign(catalogue::size(id), ' ');
+      const std::span<char> field =
+          place ? std::span<char>(records.data() + start + place->offset, place->width)
+                : std::span<char>(place_);
       if (const FieldFault f = check_field_value(id, text, field); f != FieldFault::none) {
         problem(out_, row.line, catalogue::name(id), field_fault(id, f, given));
         good = false;
@@ -197,7 +189,9 @@ class RowChecker {
  private:
   ImportRows& out_;
   const Columns& columns_;
+  const RecordLayout& layout_;
   std::string text_;
+  std::string place_;
 };
 
 // A piece of text read as a stream, without a copy.
@@ -215,9 +209,9 @@ struct PieceRows {
   std::string broken;
 };
 
-PieceRows check_piece(const Columns& columns, CsvPieces::Piece piece) {
+PieceRows check_piece(const Columns& columns, const RecordLayout& layout, CsvPieces::Piece piece) {
   PieceRows out;
-  RowChecker checker(out.rows, columns);
+  RowChecker checker(out.rows, columns, layout);
   TextStream in(piece.text);
   CsvReader csv(in, piece.line);
   CsvReader::Row row;
@@ -240,74 +234,10 @@ void take(ImportRows& out, ImportRows&& piece) {
   for (std::string& block : piece.blocks) out.blocks.push_back(std::move(block));
 }
 
-// The records in the layout of the table they go to, field by field into its fields
-// of the same names; nothing when that is the catalogue's own layout.
-std::optional<std::string> laid_out_for(const Table& t, std::string_view records) {
-  std::vector<std::optional<std::size_t>> from(t.field_count());
-  bool same = t.record_length() == kRecordLength && t.field_count() == kFieldCount;
-  for (std::size_t i = 0; i < t.field_count(); ++i) {
-    const Field& f = t.field(i);
-    const std::optional<FieldId> id = field_named(upper(f.name));
-    if (id) from[i] = static_cast<std::size_t>(*id);
-    same = same && id && from[i] == i && f.offset == kOffsets[i] && f.width == catalogue::size(*id);
-  }
-  if (same) return std::nullopt;
-  std::string out;
-  std::string record;
-  for (std::size_t at = 0; at < records.size(); at += kRecordLength) {
-    record.assign(t.record_length(), ' ');
-    for (std::size_t i = 0; i < t.field_count(); ++i) {
-      if (!from[i]) continue;
-      const Field& f = t.field(i);
-      const std::size_t n = std::min(f.width, catalogue::size(static_cast<FieldId>(*from[i])));
-      record.replace(f.offset, n, records.substr(at + kOffsets[*from[i]], n));
-    }
-    out += record;
-  }
-  return out;
-}
-
-// A block of rows at a time, each under one count: a kill before a count is written
-// leaves that block as whole records past it, taken in at the next open, and nothing
-// before them moves.
-void append_to_table(Runtime& rt, const std::string& name, const std::vector<std::string>& blocks) {
-  const auto path = dos_path(rt, name, "USE");
-  try {
-    Table t = Table::open(
-        path, [&rt] { return rt.platform.clock->today(); }, File::Mode::read_write,
-        rt.work.fault_plan());
-    for (const std::string& records : blocks) {
-      const std::optional<std::string> other = laid_out_for(t, records);
-      t.append_records(other ? *other : records);
-    }
-    t.close();
-  } catch (RuntimeFault& fault) {
-    // Named as the user knows the file, as every other fault about it is.
-    if (fault.kind == FaultKind::open) fault.operand = name;
-    fault.file = name;
-    throw;
-  }
-}
-
-void add_one_by_one(Runtime& rt, const std::vector<std::string>& blocks) {
-  const OpenCatalogue open(rt, true);
-  for (const std::string_view records : blocks) {
-    for (std::size_t at = 0; at < records.size(); at += kRecordLength) {
-      rt.work.append_blank();
-      for (std::size_t i = 0; i < kFieldCount; ++i) {
-        const std::string_view value =
-            records.substr(at + kOffsets[i], catalogue::size(static_cast<FieldId>(i)));
-        if (value.find_first_not_of(' ') != std::string_view::npos)
-          rt.work.store_field(catalogue::kFields[i].name, value);
-      }
-    }
-  }
-}
-
 // The pieces read and checked side by side, and taken in the file's order, none past a
 // fault of the format, which is returned.
 std::string check_pieces(ImportRows& out, CsvPieces& pieces, const Columns& columns,
-                         std::size_t piece_bytes) {
+                         const RecordLayout& layout, std::size_t piece_bytes) {
   const std::size_t most = std::max(2U, std::thread::hardware_concurrency());
   std::deque<std::future<PieceRows>> running;
   std::string broken;
@@ -322,8 +252,8 @@ std::string check_pieces(ImportRows& out, CsvPieces& pieces, const Columns& colu
   CsvPieces::Piece piece;
   while (broken.empty() && pieces.next(piece, piece_bytes)) {
     if (running.size() == most) take_first();
-    running.push_back(
-        std::async(std::launch::async, check_piece, std::cref(columns), std::move(piece)));
+    running.push_back(std::async(std::launch::async, check_piece, std::cref(columns),
+                                 std::cref(layout), std::move(piece)));
   }
   while (!running.empty()) take_first();
   return broken;
@@ -331,7 +261,7 @@ std::string check_pieces(ImportRows& out, CsvPieces& pieces, const Columns& colu
 
 }  // namespace
 
-ImportRows read_import_rows(std::istream& in, std::size_t piece_bytes) {
+ImportRows read_import_rows(std::istream& in, std::size_t piece_bytes, const RecordLayout& layout) {
   ImportRows out;
   CsvPieces pieces(in);
   CsvPieces::Piece piece;
@@ -347,14 +277,14 @@ ImportRows read_import_rows(std::istream& in, std::size_t piece_bytes) {
     headed = csv.next(row);
     if (headed) columns = header_columns(out, row);
     if (columns) {
-      RowChecker checker(out, *columns);
+      RowChecker checker(out, *columns, layout);
       while (csv.next(row)) checker.entry(row);
     }
     broken = csv.problem();
   }
   if (!headed && broken.empty())
     problem(out, 1, {}, "nothing there, where a header row should name the columns");
-  if (columns && broken.empty()) broken = check_pieces(out, pieces, *columns, piece_bytes);
+  if (columns && broken.empty()) broken = check_pieces(out, pieces, *columns, layout, piece_bytes);
   if (broken.empty() && pieces.bad())
     broken = "line " + std::to_string(pieces.line()) + ": the file could not be read to its end";
   if (!broken.empty()) note(out, broken);
@@ -365,23 +295,31 @@ ImportRows read_import_rows(std::istream& in, std::size_t piece_bytes) {
   return out;
 }
 
-void append_import_rows(Runtime& rt, const ImportRows& rows) {
-  if (rows.count == 0) return;
+RecordLayout import_layout(Runtime& rt) {
+  const auto path = dos_path(rt, data_name(rt, "MOVIE.DAT"), "USE");
+  if (!WorkArea::file_exists(path)) return RecordLayout::catalogue();
+  const OpenCatalogue open(rt, false);
+  return RecordLayout::of(rt.work.table());
+}
+
+void append_import_rows(Runtime& rt, const ImportRows& rows, const std::function<bool()>& go_on) {
   const std::string table = data_name(rt, "MOVIE.DAT");
-  bool created = false;
-  if (!WorkArea::file_exists(dos_path(rt, table, "USE"))) {
-    CREATEDBF(rt, table, catalogue_structure());
-    created = true;
-  }
-  const std::uint64_t held = [&] {
+  const auto path = dos_path(rt, table, "USE");
+  const bool created = !WorkArea::file_exists(path);
+  if (created) CREATEDBF(rt, table, catalogue_structure());
+  try {
     const OpenCatalogue open(rt, false);
-    return rt.work.record_count();
-  }();
-  if (created || rows.count * kInsertsPerBuild >= held || !indexes_current(rt)) {
-    append_to_table(rt, table, rows.blocks);
-    rebuild_indexes(rt);
-  } else {
-    add_one_by_one(rt, rows.blocks);
+    append_entries(rt, rows.blocks, go_on);
+  } catch (...) {
+    // A catalogue made for the rows goes with them, and so do the indexes made for it.
+    if (created) {
+      rt.work.close();
+      std::error_code ec;
+      std::filesystem::remove(path, ec);
+      for (int order = 1; order <= 4; ++order)
+        std::filesystem::remove(dos_path(rt, index_name(rt, order), "SET INDEX"), ec);
+    }
+    throw;
   }
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "command_words.h"
+#include "startup/command_words.h"
 #include "support/headless_catalogue.h"
 #include "support/headless_runtime.h"
 #include "support/peer_command.h"
@@ -91,7 +91,7 @@ TEST_F(RoundTrip, TheExportIsEveryLiveEntryInTitleOrderAsDbfreadReadsThem) {
   EXPECT_EQ(
       run_peer(
           std::string(REELIX_PEER_PYTHON) + " " +
-          shell_quoted(std::string(REELIX_SOURCE_DIR) + "/tests/startup/csv_against_dbfread.py") +
+          shell_quoted(std::string(REELIX_SOURCE_DIR) + "/tests/exchange/csv_against_dbfread.py") +
           " " + shell_quoted((h.dir / "MOVIE.DAT").string()) + " " + shell_quoted(csv.string())),
       "");
 }

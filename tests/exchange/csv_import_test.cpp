@@ -1,7 +1,7 @@
 // --import: what it names in a file it refuses, what the form's checks make of the
 // values it takes, which way the indexes follow, and the lock it shares with a running
 // copy.
-#include "startup/csv_import.h"
+#include "exchange/csv_import.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "command_words.h"
 #include "services/catalogue.h"
+#include "startup/command_words.h"
+#include "startup/stored_catalogue.h"
 #include "storage/file/folder_lock.h"
-#include "stored_catalogue.h"
 #include "support/headless_catalogue.h"
 #include "support/headless_runtime.h"
 
@@ -199,27 +199,28 @@ ino_t inode(const fs::path& p) {
   return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-// A few rows into a large catalogue go into the indexes one by one; rows as many as a
-// share of it make the four indexes built anew from the table in one pass.
-TEST(Import, IndexesFollowByInsertsOrOneBuild) {
+// Few rows or many, the four indexes are built anew beside the old ones and take
+// their place only with the rows: each is a new file, sound and holding every entry.
+TEST(Import, IndexesAreBuiltAnewWithTheRows) {
   testing::HeadlessRuntime h;
   std::vector<testing::Record> held;
   for (int n = 1; n <= 300; ++n) held.push_back(testing::numbered(n));
   testing::make_catalogue(h.rt, held);
   h.rt.work.close();
   const fs::path d1x = h.dir / "MOVIE.D1X";
-  const ino_t built = inode(d1x);
-
-  ASSERT_EQ(run_words(h.rig.platform(), {"--import", "-"}, "TITLE\r\nAaa\r\nZzz\r\n").status, 0);
-  EXPECT_EQ(inode(d1x), built) << "two rows went into the indexes as they are";
-  testing::expect_indexes_sound(h.dir.path());
-
   std::string many = "TITLE\r\n";
   for (int n = 0; n < 10; ++n) many += "Many " + std::to_string(n) + "\r\n";
-  ASSERT_EQ(run_words(h.rig.platform(), {"--import", "-"}, many).status, 0);
-  EXPECT_NE(inode(d1x), built) << "ten rows into three hundred: built anew";
-  testing::expect_indexes_sound(h.dir.path());
-  EXPECT_EQ(stored_records(h.dir.path()).size(), 312u);
+  const struct {
+    std::string csv;
+    std::size_t held;
+  } cases[] = {{"TITLE\r\nAaa\r\nZzz\r\n", 302}, {many, 312}};
+  for (const auto& c : cases) {
+    const ino_t before = inode(d1x);
+    ASSERT_EQ(run_words(h.rig.platform(), {"--import", "-"}, c.csv).status, 0);
+    EXPECT_NE(inode(d1x), before);
+    testing::expect_indexes_sound(h.dir.path());
+    EXPECT_EQ(stored_records(h.dir.path()).size(), c.held);
+  }
 }
 
 TEST(Import, ARunningCopysLockStopsItBeforeAnythingIsRead) {
