@@ -516,6 +516,8 @@ void Table::commit_batch() {
   h[dbf::at_pending] = 0;
   file_.write(dbf::at_year, std::string_view(h).substr(dbf::at_year, dbf::at_pending));
   file_.flush();
+  // All a close would write is written.
+  changed_ = false;
   batch_->committed = true;
 }
 

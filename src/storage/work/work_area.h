@@ -62,7 +62,8 @@ class WorkArea {
   // are counted only once every new index file is written, and a fault anywhere puts
   // the table and the index files back as they were, byte for byte, before it comes
   // out. `go_on` is asked between steps; false stops and undoes the change as a fault
-  // would, with a RuntimeFault of cause `stopped`. Then as build_indexes().
+  // would, with a RuntimeFault of cause `stopped`. The work area is closed after it,
+  // every file of the change written and closed.
   void append_records(const std::vector<std::string>& blocks,
                       const std::vector<IndexToBuild>& wanted,
                       const std::function<bool()>& go_on = {});

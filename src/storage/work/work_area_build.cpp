@@ -48,7 +48,13 @@ class KeptIndexes {
   void put_back() {
     for (Kept& k : kept_) {
       if (k.old) {
-        File::rename_over(*k.old, k.path);
+        // A rename between two names of one file does nothing: one not replaced yet
+        // only loses its second name.
+        std::error_code ec;
+        if (fs::equivalent(*k.old, k.path, ec))
+          File::erase(*k.old);
+        else
+          File::rename_over(*k.old, k.path);
         k.old.reset();
       } else {
         File::erase(k.path);
@@ -86,9 +92,13 @@ void WorkArea::append_records(const std::vector<std::string>& blocks,
     build_indexes(wanted, [&] {
       stop_if_asked();
       kept.emplace(wanted);
-      t.commit_batch();
     });
     stop_if_asked();
+    t.commit_batch();
+    // Every file is closed inside the change, so that a fault in a close undoes it too;
+    // the table's commit wrote what its close would.
+    const TableStamp closed = t.stamp();
+    for (Slot& slot : indexes_) on_index(slot.path, [&] { slot.file.close(closed); });
   } catch (...) {
     // The new index files leave the work area before the old ones come back.
     for (Slot& slot : indexes_) slot.file.abandon();
@@ -105,6 +115,7 @@ void WorkArea::append_records(const std::vector<std::string>& blocks,
     throw;
   }
   t.end_batch();
+  close();
 }
 
 void WorkArea::build_indexes(const std::vector<IndexToBuild>& wanted,
