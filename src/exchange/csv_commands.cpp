@@ -114,13 +114,14 @@ int run_import(Runtime& rt, const std::string& file, CommandStreams io, const St
     io.err << "reelix: " << fault_line(fault) << "\n";
     return cannot(io.err, "nothing imported from " + from);
   } catch (const std::bad_alloc&) {
-    io.err << "reelix: not enough memory to read " << from << "\n";
+    io.err << "reelix: not enough memory for the import\n";
     return cannot(io.err, "nothing imported from " + from);
   } catch (const std::system_error& e) {
-    io.err << "reelix: " << e.what() << "\n";
+    io.err << "reelix: the system would not start a thread (" << e.code().message() << ")\n";
     return cannot(io.err, "nothing imported from " + from);
   }
-  if (signal() != 0) return stopped(io.err, "import", signal());
+  // A stop asked after the rows were counted comes too late to undo them: the import
+  // is reported as done.
   io.err << "reelix: " << entries(rows.count) << " imported from " << from << " into "
          << data_name(rt, "MOVIE.DAT") << "\n";
   return 0;

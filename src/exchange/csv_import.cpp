@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "entry/field_rules.h"
@@ -252,8 +254,17 @@ std::string check_pieces(ImportRows& out, CsvPieces& pieces, const Columns& colu
   CsvPieces::Piece piece;
   while (broken.empty() && pieces.next(piece, piece_bytes)) {
     if (running.size() == most) take_first();
-    running.push_back(std::async(std::launch::async, check_piece, std::cref(columns),
-                                 std::cref(layout), std::move(piece)));
+    // Held apart from the task, so that a thread refused leaves it to be checked here.
+    auto held = std::make_shared<CsvPieces::Piece>(std::move(piece));
+    const auto check = [&columns, &layout, held] {
+      return check_piece(columns, layout, std::move(*held));
+    };
+    try {
+      running.push_back(std::async(std::launch::async, check));
+    } catch (const std::system_error&) {
+      // No thread to be had (a memory limit): the piece is checked when it is taken.
+      running.push_back(std::async(std::launch::deferred, check));
+    }
   }
   while (!running.empty()) take_first();
   return broken;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "exchange/folder_files.h"
 #include "startup/catalogue_check.h"
 #include "startup/command_words.h"
 #include "storage/file/file.h"
@@ -23,36 +24,6 @@ namespace reelix {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every file of the folder by name, with its bytes.
-std::map<std::string, std::string> folder_bytes(const fs::path& dir) {
-  std::map<std::string, std::string> out;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    out[entry.path().filename().string()] = bytes.str();
-  }
-  return out;
-}
-
-// Named file by file, never printed whole.
-void expect_same_files(const std::map<std::string, std::string>& before,
-                       const std::map<std::string, std::string>& after) {
-  for (const auto& [name, bytes] : before) {
-    const auto now = after.find(name);
-    if (now == after.end()) {
-      ADD_FAILURE() << name << " is gone";
-    } else if (now->second != bytes) {
-      const auto at =
-          std::mismatch(bytes.begin(), bytes.end(), now->second.begin(), now->second.end());
-      ADD_FAILURE() << name << " changed: " << bytes.size() << " bytes, now " << now->second.size()
-                    << ", first difference at " << (at.first - bytes.begin());
-    }
-  }
-  for (const auto& [name, bytes] : after)
-    if (!before.contains(name)) ADD_FAILURE() << name << " was not there before";
-}
 
 std::string rows_of(int n) {
   std::string csv = "TITLE,TAPE_ID\r\n";
@@ -109,7 +80,7 @@ void expect_all_or_nothing(int held, int rows) {
       SCOPED_TRACE(std::string(plan.what) + " at " + std::to_string(at));
       testing::HeadlessRuntime h;
       if (held > 0) make_started(h, held);
-      const auto before = folder_bytes(h.dir.path());
+      const auto before = testing::folder_bytes(h.dir.path());
       FaultPlan faults;
       plan.arm(faults, at);
       const testing::WordsRan r =
@@ -123,7 +94,7 @@ void expect_all_or_nothing(int held, int rows) {
       EXPECT_EQ(r.status, 1);
       EXPECT_TRUE(r.err.ends_with("\nreelix: nothing imported from standard input\n")) << r.err;
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
-      expect_same_files(before, folder_bytes(h.dir.path()));
+      testing::expect_same_files(before, testing::folder_bytes(h.dir.path()));
     }
   }
 }
