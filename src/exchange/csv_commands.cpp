@@ -1,10 +1,13 @@
 #include "exchange/csv_commands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -14,6 +17,8 @@
 #include "services/catalogue_files.h"
 #include "services/runtime.h"
 #include "storage/fault.h"
+#include "storage/file/file.h"
+#include "storage/text.h"
 
 namespace reelix {
 
@@ -29,19 +34,26 @@ std::string shown(const std::string& file, const char* standard) {
   return file == "-" ? std::string(standard) : file;
 }
 
-// An export written over the catalogue's own files would destroy what it copies.
+// An export written over the catalogue's own files would destroy what it copies, or
+// (a file not there yet) be taken for one at the next start: their names are refused
+// in any folder and in any case, and so is another name for one of them.
 bool is_catalogue_file(Runtime& rt, const fs::path& file) {
+  static constexpr std::string_view kNames[] = {"MOVIE.DAT", "MOVIE.D1X",  "MOVIE.D2X", "MOVIE.D3X",
+                                                "MOVIE.D4X", "REELIX.SYS", "REELIX.HLP"};
+  const std::string name = upper(file.filename().string());
+  if (std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames)) return true;
   std::vector<std::string> names = {data_name(rt, "MOVIE.DAT"), "REELIX.SYS"};
   for (int order = 1; order <= 4; ++order) names.push_back(index_name(rt, order));
-  for (const std::string& name : names) {
+  for (const std::string& n : names) {
     std::error_code ec;
-    if (fs::equivalent(file, dos_path(rt, name, "USE"), ec)) return true;
+    if (fs::equivalent(file, dos_path(rt, n, "USE"), ec)) return true;
   }
   return false;
 }
 
-int stopped(std::ostream& err, const char* what, int signal) {
-  err << "reelix: " << what << " stopped: nothing " << what << "ed\n";
+// The one line of a run a signal stopped; the status the shell gives for the signal.
+int stopped(std::ostream& err, const std::string& what, int signal) {
+  err << "reelix: " << what << "\n";
   return 128 + signal;
 }
 
@@ -62,26 +74,61 @@ int cannot(std::ostream& err, const std::string& what) {
 }
 
 int run_export(Runtime& rt, const std::string& file, CommandStreams io, const StopSignal& stop) {
+  if (file != "-" && is_catalogue_file(rt, file))
+    return cannot(io.err, file + ": a file of the catalogue itself; export to another name");
   take_catalogue(rt);
   const std::string table = data_name(rt, "MOVIE.DAT");
   if (!WorkArea::file_exists(dos_path(rt, table, "USE")))
     return cannot(io.err, table + ": no catalogue here, so nothing to export");
-  if (!indexes_current(rt)) rebuild_indexes(rt);
+  const auto signal = [&stop] { return stop ? stop() : 0; };
+  const auto go_on = [&signal] { return signal() == 0; };
   std::uint32_t n = 0;
-  if (file == "-") {
-    n = export_catalogue(rt, io.out);
-    io.out.flush();
-    if (!io.out) return cannot(io.err, "standard output: the rows could not all be written");
-  } else {
-    if (is_catalogue_file(rt, file))
-      return cannot(io.err, file + ": a file of the catalogue itself; export to another name");
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return cannot(io.err, file + ": " + std::strerror(errno));
-    n = export_catalogue(rt, out);
-    out.close();
-    if (!out) return cannot(io.err, file + ": the rows could not all be written");
+  try {
+    if (file == "-") {
+      n = export_catalogue(
+          rt,
+          [&io](std::string_view rows) {
+            io.out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
+          },
+          go_on);
+      io.out.flush();
+      if (!io.out) return cannot(io.err, "standard output: the rows could not all be written");
+    } else if (std::error_code ec; fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
+      // A pipe or a device cannot be replaced: it takes the rows as they come.
+      std::ofstream out(file, std::ios::binary);
+      if (!out) return cannot(io.err, file + ": " + std::strerror(errno));
+      n = export_catalogue(
+          rt,
+          [&out](std::string_view rows) {
+            out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
+          },
+          go_on);
+      out.close();
+      if (!out) return cannot(io.err, file + ": the rows could not all be written");
+    } else {
+      // Written whole beside FILE and renamed over it: a fault, a kill or a stop part-way
+      // leaves the old FILE as it was.
+      File::replace(
+          file, ".new", "COPY TO",
+          [&](File& out) {
+            std::uint64_t at = 0;
+            n = export_catalogue(
+                rt,
+                [&](std::string_view rows) {
+                  out.write(at, rows);
+                  at += rows.size();
+                },
+                go_on);
+          },
+          rt.work.fault_plan());
+    }
+  } catch (const RuntimeFault&) {
+    if (signal() != 0)
+      return stopped(io.err,
+                     file == "-" ? "export stopped" : "export stopped: " + file + " left as it was",
+                     signal());
+    throw;
   }
-  if (const int signal = stop ? stop() : 0; signal != 0) return stopped(io.err, "export", signal);
   io.err << "reelix: " << entries(n) << " exported to " << shown(file, "standard output") << "\n";
   return 0;
 }
@@ -100,7 +147,7 @@ int run_import(Runtime& rt, const std::string& file, CommandStreams io, const St
       if (!in) return cannot(io.err, file + ": " + std::strerror(errno));
       rows = read_import_rows(in, kImportPieceBytes, layout);
     }
-    if (signal() != 0) return stopped(io.err, "import", signal());
+    if (signal() != 0) return stopped(io.err, "import stopped: nothing imported", signal());
     if (rows.problem_count > 0) {
       for (const std::string& p : rows.problems) io.err << "reelix: " << p << "\n";
       if (rows.problem_count > rows.problems.size())
@@ -110,7 +157,7 @@ int run_import(Runtime& rt, const std::string& file, CommandStreams io, const St
     append_import_rows(rt, rows, [&signal] { return signal() == 0; });
   } catch (const RuntimeFault& fault) {
     // A write past the file-size limit fails as it raises SIGXFSZ: the signal says why.
-    if (signal() != 0) return stopped(io.err, "import", signal());
+    if (signal() != 0) return stopped(io.err, "import stopped: nothing imported", signal());
     io.err << "reelix: " << fault_line(fault) << "\n";
     return cannot(io.err, "nothing imported from " + from);
   } catch (const std::bad_alloc&) {

@@ -2,7 +2,9 @@
 
 #include "services/catalogue.h"
 #include "services/runtime.h"
+#include "storage/fault.h"
 #include "storage/index/index.h"
+#include "storage/table/table.h"
 
 namespace reelix {
 
@@ -50,6 +52,17 @@ void take_catalogue(Runtime& rt) {
   if (!rt.catalogue_lock.held())
     rt.catalogue_lock = FolderLock::take(dos_path(rt, table, "USE").parent_path(), table);
   remove_stale_temporaries(rt);
+  // Before anything reads the table, a read-only export too: an append a kill cut
+  // short is cut off, so every reader counts what this program counts. A copy that
+  // cannot be written is read as its header counts it.
+  const auto path = dos_path(rt, table, "USE");
+  if (WorkArea::file_exists(path)) {
+    try {
+      Table::cut_uncounted_append(path, rt.work.fault_plan());
+    } catch (const RuntimeFault&) {  // NOLINT(bugprone-empty-catch)
+      // A table that cannot be opened or written says so when it is used.
+    }
+  }
 }
 
 bool indexes_current(Runtime& rt) {

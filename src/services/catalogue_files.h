@@ -8,7 +8,8 @@ namespace reelix {
 
 struct Runtime;
 
-// Takes the lock and removes the temporaries a killed run left.
+// Takes the lock, removes the temporaries a killed run left and cuts off what a kill
+// left of an append that was never counted.
 void take_catalogue(Runtime& rt);
 // Each index there, sound and closed with the table as it stands; reads no index
 // further than its root.

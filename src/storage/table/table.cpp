@@ -492,6 +492,17 @@ void Table::cut_uncounted() {
   file_.flush();
 }
 
+bool Table::cut_uncounted_append(const fs::path& path, FaultPlan* faults) {
+  {
+    const File file(path, File::Mode::read_only, "USE", faults);
+    const std::string head = file.read(0, dbf::header_size);
+    if (head.size() < dbf::header_size || head[dbf::at_pending] == 0) return false;
+  }
+  Table cut = open(path, {}, File::Mode::read_write, faults);
+  cut.close();
+  return true;
+}
+
 void Table::begin_batch() {
   if (!is_open()) throw RuntimeFault(FaultKind::database, "database required");
   if (read_only_) throw RuntimeFault(FaultKind::database, "table opened read-only", "APPEND");

@@ -116,6 +116,10 @@ class Table {
   // end_batch() the change can be undone: roll_back_batch() puts the file back byte for
   // byte, and so does a close before commit. A kill before the commit leaves the mark,
   // and the next open cuts the file back to its count.
+  // What a kill left of an uncounted append to the table at `path` is cut off, as
+  // any open for writing does; a table with none is not opened for writing at all.
+  // True when there was one to cut.
+  static bool cut_uncounted_append(const std::filesystem::path& path, FaultPlan* faults = nullptr);
   void begin_batch();
   void commit_batch();
   void roll_back_batch();

@@ -1,8 +1,9 @@
-// The built program's import as a shell user runs it, stopped from outside: under a
-// memory limit, by a signal that asks it to stop, by the file-size limit and by
-// SIGKILL. Every ending is the catalogue as it was, byte for byte, or with every row;
-// a stop says so in one line with the shell's status for the signal, and after a kill
-// the next program to open the catalogue counts what dbfread counts.
+// The built program's import and export as a shell user runs them, stopped from
+// outside: a memory limit, a signal that asks it to stop, the file-size limit and
+// SIGKILL. An import ends with the catalogue as it was, byte for byte, or with every
+// row; a stop says so in one line with the shell's status for the signal; after a kill
+// the next program to open the catalogue counts what dbfread counts; an export killed
+// over an old one leaves the old one or the whole new one.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -92,7 +93,7 @@ struct Folder {
   }
 };
 
-class ImportBinary : public ::testing::Test {
+class CsvProgram : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     big_ = new testing::TempDir;
@@ -107,7 +108,7 @@ class ImportBinary : public ::testing::Test {
  private:
   static testing::TempDir* big_;
 };
-testing::TempDir* ImportBinary::big_ = nullptr;
+testing::TempDir* CsvProgram::big_ = nullptr;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out = testing::split(text, '\n');
@@ -115,7 +116,7 @@ std::vector<std::string> lines_of(const std::string& text) {
   return out;
 }
 
-TEST_F(ImportBinary, UnderAMemoryLimitEndsInWordsWithTheCatalogueAsItWas) {
+TEST_F(CsvProgram, UnderAMemoryLimitEndsInWordsWithTheCatalogueAsItWas) {
   Folder f(big());
   const Ran r = run_in(f.dir.path(), "ulimit -v 150000; exec \"$REELIX\" --import " +
                                          testing::shell_quoted(big().string()) + " 2>\"$ERR\"");
@@ -151,7 +152,7 @@ const std::vector<std::pair<const char*, std::string>> kPoints = {
     {"after the end", "false"},
 };
 
-TEST_F(ImportBinary, ASignalStopsItWithOneLineAndNothingImported) {
+TEST_F(CsvProgram, ASignalStopsItWithOneLineAndNothingImported) {
   const struct {
     int signal;
     const char* name;
@@ -176,7 +177,7 @@ TEST_F(ImportBinary, ASignalStopsItWithOneLineAndNothingImported) {
   EXPECT_GE(stopped, 6) << "few signals came while the import ran";
 }
 
-TEST_F(ImportBinary, TheFileSizeLimitStopsItAsASignalWould) {
+TEST_F(CsvProgram, TheFileSizeLimitStopsItAsASignalWould) {
   Folder f(big());
   const Ran r = run_in(f.dir.path(), "ulimit -f 4096; exec \"$REELIX\" --import " +
                                          testing::shell_quoted(big().string()) + " 2>\"$ERR\"");
@@ -187,7 +188,7 @@ TEST_F(ImportBinary, TheFileSizeLimitStopsItAsASignalWould) {
 
 // Killed at each point; the next program to open the catalogue cuts what was never
 // counted, so a dBASE reader and Reelix agree on the entries.
-TEST_F(ImportBinary, KilledAnywhereTheNextOpenCountsWhatDbfreadCounts) {
+TEST_F(CsvProgram, KilledAnywhereTheNextOpenCountsWhatDbfreadCounts) {
   for (const auto& [point, until] : kPoints) {
     SCOPED_TRACE(point);
     Folder f(big());
@@ -195,6 +196,34 @@ TEST_F(ImportBinary, KilledAnywhereTheNextOpenCountsWhatDbfreadCounts) {
     const std::size_t ours = f.exported();
     EXPECT_TRUE(ours == kHeld || ours == kHeld + kRows) << ours;
     EXPECT_EQ(f.dbfread_count(), ours);
+  }
+}
+
+// An export over an earlier one, killed at points of its writing: FILE is the old
+// export or the whole new one, never a part of either.
+TEST_F(CsvProgram, AnExportKilledOverAnOldOneLeavesItOldOrWhole) {
+  Folder f(big());
+  ASSERT_EQ(run_in(f.dir.path(), "exec \"$REELIX\" --import " +
+                                     testing::shell_quoted(big().string()) + " 2>\"$ERR\"")
+                .status,
+            0);
+  ASSERT_EQ(run_in(f.dir.path(), "exec \"$REELIX\" --export ../whole.csv 2>\"$ERR\"").status, 0);
+  const std::string whole = testing::read_file(f.dir / ".." / "whole.csv");
+  fs::remove(f.dir / ".." / "whole.csv");
+  const std::string old = "TITLE\r\nthe old export\r\n";
+  const std::vector<std::pair<const char*, std::string>> points = {
+      {"reading", "sleep 0.02"},
+      {"written in part", "[ $(stat -c %s tapes.csv.new-* 2>/dev/null || echo 0) -gt 4000000 ]"},
+      {"after the end", "false"},
+  };
+  for (const auto& [point, until] : points) {
+    SCOPED_TRACE(point);
+    testing::write_file(f.dir / "tapes.csv", old);
+    run_in(f.dir.path(), "\"$REELIX\" --export tapes.csv 2>\"$ERR\" & p=$!; until " + until +
+                             " || ! kill -0 $p 2>/dev/null; do sleep 0.001; done; kill -KILL $p "
+                             "2>/dev/null; wait $p");
+    const std::string now = testing::read_file(f.dir / "tapes.csv");
+    EXPECT_TRUE(now == old || now == whole) << now.size() << " bytes";
   }
 }
 
