@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "exchange/csv_export.h"
 #include "exchange/csv_import.h"
+#include "exchange/message_text.h"
 #include "services/catalogue.h"
 #include "services/catalogue_files.h"
 #include "services/runtime.h"
@@ -27,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string entries(std::uint32_t n) {
-  return std::to_string(n) + (n == 1 ? " entry" : " entries");
+  return count_of(n, "entry", "entries");
 }
 
 std::string shown(const std::string& file, const char* standard) {
@@ -53,8 +55,29 @@ bool is_catalogue_file(Runtime& rt, const fs::path& file) {
 
 // The one line of a run a signal stopped; the status the shell gives for the signal.
 int stopped(std::ostream& err, const std::string& what, int signal) {
-  err << "reelix: " << what << "\n";
+  say(err, what);
   return 128 + signal;
+}
+
+// Where the program started from the desktop menu keeps its catalogue.
+fs::path menu_folder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data != nullptr && *data != '\0') return fs::path(data) / "reelix";
+  const char* home = std::getenv("HOME");
+  return home != nullptr && *home != '\0' ? fs::path(home) / ".local/share/reelix" : fs::path();
+}
+
+// The folder looked in, and the menu's catalogue when there is one elsewhere, so that a
+// user who keeps the catalogue through the menu is not led to think the tapes gone.
+int no_catalogue(std::ostream& err, const std::string& table, const fs::path& path) {
+  const fs::path folder = fs::absolute(path).parent_path();
+  say(err, table + ": no catalogue in " + folder.string() + ", so nothing to export");
+  const fs::path menu = menu_folder();
+  std::error_code ec;
+  if (!menu.empty() && fs::exists(menu / "MOVIE.DAT", ec) && !fs::equivalent(menu, folder, ec))
+    say(err, "the catalogue the menu entry opens is in " + menu.string() +
+                 ": run reelix --export there");
+  return 1;
 }
 
 }  // namespace
@@ -69,7 +92,7 @@ std::string fault_line(const RuntimeFault& f) {
 }
 
 int cannot(std::ostream& err, const std::string& what) {
-  err << "reelix: " << what << "\n";
+  say(err, what);
   return 1;
 }
 
@@ -78,8 +101,8 @@ int run_export(Runtime& rt, const std::string& file, CommandStreams io, const St
     return cannot(io.err, file + ": a file of the catalogue itself; export to another name");
   take_catalogue(rt);
   const std::string table = data_name(rt, "MOVIE.DAT");
-  if (!WorkArea::file_exists(dos_path(rt, table, "USE")))
-    return cannot(io.err, table + ": no catalogue here, so nothing to export");
+  if (const fs::path path = dos_path(rt, table, "USE"); !WorkArea::file_exists(path))
+    return no_catalogue(io.err, table, path);
   const auto signal = [&stop] { return stop ? stop() : 0; };
   const auto go_on = [&signal] { return signal() == 0; };
   std::uint32_t n = 0;
@@ -129,13 +152,15 @@ int run_export(Runtime& rt, const std::string& file, CommandStreams io, const St
                      signal());
     throw;
   }
-  io.err << "reelix: " << entries(n) << " exported to " << shown(file, "standard output") << "\n";
+  say(io.err, entries(n) + " exported to " + shown(file, "standard output"));
   return 0;
 }
 
 int run_import(Runtime& rt, const std::string& file, CommandStreams io, const StopSignal& stop) {
   take_catalogue(rt);
   const std::string from = shown(file, "standard input");
+  if (file == "-" && io.in_closed)
+    return cannot(io.err, "standard input is closed, so there is nothing to import");
   const auto signal = [&stop] { return stop ? stop() : 0; };
   ImportRows rows;
   try {
@@ -149,28 +174,28 @@ int run_import(Runtime& rt, const std::string& file, CommandStreams io, const St
     }
     if (signal() != 0) return stopped(io.err, "import stopped: nothing imported", signal());
     if (rows.problem_count > 0) {
-      for (const std::string& p : rows.problems) io.err << "reelix: " << p << "\n";
+      for (const std::string& p : rows.problems) say(io.err, p);
       if (rows.problem_count > rows.problems.size())
-        io.err << "reelix: and " << rows.problem_count - rows.problems.size() << " more\n";
+        say(io.err, "and " + std::to_string(rows.problem_count - rows.problems.size()) + " more");
       return cannot(io.err, "nothing imported from " + from);
     }
     append_import_rows(rt, rows, [&signal] { return signal() == 0; });
   } catch (const RuntimeFault& fault) {
     // A write past the file-size limit fails as it raises SIGXFSZ: the signal says why.
     if (signal() != 0) return stopped(io.err, "import stopped: nothing imported", signal());
-    io.err << "reelix: " << fault_line(fault) << "\n";
+    say(io.err, fault_line(fault));
     return cannot(io.err, "nothing imported from " + from);
   } catch (const std::bad_alloc&) {
-    io.err << "reelix: not enough memory for the import\n";
+    say(io.err, "not enough memory for the import");
     return cannot(io.err, "nothing imported from " + from);
   } catch (const std::system_error& e) {
-    io.err << "reelix: the system would not start a thread (" << e.code().message() << ")\n";
+    say(io.err, "the system would not start a thread (" + e.code().message() + ")");
     return cannot(io.err, "nothing imported from " + from);
   }
   // A stop asked after the rows were counted comes too late to undo them: the import
   // is reported as done.
-  io.err << "reelix: " << entries(rows.count) << " imported from " << from << " into "
-         << data_name(rt, "MOVIE.DAT") << "\n";
+  say(io.err,
+      entries(rows.count) + " imported from " + from + " into " + data_name(rt, "MOVIE.DAT"));
   return 0;
 }
 

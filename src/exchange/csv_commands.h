@@ -19,6 +19,7 @@ struct CommandStreams {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
+  bool in_closed = false;  // the program was started with standard input closed
 };
 
 // The number of the first signal that asked the run to stop; 0 while none has.

@@ -62,10 +62,10 @@ bool continuation(unsigned char b) {
   return (b & 0xC0) == 0x80;
 }
 
-// The character that starts at s[i] and its length in bytes; nothing when the bytes
-// there are not one (a stray continuation byte, a cut sequence, an overlong form, a
-// surrogate or a number past U+10FFFF).
-std::optional<std::pair<char32_t, std::size_t>> decode(std::string_view s, std::size_t i) {
+}  // namespace
+
+std::optional<std::pair<char32_t, std::size_t>> utf8_character_at(std::string_view s,
+                                                                  std::size_t i) {
   const auto lead = static_cast<unsigned char>(s[i]);
   std::size_t length = 0;
   char32_t cp = 0;
@@ -101,8 +101,6 @@ std::optional<std::pair<char32_t, std::size_t>> decode(std::string_view s, std::
 bool is_control(char32_t cp) {
   return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
 }
-
-}  // namespace
 
 void append_csv_row(std::string& out, std::span<const std::string> values) {
   bool first = true;
@@ -145,7 +143,7 @@ Cp437Fault append_cp437_of_utf8(std::string& out, std::string_view utf8) {
     char32_t cp = byte;
     std::size_t length = 1;
     if (byte >= 0x80) {
-      const auto decoded = decode(utf8, i);
+      const auto decoded = utf8_character_at(utf8, i);
       if (!decoded) return {Cp437Fault::Kind::not_utf8, 0};
       std::tie(cp, length) = *decoded;
     }

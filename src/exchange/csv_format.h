@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace reelix {
@@ -34,6 +36,14 @@ struct Cp437Fault {
   char32_t character = 0;  // the one that would not go (control, lacking)
 };
 Cp437Fault append_cp437_of_utf8(std::string& out, std::string_view utf8);
+
+// The character that starts at s[i] and its length in bytes; nothing when the bytes
+// there are not one (a stray continuation byte, a cut sequence, an overlong form, a
+// surrogate or a number past U+10FFFF).
+std::optional<std::pair<char32_t, std::size_t>> utf8_character_at(std::string_view s,
+                                                                  std::size_t i);
+// C0 and C1 control characters and DEL.
+bool is_control(char32_t cp);
 
 // The rows of a CSV read from a stream, a buffer at a time: a whole file without a
 // byte-order mark, or a piece of one (csv_pieces.h) that starts on line `first_line`.

@@ -16,6 +16,7 @@
 #include "entry/field_rules.h"
 #include "exchange/csv_format.h"
 #include "exchange/csv_pieces.h"
+#include "exchange/message_text.h"
 #include "platform/terminal/normal_screen_text.h"
 #include "services/catalogue.h"
 #include "services/runtime.h"
@@ -41,10 +42,6 @@ std::optional<FieldId> field_named(std::string_view name) {
   return std::nullopt;
 }
 
-std::string in_quotes(std::string_view v) {
-  return "\"" + std::string(v) + "\"";
-}
-
 std::string code_point(char32_t c) {
   char text[16];
   (void)std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
@@ -63,7 +60,7 @@ std::string text_fault(const Cp437Fault& f) {
     case Cp437Fault::Kind::lacking: {
       std::string c;
       append_utf8(c, f.character);
-      return in_quotes(c) + " (" + code_point(f.character) + ") is not in code page 437";
+      return quoted_value(c) + " (" + code_point(f.character) + ") is not in code page 437";
     }
     case Cp437Fault::Kind::none:
       break;
@@ -74,15 +71,15 @@ std::string text_fault(const Cp437Fault& f) {
 std::string field_fault(FieldId id, FieldFault fault, std::string_view given) {
   switch (fault) {
     case FieldFault::too_long:
-      return in_quotes(given) + " is longer than " + std::to_string(catalogue::width(id)) +
+      return quoted_value(given) + " is longer than " + std::to_string(catalogue::width(id)) +
              " characters";
     case FieldFault::not_digits:
-      return in_quotes(given) + " is not a number";
+      return quoted_value(given) + " is not a number";
     case FieldFault::not_a_code: {
       std::string codes;
       for (const PickCode& c : field_codes(id))
         codes += (codes.empty() ? "" : ", ") + std::string(c.code);
-      return in_quotes(given) + " is not a " + (id == FieldId::SPEED ? "speed" : "rating") +
+      return quoted_value(given) + " is not a " + (id == FieldId::SPEED ? "speed" : "rating") +
              " code (" + codes + ")";
     }
     case FieldFault::blank:
@@ -114,7 +111,7 @@ std::optional<Columns> header_columns(ImportRows& out, const CsvReader::Row& row
   for (const std::string& given : row.values) {
     const std::optional<FieldId> id = field_named(upper(trim(given)));
     if (!id) {
-      problem(out, row.line, {}, "unknown column " + in_quotes(given));
+      problem(out, row.line, {}, "unknown column " + quoted_value(given));
       good = false;
       continue;
     }
@@ -143,8 +140,8 @@ class RowChecker {
   void entry(const CsvReader::Row& row) {
     if (row.values.size() != columns_.size()) {
       problem(out_, row.line, {},
-              std::to_string(row.values.size()) + " values, where the header names " +
-                  std::to_string(columns_.size()) + " columns");
+              count_of(row.values.size(), "value", "values") + ", where the header names " +
+                  count_of(columns_.size(), "column", "columns"));
       return;
     }
     // Made in place at the end of the records, and taken off again if the row is wrong.

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "devices/drive_routines.h"
+#include "exchange/message_text.h"
 #include "platform/platform_error.h"
 #include "platform/sound/silent_speaker.h"
 #include "platform/system_clock.h"
@@ -89,10 +90,10 @@ int run_command(Platform& platform, const CommandRun& run, CommandStreams io, Fa
     // A thread or pipe the system would not give.
     return cannot(io.err, e.what());
   } catch (const std::exception& e) {
-    io.err << "reelix: internal fault: " << e.what() << "\n";
+    say(io.err, std::string("internal fault: ") + e.what());
     return 70;
   } catch (...) {
-    io.err << "reelix: internal fault\n";
+    say(io.err, "internal fault");
     return 70;
   }
 }

@@ -199,6 +199,14 @@ TEST_F(CsvProgram, KilledAnywhereTheNextOpenCountsWhatDbfreadCounts) {
   }
 }
 
+TEST_F(CsvProgram, AClosedStandardInputIsSaidInOneLine) {
+  testing::TempDir dir;
+  const Ran r = run_in(dir.path(), "exec \"$REELIX\" --import - <&- 2>\"$ERR\"");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "reelix: standard input is closed, so there is nothing to import\n");
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
 // An export over an earlier one, killed at points of its writing: FILE is the old
 // export or the whole new one, never a part of either.
 TEST_F(CsvProgram, AnExportKilledOverAnOldOneLeavesItOldOrWhole) {
