@@ -194,6 +194,8 @@ int run_import(Runtime& rt, const std::string& file, CommandStreams io, const St
   }
   // A stop asked after the rows were counted comes too late to undo them: the import
   // is reported as done.
+  for (const std::string& note : rows.notes) say(io.err, note);
+  if (rows.windows_1252) say(io.err, from + ": read as Windows-1252");
   say(io.err,
       entries(rows.count) + " imported from " + from + " into " + data_name(rt, "MOVIE.DAT"));
   return 0;

@@ -50,7 +50,8 @@ bool is_control(char32_t cp);
 // Lines that hold nothing are passed over; CR LF, LF and a lone CR all end a line.
 class CsvReader {
  public:
-  explicit CsvReader(std::istream& in, std::size_t first_line = 1);
+  // Values are separated by `separator`: a comma, a semicolon or a tab.
+  explicit CsvReader(std::istream& in, std::size_t first_line = 1, char separator = ',');
 
   struct Row {
     std::size_t line = 0;  // the line of the file it starts on, 1 for the first
@@ -86,6 +87,8 @@ class CsvReader {
   std::size_t at_ = 0;
   std::size_t end_ = 0;
   std::size_t line_;
+  char separator_;
+  ByteClass unquoted_;  // the bytes that end an unquoted value
   std::string problem_;
 };
 

@@ -74,7 +74,7 @@ std::string field_fault(FieldId id, FieldFault fault, std::string_view given) {
       return quoted_value(given) + " is longer than " + std::to_string(catalogue::width(id)) +
              " characters";
     case FieldFault::not_digits:
-      return quoted_value(given) + " is not a number";
+      return quoted_value(given) + " is not a whole number";
     case FieldFault::not_a_code: {
       std::string codes;
       for (const PickCode& c : field_codes(id))
@@ -101,18 +101,50 @@ void problem(ImportRows& out, std::size_t line, std::string_view column, const s
   note(out, text + ": " + what);
 }
 
-using Columns = std::vector<FieldId>;
+// The columns of the header row, each the field it fills (nothing: a column the
+// catalogue does not have, left out), and the separator the header was found to use.
+struct Columns {
+  std::vector<std::optional<FieldId>> fields;
+  char separator = ',';
+};
 
-// The header row: a known field name per column, none twice, the title among them.
-std::optional<Columns> header_columns(ImportRows& out, const CsvReader::Row& row) {
+// The separator of the header line: of a comma, a semicolon and a tab, the one that
+// splits it into the most names of the catalogue's fields (quotes aside, as a header's
+// names need none); a comma when none splits out a single one.
+char header_separator(std::string_view line) {
+  line = line.substr(0, std::min(line.find_first_of("\r\n"), line.size()));
+  char best = ',';
+  std::size_t most = 0;
+  for (const char separator : {',', ';', '\t'}) {
+    std::size_t known = 0;
+    for (std::size_t at = 0; at <= line.size();) {
+      const std::size_t end = std::min(line.find(separator, at), line.size());
+      std::string name = upper(trim(line.substr(at, end - at)));
+      if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        name = name.substr(1, name.size() - 2);
+      if (field_named(name)) ++known;
+      at = end + 1;
+    }
+    if (known > most) {
+      most = known;
+      best = separator;
+    }
+  }
+  return best;
+}
+
+// The header row: a known field name per column, none twice, the title among them; a
+// column of another name is left out, and named in the notes.
+std::optional<Columns> header_columns(ImportRows& out, const CsvReader::Row& row, char separator) {
   std::array<bool, kFieldCount> seen{};
   Columns columns;
+  columns.separator = separator;
   bool good = true;
   for (const std::string& given : row.values) {
     const std::optional<FieldId> id = field_named(upper(trim(given)));
+    columns.fields.push_back(id);
     if (!id) {
-      problem(out, row.line, {}, "unknown column " + quoted_value(given));
-      good = false;
+      out.notes.push_back("column " + quoted_value(given) + " left out");
       continue;
     }
     const auto i = static_cast<std::size_t>(*id);
@@ -121,7 +153,6 @@ std::optional<Columns> header_columns(ImportRows& out, const CsvReader::Row& row
       good = false;
     }
     seen[i] = true;
-    columns.push_back(*id);
   }
   if (good && !seen[static_cast<std::size_t>(FieldId::TITLE)]) {
     problem(out, row.line, {}, "no TITLE column, and every entry needs a title");
@@ -131,6 +162,40 @@ std::optional<Columns> header_columns(ImportRows& out, const CsvReader::Row& row
   return columns;
 }
 
+// A whole number as spreadsheets write one: blanks around it and a fraction of zeros
+// ("110,0", "110.00", " 110 ") dropped; nothing when what is left is not digits alone
+// (a sign, a blank inside, a fraction that is not zero). Blank is blank.
+std::optional<std::string_view> whole_number(std::string_view v) {
+  v = v.substr(std::min(v.find_first_not_of(' '), v.size()));
+  v = v.substr(0, std::min(v.find_last_not_of(' ') + 1, v.size()));
+  const std::size_t point = v.find_first_of(".,");
+  if (point != std::string_view::npos) {
+    const std::string_view fraction = v.substr(point + 1);
+    if (point == 0 || fraction.empty() || fraction.find_first_not_of('0') != std::string_view::npos)
+      return std::nullopt;
+    v = v.substr(0, point);
+  }
+  if (v.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  return v;
+}
+
+// Windows-1252 text as UTF-8; nothing when it holds one of the five bytes that code
+// page leaves without a character.
+std::optional<std::string> utf8_of_windows_1252(std::string_view text) {
+  static constexpr char32_t kHigh[32] = {
+      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  std::string out;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    const char32_t cp = b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b;
+    if (cp == 0) return std::nullopt;
+    append_utf8(out, cp);
+  }
+  return out;
+}
+
 // Checks the rows under the header into records, or names what is wrong with them.
 class RowChecker {
  public:
@@ -138,10 +203,10 @@ class RowChecker {
       : out_(out), columns_(columns), layout_(layout) {}
 
   void entry(const CsvReader::Row& row) {
-    if (row.values.size() != columns_.size()) {
+    if (row.values.size() != columns_.fields.size()) {
       problem(out_, row.line, {},
               count_of(row.values.size(), "value", "values") + ", where the header names " +
-                  count_of(columns_.size(), "column", "columns"));
+                  count_of(columns_.fields.size(), "column", "columns"));
       return;
     }
     // Made in place at the end of the records, and taken off again if the row is wrong.
@@ -153,19 +218,42 @@ class RowChecker {
     const std::size_t start = records.size();
     records.append(layout_.length, ' ');
     bool good = true;
-    for (std::size_t k = 0; k < columns_.size(); ++k) {
-      const FieldId id = columns_[k];
+    for (std::size_t k = 0; k < columns_.fields.size(); ++k) {
+      if (!columns_.fields[k]) continue;
+      const FieldId id = *columns_.fields[k];
       const std::string& given = row.values[k];
       std::string_view text = given;  // printable ASCII reads the same in code page 437
       if (!row.plain[k]) {
         text_.clear();
-        const Cp437Fault f = append_cp437_of_utf8(text_, given);
+        Cp437Fault f = append_cp437_of_utf8(text_, given);
+        // Bytes that are no UTF-8 are what a spreadsheet writes in Windows-1252, and
+        // are read so where that code page has a character for each of them.
+        bool as_1252 = false;
+        if (f.kind == Cp437Fault::Kind::not_utf8) {
+          if (const std::optional<std::string> utf8 = utf8_of_windows_1252(given)) {
+            as_1252 = true;
+            out_.windows_1252 = true;
+            text_.clear();
+            f = append_cp437_of_utf8(text_, *utf8);
+          }
+        }
         if (f.kind != Cp437Fault::Kind::none) {
-          problem(out_, row.line, catalogue::name(id), text_fault(f));
+          problem(out_, row.line, catalogue::name(id),
+                  text_fault(f) + (as_1252 ? " (read as Windows-1252)" : ""));
           good = false;
           continue;
         }
         text = text_;
+      }
+      if (whole_number_field(id)) {
+        const std::optional<std::string_view> number = whole_number(text);
+        if (!number) {
+          problem(out_, row.line, catalogue::name(id),
+                  field_fault(id, FieldFault::not_digits, given));
+          good = false;
+          continue;
+        }
+        text = *number;
       }
       // A field the table lacks is checked and left out.
       const std::optional<RecordLayout::Place>& place = layout_.at[static_cast<std::size_t>(id)];
@@ -212,7 +300,7 @@ PieceRows check_piece(const Columns& columns, const RecordLayout& layout, CsvPie
   PieceRows out;
   RowChecker checker(out.rows, columns, layout);
   TextStream in(piece.text);
-  CsvReader csv(in, piece.line);
+  CsvReader csv(in, piece.line, columns.separator);
   CsvReader::Row row;
   while (csv.next(row)) checker.entry(row);
   out.broken = csv.problem();
@@ -223,6 +311,7 @@ PieceRows check_piece(const Columns& columns, const RecordLayout& layout, CsvPie
 // kept once there is one.
 void take(ImportRows& out, ImportRows&& piece) {
   out.count += piece.count;
+  out.windows_1252 = out.windows_1252 || piece.windows_1252;
   out.problem_count += piece.problem_count;
   for (std::string& p : piece.problems)
     if (out.problems.size() < kMostProblems) out.problems.push_back(std::move(p));
@@ -280,10 +369,11 @@ ImportRows read_import_rows(std::istream& in, std::size_t piece_bytes, const Rec
   std::optional<Columns> columns;
   while (!headed && broken.empty() && pieces.next(piece, 1)) {
     TextStream text(piece.text);
-    CsvReader csv(text, piece.line);
+    const char separator = header_separator(piece.text);
+    CsvReader csv(text, piece.line, separator);
     CsvReader::Row row;
     headed = csv.next(row);
-    if (headed) columns = header_columns(out, row);
+    if (headed) columns = header_columns(out, row, separator);
     if (columns) {
       RowChecker checker(out, *columns, layout);
       while (csv.next(row)) checker.entry(row);

@@ -1,5 +1,7 @@
 // --import: the rows of a CSV (csv_format.h) under a header row naming the catalogue's
-// fields, in any order and any case (a field with no column is left blank), each row
+// fields, in any order and any case (a field with no column is left blank, a column of
+// another name left out), separated by commas, semicolons or tabs as the header shows,
+// UTF-8 or (value by value, where it is not UTF-8) Windows-1252, each row
 // checked as the record form checks what is typed into it; then appended to the
 // catalogue all together, or not at all when any row is wrong or anything fails.
 #pragma once
@@ -22,9 +24,13 @@ struct ImportRows {
   // back in blocks of about a megabyte, so that a large file is never copied to grow.
   std::vector<std::string> blocks;
   std::uint32_t count = 0;
-  // What is wrong, "line 5, YEAR: "19x9" is not a number", the first few of them.
+  // What is wrong, "line 5, YEAR: "19x9" is not a whole number", the first few of them.
   std::vector<std::string> problems;
   std::size_t problem_count = 0;  // all of them
+  // What the summary says besides the count: columns left out ("column "Ausgeliehen
+  // an" left out"), in the header's order.
+  std::vector<std::string> notes;
+  bool windows_1252 = false;  // some values were not UTF-8 and were read as Windows-1252
 };
 
 // Reads and checks every row; nothing is written anywhere. The file is cut into pieces

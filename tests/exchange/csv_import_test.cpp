@@ -69,16 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadImport,
     ::testing::Values(
         BadFile{"empty", "", {"line 1: nothing there, where a header row should name the columns"}},
-        BadFile{"unknown column",
-                "TITLE,Rating,Director\r\nAlien,R,Scott\r\n",
-                {"line 1: unknown column \"Director\""}},
         BadFile{"a column twice", "title,Title\r\n", {"line 1: column TITLE twice"}},
         BadFile{"no title",
                 "YEAR\r\n1999\r\n",
                 {"line 1: no TITLE column, and every entry needs a title"}},
         BadFile{"the fifth line's year",
                 kHead + kGood + kGood + kGood + "Aliens,19x9,SP,R,137,\r\n",
-                {"line 5, YEAR: \"19x9\" is not a number"}},
+                {"line 5, YEAR: \"19x9\" is not a whole number"}},
         BadFile{"every field checked, every row",
                 kHead + "Alien,1979,XP,PG13,12345,\r\n" + kGood + "   ,1986,,,,\r\n",
                 {"line 2, SPEED: \"XP\" is not a speed code (SP, LP, EP, EL, LD)",
@@ -96,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Alien,1979\r\n",
                 {"line 2, TITLE: \"\xE2\x82\xAC\" (U+20AC) is not in code page 437",
                  "line 3, REMARK1: holds a tab", "line 4, REMARK1: holds a line break",
-                 "line 6, REMARK1: not UTF-8 text",
+                 "line 6, REMARK1: \"\xC3\x83\" (U+00C3) is not in code page 437 (read as "
+                 "Windows-1252)",
                  "line 8: 2 values, where the header names 6 columns"}},
         BadFile{"a stray quote",
                 kHead + kGood + "Ali\"en,1979,SP,R,117,\r\n",
@@ -109,10 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"line 3: a quote opened here is never closed"}},
         BadFile{"lines that end in CR alone",
                 "TITLE,YEAR\rAlien,1979\r\rAliens,19x9\r",
-                {"line 4, YEAR: \"19x9\" is not a number"}},
+                {"line 4, YEAR: \"19x9\" is not a whole number"}},
         BadFile{"lines that end in CR alone among others",
                 "TITLE,YEAR\rAlien,1979\r\nAlien,1979\r\rAlien,1979\r\nAliens,19x9\r\n",
-                {"line 6, YEAR: \"19x9\" is not a number"}},
+                {"line 6, YEAR: \"19x9\" is not a whole number"}},
         BadFile{"rows after a break of the format are not read",
                 kHead + "\"Alien\r\n2\",1979,SP,R,117,\r\n" + kGood + "A\"b\r\n" + kGood +
                     "Aliens,19x9,SP,R,137,\r\n",
@@ -128,7 +126,7 @@ TEST(BadImport, ListsTheFirstTwentyProblemsAndCountsTheRest) {
   std::istringstream in(csv);
   const ImportRows rows = read_import_rows(in);
   ASSERT_EQ(rows.problems.size(), 20u);
-  EXPECT_EQ(rows.problems.back(), "line 21, YEAR: \"year\" is not a number");
+  EXPECT_EQ(rows.problems.back(), "line 21, YEAR: \"year\" is not a whole number");
   EXPECT_EQ(rows.problem_count, 25u);
 }
 
@@ -173,7 +171,7 @@ TEST(Import, TakesValuesAsTheFormLeavesThem) {
       "\xEF\xBB\xBF remark1 ,Rating,speed,Type,title,year,TAPE_ID\r\n"
       "x,pg-13,ep,comedy,Star Wars,1977,007\r\n"
       "\n"
-      "\"He said \"\"hi\"\", twice\",n/r,,,\"  Leading blanks\",19 9,\n" +
+      "\"He said \"\"hi\"\", twice\",n/r,,,\"  Leading blanks\", 1999 ,\n" +
       accented + ",,el,drama,\"" + accented + "\",,\r\n";
   const testing::WordsRan r = run_words(h.rig.platform(), {"--import", "-"}, csv);
   EXPECT_EQ(r.status, 0) << r.err;
@@ -187,7 +185,7 @@ TEST(Import, TakesValuesAsTheFormLeavesThem) {
             (std::vector<V>{
                 {"Star Wars", "", "", "", "1977", "Comedy", "007", "EP", "PG-13", "", "", "", "x",
                  "", ""},
-                {"  Leading blanks", "", "", "", "19 9", "", "", "", "N/R", "", "", "",
+                {"  Leading blanks", "", "", "", "1999", "", "", "", "N/R", "", "", "",
                  "He said \"hi\", twice", "", ""},
                 {e, "", "", "", "", "Drama", "", "EL", "", "", "", "", e, "", ""},
             }));
@@ -240,7 +238,7 @@ TEST(Import, ABadFileTouchesNoFile) {
       run_words(h.rig.platform(), {"--import", "-"}, kHead + kGood + "Aliens,19x9,SP,R,137,\r\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "reelix: line 3, YEAR: \"19x9\" is not a number\n"
+            "reelix: line 3, YEAR: \"19x9\" is not a whole number\n"
             "reelix: nothing imported from standard input\n");
   EXPECT_TRUE(fs::is_empty(h.dir.path()));
 }

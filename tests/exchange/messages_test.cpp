@@ -63,11 +63,6 @@ TEST(Messages, OfTheRunsAreSafeWhateverTheyQuote) {
     std::string input;
     std::string err;
   } cases[] = {
-      {"a header name holding escape sequences",
-       {"--import", "-"},
-       "TITLE,\x1B]0;pwned\x07\x1B[31mRED\r\nA,b\r\n",
-       "reelix: line 1: unknown column \"U+001B]0;pwnedU+0007U+001B[31mRED\"\n"
-       "reelix: nothing imported from standard input\n"},
       {"a file name holding one",
        {"--import", "no\x1B[2Jsuch.csv"},
        "",
@@ -96,6 +91,17 @@ TEST(Messages, OfTheRunsAreSafeWhateverTheyQuote) {
     EXPECT_EQ(r.err, c.err);
     expect_safe_lines(r.err);
   }
+}
+
+TEST(Messages, AHeaderNameHoldingEscapeSequencesIsShownSafely) {
+  testing::HeadlessRuntime h;
+  const testing::WordsRan r = run_words(h.rig.platform(), {"--import", "-"},
+                                        "TITLE,\x1B]0;pwned\x07\x1B[31mRED\r\nA,b\r\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "reelix: column \"U+001B]0;pwnedU+0007U+001B[31mRED\" left out\n"
+            "reelix: 1 entry imported from standard input into C:MOVIE.DAT\n");
+  expect_safe_lines(r.err);
 }
 
 TEST(Messages, AFieldNameFromACraftedTableIsShownSafely) {
