@@ -117,6 +117,9 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 TEST_F(CsvProgram, UnderAMemoryLimitEndsInWordsWithTheCatalogueAsItWas) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's shadow memory does not start under this limit";
+#endif
   Folder f(big());
   const Ran r = run_in(f.dir.path(), "ulimit -v 150000; exec \"$REELIX\" --import " +
                                          testing::shell_quoted(big().string()) + " 2>\"$ERR\"");
@@ -142,10 +145,11 @@ std::string table_grown_by(std::uint64_t bytes) {
   return "[ $(stat -c %s MOVIE.DAT) -gt " + std::to_string(11075 + bytes) + " ]";
 }
 
-// The points of an import a signal or a kill is sent at: while the rows are read,
-// while the table is written, while the new index files are written, and after.
+// The points of an import a signal or a kill is sent at: while the rows are read (the
+// file open, so the program is past its start), while the table is written, while the
+// new index files are written, and after.
 const std::vector<std::pair<const char*, std::string>> kPoints = {
-    {"reading", "sleep 0.02"},
+    {"reading", "{ ls -l /proc/$p/fd 2>/dev/null | grep -q big.csv; }"},
     {"table written in part", table_grown_by(1 << 20)},
     {"table nearly written", table_grown_by(60u << 20)},
     {"index files being written", "ls MOVIE.D1X.new-* >/dev/null 2>&1"},
