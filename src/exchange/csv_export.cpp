@@ -79,8 +79,9 @@ std::uint32_t export_catalogue(Runtime& rt, const ExportSink& write,
                               File::Mode::read_only, faults);
   const std::vector<std::uint32_t> order =
       title_order(t, dos_path(rt, index_name(rt, 1), "SET INDEX"), faults);
-  std::vector<std::optional<std::size_t>> columns;
-  for (const catalogue::FieldDef& f : catalogue::kFields) columns.push_back(t.field_index(f.name));
+  std::vector<std::optional<std::size_t>> columns(catalogue::kFields.size());
+  std::transform(catalogue::kFields.begin(), catalogue::kFields.end(), columns.begin(),
+                 [&t](const catalogue::FieldDef& f) { return t.field_index(f.name); });
 
   ExportRows rows;
   std::vector<std::string> fields(catalogue::kFields.size());

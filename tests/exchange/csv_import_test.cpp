@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Alien,1979\r\n",
                 {"line 2, TITLE: \"\xE2\x82\xAC\" (U+20AC) is not in code page 437",
                  "line 3, REMARK1: holds a tab", "line 4, REMARK1: holds a line break",
-                 "line 6, REMARK1: \"\xC3\x83\" (U+00C3) is not in code page 437 (read as "
-                 "Windows-1252)",
+                 std::string("line 6, REMARK1: \"\xC3\x83\" (U+00C3) is not in code page 437 ") +
+                     "(read as Windows-1252)",
                  "line 8: 2 values, where the header names 6 columns"}},
         BadFile{"a stray quote",
                 kHead + kGood + "Ali\"en,1979,SP,R,117,\r\n",

@@ -3,7 +3,9 @@
 // writes nothing to the catalogue's files, with indexes current or stale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -83,8 +85,8 @@ TEST(ExportWhole, TheCatalogueFilesNamesAreRefusedThereOrNot) {
 // What the export wrote to files other than its own FILE.
 std::vector<std::string> catalogue_writes(const std::vector<std::string>& journal) {
   std::vector<std::string> out;
-  for (const std::string& j : journal)
-    if (j.find("tapes.csv") == std::string::npos) out.push_back(j);
+  std::copy_if(journal.begin(), journal.end(), std::back_inserter(out),
+               [](const std::string& j) { return j.find("tapes.csv") == std::string::npos; });
   return out;
 }
 

@@ -1,6 +1,7 @@
 // Index builds: the keys of every record not marked deleted from one pass over the
 // table, sorted and written as new index files that join the work area.
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "storage/file/file.h"
@@ -30,10 +31,17 @@ namespace {
 // The index files as they were before an append, each under a second name of its own,
 // so that the old file can be put back after the new one has taken its place.
 class KeptIndexes {
+  struct Kept {
+    fs::path path;
+    std::optional<fs::path> old;
+  };
+
  public:
   explicit KeptIndexes(const std::vector<WorkArea::IndexToBuild>& wanted) {
-    for (const WorkArea::IndexToBuild& w : wanted)
-      kept_.push_back({w.path, File::keep_beside(w.path)});
+    std::transform(wanted.begin(), wanted.end(), std::back_inserter(kept_),
+                   [](const WorkArea::IndexToBuild& w) {
+                     return Kept{w.path, File::keep_beside(w.path)};
+                   });
   }
   ~KeptIndexes() {
     for (const Kept& k : kept_) {
@@ -63,10 +71,6 @@ class KeptIndexes {
   }
 
  private:
-  struct Kept {
-    fs::path path;
-    std::optional<fs::path> old;
-  };
   std::vector<Kept> kept_;
 };
 
