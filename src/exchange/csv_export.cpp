@@ -33,6 +33,7 @@ void ExportRows::add(std::span<const std::string> fields) {
   for (std::size_t i = 0; i < values_.size(); ++i) {
     values_[i].clear();
     if (i < fields.size()) append_utf8_of_cp437(values_[i], rtrim(fields[i]));
+    guard_formula(values_[i]);
   }
   append_csv_row(text_, values_);
 }

@@ -1,6 +1,7 @@
 // --export: every live entry of the catalogue in title order, as CSV rows (csv_format.h)
 // under a header row of the fifteen field names, each value without the blanks that
-// pad it in the table, in UTF-8. An entry marked deleted is left out.
+// pad it in the table, in UTF-8, one that a spreadsheet would run as a formula with a
+// "'" before it (csv_format.h). An entry marked deleted is left out.
 #pragma once
 
 #include <cstdint>

@@ -102,6 +102,21 @@ bool is_control(char32_t cp) {
   return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
 }
 
+bool looks_like_formula(std::string_view value) {
+  const std::size_t first = value.find_first_not_of('\'');
+  return first != std::string_view::npos &&
+         std::string_view("=+-@").find(value[first]) != std::string_view::npos;
+}
+
+void guard_formula(std::string& value) {
+  if (looks_like_formula(value)) value.insert(0, 1, '\'');
+}
+
+std::string_view unguard_formula(std::string_view value) {
+  if (value.starts_with('\'') && looks_like_formula(value)) value.remove_prefix(1);
+  return value;
+}
+
 void append_csv_row(std::string& out, std::span<const std::string> values) {
   bool first = true;
   for (const std::string& v : values) {

@@ -20,6 +20,13 @@ namespace reelix {
 // One row as written, CR LF included, after what `out` holds.
 void append_csv_row(std::string& out, std::span<const std::string> values);
 
+// A value a spreadsheet would take for a formula: one that begins with "=", "+", "-" or
+// "@" after any leading "'". An export puts one "'" before it, and an import takes one
+// off again, so a value comes back as it went and none runs in a spreadsheet.
+bool looks_like_formula(std::string_view value);
+void guard_formula(std::string& value);
+std::string_view unguard_formula(std::string_view value);
+
 // Code page 437 text as UTF-8, every byte as its glyph.
 void append_utf8_of_cp437(std::string& out, std::string_view cp437);
 

@@ -245,6 +245,7 @@ class RowChecker {
         }
         text = text_;
       }
+      text = unguard_formula(text);
       if (whole_number_field(id)) {
         const std::optional<std::string_view> number = whole_number(text);
         if (!number) {
