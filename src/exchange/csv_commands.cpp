@@ -163,6 +163,7 @@ int run_import(Runtime& rt, const std::string& file, CommandStreams io, const St
     return cannot(io.err, "standard input is closed, so there is nothing to import");
   const auto signal = [&stop] { return stop ? stop() : 0; };
   ImportRows rows;
+  std::size_t already = 0;
   try {
     const RecordLayout layout = import_layout(rt);
     if (file == "-") {
@@ -178,6 +179,10 @@ int run_import(Runtime& rt, const std::string& file, CommandStreams io, const St
       if (rows.problem_count > rows.problems.size())
         say(io.err, "and " + std::to_string(rows.problem_count - rows.problems.size()) + " more");
       return cannot(io.err, "nothing imported from " + from);
+    }
+    if (WorkArea::file_exists(dos_path(rt, data_name(rt, "MOVIE.DAT"), "USE"))) {
+      const OpenCatalogue open(rt, false);
+      already = drop_known_rows(rt.work.table(), rows);
     }
     append_import_rows(rt, rows, [&signal] { return signal() == 0; });
   } catch (const RuntimeFault& fault) {
@@ -196,6 +201,7 @@ int run_import(Runtime& rt, const std::string& file, CommandStreams io, const St
   // is reported as done.
   for (const std::string& note : rows.notes) say(io.err, note);
   if (rows.windows_1252) say(io.err, from + ": read as Windows-1252");
+  if (already > 0) say(io.err, count_of(already, "row", "rows") + " already in the catalogue");
   say(io.err,
       entries(rows.count) + " imported from " + from + " into " + data_name(rt, "MOVIE.DAT"));
   return 0;

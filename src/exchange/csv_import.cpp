@@ -12,6 +12,8 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
+#include <utility>
 
 #include "entry/field_rules.h"
 #include "exchange/csv_format.h"
@@ -22,6 +24,8 @@
 #include "services/runtime.h"
 #include "storage/catalogue_schema.h"
 #include "storage/fault.h"
+#include "storage/table/table.h"
+#include "storage/table/table_format.h"
 #include "storage/text.h"
 
 namespace reelix {
@@ -394,6 +398,71 @@ ImportRows read_import_rows(std::istream& in, std::size_t piece_bytes, const Rec
   return out;
 }
 
+namespace {
+
+// A record's fields, its deletion flag aside.
+std::uint64_t fields_hash(std::string_view record) {
+  return std::hash<std::string_view>{}(record.substr(1));
+}
+
+bool same_fields(std::string_view a, std::string_view b) {
+  return a.substr(1) == b.substr(1);
+}
+
+}  // namespace
+
+std::size_t drop_known_rows(const Table& table, ImportRows& rows) {
+  const std::size_t width = table.record_length();
+  if (rows.count == 0 || rows.blocks.empty() || rows.blocks.front().size() % width != 0) return 0;
+  // The live entries by the hash of their fields, sorted, so a row is looked up in
+  // log n steps and its equal read back from the table to be sure.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> held;
+  held.reserve(table.record_count());
+  const auto block = static_cast<std::uint32_t>(std::max<std::size_t>(1, (1U << 20) / width));
+  for (std::uint32_t first = 1; first <= table.record_count(); first += block) {
+    const std::uint32_t n = std::min(block, table.record_count() - first + 1);
+    const std::string records = table.read_records(first, n);
+    for (std::uint32_t k = 0; k < n; ++k) {
+      const std::string_view record =
+          std::string_view(records).substr(std::size_t{k} * width, width);
+      if (record[0] != dbf::deleted_mark) held.emplace_back(fields_hash(record), first + k);
+    }
+  }
+  std::sort(held.begin(), held.end());
+  const auto in_table = [&](std::uint64_t hash, std::string_view record) {
+    for (auto at = std::lower_bound(held.begin(), held.end(), std::pair{hash, std::uint32_t{0}});
+         at != held.end() && at->first == hash; ++at)
+      if (same_fields(table.read_record(at->second), record)) return true;
+    return false;
+  };
+  // The rows kept so far, for a row the file holds twice.
+  std::unordered_multimap<std::uint64_t, std::string_view> kept;
+  std::vector<std::string> blocks;
+  std::size_t dropped = 0;
+  for (const std::string& from : rows.blocks) {
+    std::string& to = blocks.emplace_back();
+    to.reserve(from.size());
+    for (std::size_t at = 0; at < from.size(); at += width) {
+      const std::string_view record = std::string_view(from).substr(at, width);
+      const std::uint64_t hash = fields_hash(record);
+      const auto [first, last] = kept.equal_range(hash);
+      const bool twice =
+          std::any_of(first, last, [&](const auto& k) { return same_fields(k.second, record); });
+      if (twice || in_table(hash, record)) {
+        ++dropped;
+        continue;
+      }
+      kept.emplace(hash, record);
+      to.append(record);
+    }
+  }
+  // The views in `kept` point into the old blocks: they go only now.
+  kept.clear();
+  rows.blocks = std::move(blocks);
+  rows.count -= static_cast<std::uint32_t>(dropped);
+  return dropped;
+}
+
 RecordLayout import_layout(Runtime& rt) {
   const auto path = dos_path(rt, data_name(rt, "MOVIE.DAT"), "USE");
   if (!WorkArea::file_exists(path)) return RecordLayout::catalogue();
@@ -405,6 +474,7 @@ void append_import_rows(Runtime& rt, const ImportRows& rows, const std::function
   const std::string table = data_name(rt, "MOVIE.DAT");
   const auto path = dos_path(rt, table, "USE");
   const bool created = !WorkArea::file_exists(path);
+  if (!created && rows.count == 0) return;  // nothing to add, so nothing is written
   if (created) CREATEDBF(rt, table, catalogue_structure());
   try {
     const OpenCatalogue open(rt, false);

@@ -18,6 +18,7 @@
 namespace reelix {
 
 struct Runtime;
+class Table;
 
 struct ImportRows {
   // The entries laid out as records of the table they go to (record_layout.h), back to
@@ -39,6 +40,10 @@ struct ImportRows {
 inline constexpr std::size_t kImportPieceBytes = std::size_t{1} << 20;
 ImportRows read_import_rows(std::istream& in, std::size_t piece_bytes = kImportPieceBytes,
                             const RecordLayout& layout = RecordLayout::catalogue());
+
+// Drops the rows equal in every field to a live entry of `table` or to an earlier row
+// of the file, so that importing the catalogue's own export adds nothing; how many went.
+std::size_t drop_known_rows(const Table& table, ImportRows& rows);
 
 // The layout of the catalogue's table the rows will go to (the one a new catalogue
 // gets when there is none yet).
