@@ -44,11 +44,6 @@ struct Cp437Fault {
 };
 Cp437Fault append_cp437_of_utf8(std::string& out, std::string_view utf8);
 
-// The character that starts at s[i] and its length in bytes; nothing when the bytes
-// there are not one (a stray continuation byte, a cut sequence, an overlong form, a
-// surrogate or a number past U+10FFFF).
-std::optional<std::pair<char32_t, std::size_t>> utf8_character_at(std::string_view s,
-                                                                  std::size_t i);
 // C0 and C1 control characters and DEL.
 bool is_control(char32_t cp);
 

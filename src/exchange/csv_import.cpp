@@ -15,11 +15,11 @@
 #include <unordered_map>
 #include <utility>
 
+#include "codec/utf8.h"
 #include "entry/field_rules.h"
 #include "exchange/csv_format.h"
 #include "exchange/csv_pieces.h"
 #include "exchange/message_text.h"
-#include "platform/terminal/normal_screen_text.h"
 #include "services/catalogue.h"
 #include "services/runtime.h"
 #include "storage/catalogue_schema.h"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "codec/utf8.h"
 #include "exchange/csv_format.h"
 
 namespace reelix {
@@ -29,16 +30,16 @@ std::string terminal_safe(std::string_view text) {
       ++i;
       continue;
     }
-    const auto character = utf8_character_at(text, i);
+    const auto character = decode_utf8(text, i);
     if (!character) {
       append_code_point(out, 0xFFFD);
       ++i;
-    } else if (is_control(character->first)) {
-      append_code_point(out, character->first);
-      i += character->second;
+    } else if (is_control(character->ch)) {
+      append_code_point(out, character->ch);
+      i += character->length;
     } else {
-      out.append(text.substr(i, character->second));
-      i += character->second;
+      out.append(text.substr(i, character->length));
+      i += character->length;
     }
   }
   return out;
@@ -47,8 +48,8 @@ std::string terminal_safe(std::string_view text) {
 std::string quoted_value(std::string_view value, std::size_t most) {
   std::size_t at = 0;
   for (std::size_t n = 0; n < most && at < value.size(); ++n) {
-    const auto character = utf8_character_at(value, at);
-    at += character ? character->second : 1;
+    const auto character = decode_utf8(value, at);
+    at += character ? character->length : 1;
   }
   if (at >= value.size()) return "\"" + std::string(value) + "\"";
   return "\"" + std::string(value.substr(0, at)) + "\xE2\x80\xA6\"";
