@@ -201,6 +201,10 @@ int run_import(Runtime& rt, const std::string& file, CommandStreams io, const St
   // is reported as done.
   for (const std::string& note : rows.notes) say(io.err, note);
   if (rows.windows_1252) say(io.err, from + ": read as Windows-1252");
+  for (const std::string& change : rows.changes) say(io.err, change);
+  if (rows.changed_count > 0)
+    say(io.err, count_of(rows.changed_count, "value", "values") +
+                    " stored with the nearest letters code page 437 has");
   if (already > 0) say(io.err, count_of(already, "row", "rows") + " already in the catalogue");
   say(io.err,
       entries(rows.count) + " imported from " + from + " into " + data_name(rt, "MOVIE.DAT"));

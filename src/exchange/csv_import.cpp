@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "codec/nearest_cp437.h"
 #include "codec/utf8.h"
 #include "entry/field_rules.h"
 #include "exchange/csv_format.h"
@@ -35,6 +36,7 @@ namespace {
 using catalogue::FieldId;
 
 constexpr std::size_t kMostProblems = 20;
+constexpr std::size_t kMostChanges = 5;
 constexpr std::size_t kFieldCount = catalogue::kFields.size();
 // A block of records is made at about this size, so that a large file is never
 // copied to grow.
@@ -183,6 +185,31 @@ std::optional<std::string_view> whole_number(std::string_view v) {
   return v;
 }
 
+bool decodes_as_utf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::optional<Utf8Char> c = decode_utf8(text, i);
+    if (!c) return false;
+    i += c->length;
+  }
+  return true;
+}
+
+// UTF-8 text in code page 437, each character the page lacks as its nearest text (the
+// table the form uses); the first control character, or the first character with no
+// stand-in, is the fault.
+Cp437Fault append_nearest_cp437(std::string& out, std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::optional<Utf8Char> c = decode_utf8(utf8, i);
+    if (!c) return {Cp437Fault::Kind::not_utf8, 0};
+    if (is_control(c->ch)) return {Cp437Fault::Kind::control, c->ch};
+    const std::optional<std::string> near = nearest_cp437(c->ch);
+    if (!near) return {Cp437Fault::Kind::lacking, c->ch};
+    out += *near;
+    i += c->length;
+  }
+  return {};
+}
+
 // Windows-1252 text as UTF-8; nothing when it holds one of the five bytes that code
 // page leaves without a character.
 std::optional<std::string> utf8_of_windows_1252(std::string_view text) {
@@ -228,18 +255,25 @@ class RowChecker {
       const std::string& given = row.values[k];
       std::string_view text = given;  // printable ASCII reads the same in code page 437
       if (!row.plain[k]) {
-        text_.clear();
-        Cp437Fault f = append_cp437_of_utf8(text_, given);
         // Bytes that are no UTF-8 are what a spreadsheet writes in Windows-1252, and
         // are read so where that code page has a character for each of them.
+        std::string_view utf8 = given;
         bool as_1252 = false;
-        if (f.kind == Cp437Fault::Kind::not_utf8) {
-          if (const std::optional<std::string> utf8 = utf8_of_windows_1252(given)) {
+        if (!decodes_as_utf8(given)) {
+          if (std::optional<std::string> read = utf8_of_windows_1252(given)) {
             as_1252 = true;
             out_.windows_1252 = true;
-            text_.clear();
-            f = append_cp437_of_utf8(text_, *utf8);
+            utf8_ = std::move(*read);
+            utf8 = utf8_;
           }
+        }
+        text_.clear();
+        Cp437Fault f = append_cp437_of_utf8(text_, utf8);
+        // A letter the page lacks is stored as the form stores it: its nearest text.
+        if (f.kind == Cp437Fault::Kind::lacking) {
+          text_.clear();
+          f = append_nearest_cp437(text_, utf8);
+          if (f.kind == Cp437Fault::Kind::none) changed(row.line, id, utf8, text_);
         }
         if (f.kind != Cp437Fault::Kind::none) {
           problem(out_, row.line, catalogue::name(id),
@@ -281,8 +315,19 @@ class RowChecker {
  private:
   ImportRows& out_;
   const Columns& columns_;
+  void changed(std::size_t line, FieldId id, std::string_view given, std::string_view stored) {
+    ++out_.changed_count;
+    if (out_.changes.size() >= kMostChanges) return;
+    std::string shown;
+    append_utf8_of_cp437(shown, rtrim(stored));
+    out_.changes.push_back("line " + std::to_string(line) + ", " +
+                           std::string(catalogue::name(id)) + ": " + quoted_value(given) +
+                           " stored as " + quoted_value(shown));
+  }
+
   const RecordLayout& layout_;
   std::string text_;
+  std::string utf8_;
   std::string place_;
 };
 
@@ -317,6 +362,9 @@ PieceRows check_piece(const Columns& columns, const RecordLayout& layout, CsvPie
 void take(ImportRows& out, ImportRows&& piece) {
   out.count += piece.count;
   out.windows_1252 = out.windows_1252 || piece.windows_1252;
+  out.changed_count += piece.changed_count;
+  for (std::string& c : piece.changes)
+    if (out.changes.size() < kMostChanges) out.changes.push_back(std::move(c));
   out.problem_count += piece.problem_count;
   for (std::string& p : piece.problems)
     if (out.problems.size() < kMostProblems) out.problems.push_back(std::move(p));

@@ -32,6 +32,10 @@ struct ImportRows {
   // an" left out"), in the header's order.
   std::vector<std::string> notes;
   bool windows_1252 = false;  // some values were not UTF-8 and were read as Windows-1252
+  // Values holding letters code page 437 lacks, stored as their nearest text: the first
+  // few ("line 5, TITLE: "Être et avoir" stored as "Etre et avoir""), and how many.
+  std::vector<std::string> changes;
+  std::size_t changed_count = 0;
 };
 
 // Reads and checks every row; nothing is written anywhere. The file is cut into pieces

@@ -38,10 +38,13 @@ TEST(CsvDialects, AreReadAsTheirHeaderAndBytesShow) {
        "TITLE;REMARK1\r\nA, B;c,d\r\n",
        "",
        {entry("A, B", "", "", "c,d")}},
-      {"Windows-1252",
+      {"Windows-1252, with a dash the page lacks",
        "TITLE;MINUTES\r\nCaf\xE9 \x96 cr\xE8me;110,0\r\n",
-       "reelix: standard input: read as Windows-1252\n",
-       {}},
+       "reelix: standard input: read as Windows-1252\n"
+       "reelix: line 2, TITLE: \"Caf\xC3\xA9 \xE2\x80\x93 cr\xC3\xA8me\" stored as \"Caf\xC3\xA9 - "
+       "cr\xC3\xA8me\"\n"
+       "reelix: 1 value stored with the nearest letters code page 437 has\n",
+       {entry("Caf\x82 - cr\x8Ame", "", "110")}},
       {"a column the catalogue lacks",
        "TITLE,Ausgeliehen an,YEAR\r\nAlien,Anna,1979\r\n",
        "reelix: column \"Ausgeliehen an\" left out\n",
@@ -51,15 +54,6 @@ TEST(CsvDialects, AreReadAsTheirHeaderAndBytesShow) {
     SCOPED_TRACE(c.what);
     testing::HeadlessRuntime h;
     const testing::WordsRan r = run_words(h.rig.platform(), {"--import", "-"}, c.csv);
-    if (c.stored.empty()) {
-      // The en dash has no place in code page 437: the value is read, then refused.
-      EXPECT_EQ(r.status, 1);
-      EXPECT_EQ(r.err,
-                "reelix: line 2, TITLE: \"\xE2\x80\x93\" (U+2013) is not in code page 437 (read as "
-                "Windows-1252)\n"
-                "reelix: nothing imported from standard input\n");
-      continue;
-    }
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, c.notes + "reelix: 1 entry imported from standard input into C:MOVIE.DAT\n");
     EXPECT_EQ(testing::stored_records(h.dir.path()), c.stored);
@@ -108,6 +102,35 @@ TEST(CsvDialects, WholeNumbersAreTakenAsSpreadsheetsWriteThem) {
                 std::vector<V>{entry("Alien", "", c.stored)});
     }
   }
+}
+
+// A letter code page 437 lacks is stored as its nearest text, and said; a character
+// with no stand-in refuses the file.
+TEST(CsvDialects, LettersThePageLacksAreStoredAsTheirNearestText) {
+  testing::HeadlessRuntime h;
+  const testing::WordsRan r =
+      run_words(h.rig.platform(), {"--import", "-"},
+                "TITLE\r\n\xC3\x8Atre et avoir\r\n"
+                "\xE2\x80\x9CNa\xC3\xAFve\xE2\x80\x9D \xE2\x80\x93 Be\xC5\x9Fik\r\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(
+      r.err,
+      "reelix: line 2, TITLE: \"\xC3\x8Atre et avoir\" stored as \"Etre et avoir\"\n"
+      "reelix: line 3, TITLE: \"\xE2\x80\x9CNa\xC3\xAFve\xE2\x80\x9D \xE2\x80\x93 Be\xC5\x9Fik\" "
+      "stored as \"\"Na\xC3\xAFve\" - Besik\"\n"
+      "reelix: 2 values stored with the nearest letters code page 437 has\n"
+      "reelix: 2 entries imported from standard input into C:MOVIE.DAT\n");
+  EXPECT_EQ(
+      testing::stored_records(h.dir.path()),
+      (std::vector<V>{entry("Etre et avoir", "", ""), entry("\"Na\x8Bve\" - Besik", "", "")}));
+
+  testing::HeadlessRuntime cjk;
+  const testing::WordsRan refused =
+      run_words(cjk.rig.platform(), {"--import", "-"}, "TITLE\r\n\xE6\x98\xA0\xE7\x94\xBB\r\n");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "reelix: line 2, TITLE: \"\xE6\x98\xA0\" (U+6620) is not in code page 437\n"
+            "reelix: nothing imported from standard input\n");
 }
 
 }  // namespace

@@ -87,14 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {"line 2, TITLE: \"" + e_acute(31) + "\" is longer than 30 characters"}},
         BadFile{"text code page 437 cannot hold",
                 kHead +
-                    "Alien \xE2\x82\xAC"
+                    "Alien \xE6\x98\xA0"
                     "5,,,,,\r\nAlien,,,,,\"x\ty\"\r\n" +
-                    "Alien,,,,,\"two\r\nlines\"\r\n" + "Alien,,,,,\xC3(\r\n" + kGood +
+                    "Alien,,,,,\"two\r\nlines\"\r\n" + "Alien,,,,,\x81(\r\n" + kGood +
                     "Alien,1979\r\n",
-                {"line 2, TITLE: \"\xE2\x82\xAC\" (U+20AC) is not in code page 437",
+                {"line 2, TITLE: \"\xE6\x98\xA0\" (U+6620) is not in code page 437",
                  "line 3, REMARK1: holds a tab", "line 4, REMARK1: holds a line break",
-                 std::string("line 6, REMARK1: \"\xC3\x83\" (U+00C3) is not in code page 437 ") +
-                     "(read as Windows-1252)",
+                 "line 6, REMARK1: not UTF-8 text",
                  "line 8: 2 values, where the header names 6 columns"}},
         BadFile{"a stray quote",
                 kHead + kGood + "Ali\"en,1979,SP,R,117,\r\n",
