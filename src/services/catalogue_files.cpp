@@ -1,6 +1,7 @@
 #include "services/catalogue_files.h"
 
 #include "services/catalogue.h"
+#include "services/loans.h"
 #include "services/runtime.h"
 #include "storage/fault.h"
 #include "storage/index/index.h"
@@ -14,6 +15,7 @@ namespace {
 // from a run that was killed.
 void remove_stale_temporaries(Runtime& rt) {
   WorkArea::remove_stale_temporaries(dos_path(rt, data_name(rt, "MOVIE.DAT"), "USE"));
+  WorkArea::remove_stale_temporaries(dos_path(rt, loans_name(rt), "USE"));
   for (int order = 1; order <= 4; ++order)
     WorkArea::remove_stale_temporaries(dos_path(rt, index_name(rt, order), "SET INDEX"));
 }

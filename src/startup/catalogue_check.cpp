@@ -2,10 +2,11 @@
 
 #include "services/catalogue.h"
 #include "services/catalogue_files.h"
+#include "services/loans.h"
 #include "services/long_work.h"
 #include "services/runtime.h"
 #include "storage/memvar_file.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 
 namespace reelix {
 
@@ -16,8 +17,7 @@ namespace {
 // Blinking white on blue, then grey on blue again.
 void message(Runtime& rt, std::string_view text) {
   const Palette& p = rt.pub.colours;
-  use_colour(rt, {p.WHITE | p.BLINK, p.BLUE});
-  rt.screen.say(1, 30, text);
+  rt.screen.say_in(1, 30, text, {p.WHITE | p.BLINK, p.BLUE});
   use_colour(rt, {p.GREY, p.BLUE});
   present_now(rt);
 }
