@@ -93,7 +93,7 @@ int refused(const CommandStreams& io, const LoanChange& change, const Runtime& r
       return cannot(io.err, tape + " is on no entry of " + data_name(rt, "MOVIE.DAT"));
     case LoanRefusal::already_out:
       return cannot(io.err, tape + " is already out: lent to " + utf8_lines(change.loan.borrower) +
-                            " on " + mdy(change.loan.lent));
+                                " on " + mdy(change.loan.lent));
     case LoanRefusal::not_out:
       return cannot(io.err, tape + " is not out");
     case LoanRefusal::none:
@@ -104,11 +104,12 @@ int refused(const CommandStreams& io, const LoanChange& change, const Runtime& r
 
 int run_lend(Runtime& rt, const CommandRun& run, CommandStreams io) {
   const std::optional<std::string> name = cp437_text(trim(run.borrower));
-  if (!name) return cannot(io.err, "the name \"" + run.borrower + "\" is not text of code page 437");
+  if (!name)
+    return cannot(io.err, "the name \"" + run.borrower + "\" is not text of code page 437");
   const std::string& borrower = *name;
   if (borrower.size() > static_cast<std::size_t>(LoanTable::kBorrowerWidth))
     return cannot(io.err, "the name \"" + run.borrower + "\" is longer than " +
-                          std::to_string(LoanTable::kBorrowerWidth) + " characters");
+                              std::to_string(LoanTable::kBorrowerWidth) + " characters");
   take_catalogue(rt);
   if (no_catalogue(rt, io, "no tape to lend")) return 1;
   const LoanChange change = lend_tape(rt, trim(run.tape), borrower);
