@@ -3,6 +3,7 @@
 // an import of the export gives back the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,8 +37,10 @@ const std::vector<Guarded> kTitles = {
 
 TEST(FormulaGuard, ExportsTextAndImportsTheSameBytes) {
   testing::HeadlessRuntime h;
-  std::vector<testing::Record> entries;
-  for (const Guarded& g : kTitles) entries.push_back({{"TITLE", g.stored}});
+  std::vector<testing::Record> entries(kTitles.size());
+  std::transform(kTitles.begin(), kTitles.end(), entries.begin(), [](const Guarded& g) {
+    return testing::Record{{"TITLE", g.stored}};
+  });
   testing::make_catalogue(h.rt, entries);
   h.rt.work.close();
   const testing::WordsRan out = testing::run_words(h.rig.platform(), {"--export", "-"});
@@ -47,13 +50,16 @@ TEST(FormulaGuard, ExportsTextAndImportsTheSameBytes) {
 
   testing::HeadlessRuntime back;
   ASSERT_EQ(testing::run_words(back.rig.platform(), {"--import", "-"}, out.out).status, 0);
-  std::vector<std::string> titles;
-  for (const auto& record : testing::stored_records(back.dir.path())) titles.push_back(record[0]);
-  std::vector<std::string> expected;
-  for (const auto& record : testing::stored_records(h.dir.path())) expected.push_back(record[0]);
-  std::sort(titles.begin(), titles.end());
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(titles, expected);
+  // The titles as stored, in any order.
+  const auto titles_in = [](const fs::path& dir) {
+    const auto records = testing::stored_records(dir);
+    std::vector<std::string> titles(records.size());
+    std::transform(records.begin(), records.end(), titles.begin(),
+                   [](const std::vector<std::string>& record) { return record[0]; });
+    std::sort(titles.begin(), titles.end());
+    return titles;
+  };
+  EXPECT_EQ(titles_in(back.dir.path()), titles_in(h.dir.path()));
 
   // LibreOffice's default CSV import, as a user opening the file gets it.
   testing::TempDir work;
