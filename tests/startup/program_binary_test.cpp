@@ -79,9 +79,10 @@ TEST(ProgramBinary, ImportAndExportWorkThroughPipesWithoutATerminal) {
             "MINUTES,REMARK1,REMARK2,REMARK3\r\n"
             "Alien,,,,1979,,,,,,,,,,\r\n"
             "reelix: 1 entry exported to standard output\n"
-            "reelix: C:MOVIE.DAT: no catalogue in " + dir.path().string() +
+            "reelix: C:MOVIE.DAT: no catalogue in " +
+                dir.path().string() +
                 ", so nothing to export\n 1\n"
-            " 1\n");
+                " 1\n");
   EXPECT_TRUE(std::filesystem::is_regular_file(dir / "tapes" / "MOVIE.D1X"));
   EXPECT_FALSE(std::filesystem::exists(dir / "MOVIE.DAT"));
 }
