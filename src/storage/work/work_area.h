@@ -58,6 +58,16 @@ class WorkArea {
   // As build_index for each in turn, from one pass over the table: every key is
   // checked before anything is read, and the last file built controls.
   void build_indexes(const std::vector<IndexToBuild>& wanted);
+  // Appends whole records (deletion flag first, the open table's layout, code page
+  // 437) and builds `wanted` anew over the table with them, as one change: the records
+  // are counted only once every new index file is written, and a fault anywhere puts
+  // the table and the index files back as they were, byte for byte, before it comes
+  // out. `go_on` is asked between steps; false stops and undoes the change as a fault
+  // would, with a RuntimeFault of cause `stopped`. The work area is closed after it,
+  // every file of the change written and closed.
+  void append_records(const std::vector<std::string>& blocks,
+                      const std::vector<IndexToBuild>& wanted,
+                      const std::function<bool()>& go_on = {});
   // The memory the keys of one build may take before sorted runs go to scratch files.
   void set_build_memory(std::size_t bytes) { build_memory_ = bytes; }
 
@@ -172,6 +182,10 @@ class WorkArea {
   }
   void need_record(const char* model) const;
   std::string_view blank_field(std::size_t i) const;  // of the phantom record
+  // build_indexes(), with `in_place` called once every new file is written and before
+  // the first is put in place.
+  void build_indexes(const std::vector<IndexToBuild>& wanted,
+                     const std::function<void()>& in_place);
   // Every open index anew from one pass; `done` counts those in place so far.
   void rebuild_every_index(std::size_t& done);
   // Best-effort undo of an index change when the table write after it failed.
