@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "services/catalogue.h"
 
@@ -19,6 +20,8 @@ struct Runtime;
 OpenCatalogue show_looked_up(Runtime& rt, const std::string& FUNC, const std::string& OPTCHOSN);
 // 78 blanks from column 1 of row 22, in white on blue.
 void clear_question_line(Runtime& rt);
+// A question at `col` of row 22, in white on blue; the cursor after it.
+void say_question(Runtime& rt, int col, std::string_view question);
 // Rows 5 to 19, columns 7 to 72, frame 1, red on grey, with its shadow.
 void open_form_window(Runtime& rt);
 // Asks "All information correct ? " on row 22 and clears the row again: 1 Yes, 2 No.
