@@ -50,7 +50,6 @@ OpenCatalogue GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC) {
       use_colour(rt, {p.BLUE, p.CYAN});
       rt.forms.read(rt);
     }
-    use_colour(rt, {p.WHITE, p.BLUE});
     // A choice from the list is that entry, whichever others share its title, as long
     // as the prompt still holds what the choice put there. An entry without a title
     // (an older version's cut-off add left such ones) is reached this way only.
