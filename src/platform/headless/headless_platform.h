@@ -71,6 +71,8 @@ class ScriptedConsole : public Console {
   ScriptedConsole& key(int code);
   ScriptedConsole& keys(std::initializer_list<int> codes);
   ScriptedConsole& text(std::string_view typed);  // each byte one key
+  // UTF-8 text, each character the key a terminal's user typing it sends (typed_key.h).
+  ScriptedConsole& typed(std::string_view utf8);
   ScriptedConsole& mouse(int row, int col, bool left = false, bool right = false);
   // From here on every read reports a request to end, as after the signal `sig`.
   ScriptedConsole& terminate(int sig = SIGTERM);

@@ -2,8 +2,8 @@
 
 #include <cwchar>
 
-#include "codec/cp437.h"
 #include "platform/key_codes.h"
+#include "platform/typed_key.h"
 
 namespace reelix {
 
@@ -221,10 +221,7 @@ void InputDecoder::character(char32_t ch) {
     key(static_cast<int>(ch));
     return;
   }
-  // Typed non-ASCII characters are the code page's upper half; a glyph of the
-  // control range (a typed smiley) must not pass for a control key.
-  std::optional<std::uint8_t> glyph = unicode_to_cp437(ch);
-  if (glyph && *glyph >= 0x80) key(*glyph);
+  key(typed_key(ch));
 }
 
 void InputDecoder::key(int code) {

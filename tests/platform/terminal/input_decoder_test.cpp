@@ -185,8 +185,16 @@ TEST(InputDecoder, Characters) {
   };
   for (const Sent& s : cases) EXPECT_EQ(keys_of(s.bytes), std::vector<int>{s.code}) << s.code;
   EXPECT_EQ(keys_of(std::string_view("\0", 1)), std::vector<int>{});  // 0 is "no key"
-  EXPECT_EQ(keys_of("\xe2\x98\xba"), std::vector<int>{});  // a glyph of the control range
-  EXPECT_EQ(keys_of("\xe2\x82\xac"), std::vector<int>{});  // not in the code page
+  // A glyph of the control range, and characters the code page lacks, come as the
+  // Unicode character for the input to find a stand-in for; never as a control key.
+  EXPECT_EQ(keys_of("\xe2\x98\xba"), std::vector<int>{key::unicode(U'\u263A')});
+  EXPECT_EQ(keys_of("\xe2\x82\xac"), std::vector<int>{key::unicode(U'\u20AC')});
+  EXPECT_EQ(keys_of("\xc5\x9e\xf0\x9f\x98\x80"),
+            (std::vector<int>{key::unicode(U'\u015E'), key::unicode(U'\U0001F600')}));
+  // Overlong forms and surrogates are no character.
+  EXPECT_EQ(keys_of("\xc0\xaf\xe0\x80\xaf\xed\xa0\x80"
+                    "a"),
+            std::vector<int>{'a'});
   EXPECT_EQ(keys_of("\x80"
                     "a"),
             std::vector<int>{'a'});  // a stray continuation byte
