@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/command_platform.h"
 #include "platform/terminal/terminal_platform.h"
 #include "startup/command_run.h"
 #include "startup/reelix.h"
