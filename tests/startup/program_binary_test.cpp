@@ -95,6 +95,25 @@ TEST(ProgramBinary, ThreeFreeFileHandlesGiveTheHandleMessageAndTouchNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+// A stack limit of 80 GB leaves no room to map a thread's stack, so the import's
+// threads cannot start: one line and the status of a fault, no "terminate called" and
+// no core, and the catalogue as it was.
+TEST(ProgramBinary, AThreadThatCannotStartEndsInOneLineAndLeavesTheCatalogue) {
+  testing::TempDir dir;
+  const std::string import = "printf \"TITLE\\r\\n%s\\r\\n\" ";
+  ASSERT_EQ(run_in(dir.path(), import + "Alien | \"$REELIX\" --import -").status, 0);
+  Outcome r = run_in(dir.path(), "ulimit -s 80000000; " + import +
+                                     "Brazil | \"$REELIX\" --import - 2>&1; echo \" $?\"");
+  EXPECT_EQ(r.output,
+            "reelix: the system refused what the work needed: Resource temporarily unavailable\n"
+            " 1\n");
+  Outcome after = run_in(dir.path(), "exec \"$REELIX\" --export - 2>&1");
+  EXPECT_EQ(after.status, 0);
+  EXPECT_NE(after.output.find("\r\nAlien,"), std::string::npos) << after.output;
+  EXPECT_EQ(after.output.find("Brazil"), std::string::npos) << after.output;
+  EXPECT_NE(after.output.find("reelix: 1 entry exported"), std::string::npos) << after.output;
+}
+
 TEST(ProgramBinary, WithoutATerminalTheFullScreenPartEndsWithOneLine) {
   testing::TempDir dir;
   Outcome r = run_in(dir.path(), "exec \"$REELIX\" 2>&1");
