@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "catalogue_data.h"
+#include "exchange/csv_export.h"
 #include "platform/headless/headless_platform.h"
 #include "registration.h"
 #include "services/runtime.h"
 #include "startup/catalogue_check.h"
 #include "startup/command_run.h"
-#include "startup/csv_export.h"
 #include "toolkit/palette.h"
 
 namespace reelix::bench {
@@ -62,7 +62,7 @@ void import_csv(benchmark::State& state, Catalogues& c, std::uint32_t n) {
     std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;
-    const CommandRun run{CommandWord::import_csv, csv.string(), {}, {}};
+    const CommandRun run{CommandWord::import_csv, csv.string(), {}, {}, {}, {}};
     state.ResumeTiming();
     if (run_command(rig.platform(), run, {in, out, err}) != 0) {
       state.SkipWithError(err.str().c_str());

@@ -16,7 +16,7 @@ class OffScreenDisplay : public Display {
  public:
   explicit OffScreenDisplay(std::ostream& err) : err_(err) {}
   void start_full_screen() override {
-    throw PlatformError("the full screen is not used by --export and --import");
+    throw PlatformError("the full screen is not used by the words that run without it");
   }
   void end_full_screen(const VideoBuffer* /*keep*/) override {}
   bool full_screen() const override { return false; }

@@ -4,11 +4,11 @@
 
 #include "entry/record_form.h"
 #include "operations/entry_screen.h"
+#include "operations/loan_notice.h"
 #include "operations/title_lookup.h"
-#include "services/hot_key_procs.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/linebar.h"
 
 namespace reelix {
@@ -22,10 +22,8 @@ void EDT_INFO(Runtime& rt) {
   bool TAPE_INFO = true;
   LINEBAR(rt, "Edit Option");
   while (TAPE_INFO) {
-    use_colour(rt, {p.RED, p.GREY});
-    GET_INFO(rt);
+    GET_INFO(rt, show_loan_line);
     use_colour(rt, {p.BLUE, p.GREY});
-    RESETKEY(rt);
     rt.keyboard.flush();
     clear_question_line(rt);
     TAPE_INFO = ask_all_correct(rt) != 1;

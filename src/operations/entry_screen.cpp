@@ -3,12 +3,13 @@
 #include <string>
 
 #include "entry/record_form.h"
+#include "operations/loan_notice.h"
 #include "operations/title_lookup.h"
 #include "services/long_work.h"
 #include "services/runtime.h"
 #include "storage/text.h"
 #include "toolkit/choice_bar.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/linebar.h"
 #include "toolkit/pause.h"
 #include "toolkit/window.h"
@@ -24,6 +25,7 @@ OpenCatalogue show_looked_up(Runtime& rt, const std::string& FUNC, const std::st
   open_form_window(rt);
   rt.screen.cursor_on(false);
   GGETS(rt);
+  show_loan_line(rt);
   return found;
 }
 
@@ -34,14 +36,25 @@ void clear_question_line(Runtime& rt) {
 }
 
 void open_form_window(Runtime& rt) {
-  DWINDOW(rt, 5, 7, 19, 72, 1, rt.pub.colours.RED, rt.pub.colours.GREY, 2, "");
+  DWINDOW(rt, {.rect = {5, 7, 19, 72},
+               .FRAME = 1,
+               .colour = {rt.pub.colours.RED, rt.pub.colours.GREY},
+               .SHADOW = 2});
 }
 
 int ask_all_correct(Runtime& rt) {
   rt.screen.say(22, 24, "All information correct ? ");
   const Palette& p = rt.pub.colours;
-  const int answer = LOTUS(rt, false, " Yes ", "  No ", {p.WHITE, p.BLUE}, {p.BLUE, p.GREY}, 22, 51,
-                           57, 1, "YESNO");
+  const int answer = LOTUS(rt, {.CANCL = false,
+                                .ARG1 = " Yes ",
+                                .ARG2 = "  No ",
+                                .STDCOL = {p.WHITE, p.BLUE},
+                                .ENHCOL = {p.BLUE, p.GREY},
+                                .ROW = 22,
+                                .COL1 = 51,
+                                .COL2 = 57,
+                                .LOTUSOPT = 1,
+                                .INPUT_VAR = "YESNO"});
   clear_question_line(rt);
   return answer;
 }
@@ -55,8 +68,7 @@ void remove_record(Runtime& rt) {
 bool remove_if_untitled(Runtime& rt) {
   if (!trim(rt.work.read_field("TITLE")).empty()) return false;
   const Palette& p = rt.pub.colours;
-  use_colour(rt, {p.BLACK | p.BLINK, p.GREY});
-  rt.screen.say(7, 21, "* DELETED *  (No title)");
+  rt.screen.say_in(7, 21, "* DELETED *  (No title)", {p.BLACK | p.BLINK, p.GREY});
   use_colour(rt, {p.WHITE, p.BLUE});
   remove_record(rt);
   return true;
@@ -64,8 +76,7 @@ bool remove_if_untitled(Runtime& rt) {
 
 void show_deleted_mark(Runtime& rt) {
   const Palette& p = rt.pub.colours;
-  use_colour(rt, {p.BLACK | p.BLINK, p.GREY});
-  rt.screen.say(6, 59, "* DELETED *");
+  rt.screen.say_in(6, 59, "* DELETED *", {p.BLACK | p.BLINK, p.GREY});
   use_colour(rt, {p.WHITE, p.BLUE});
 }
 

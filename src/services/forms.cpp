@@ -209,12 +209,15 @@ Forms::Move Forms::edit(Runtime& rt, FormInput& input, bool first, bool last) {
   EditBuffer buffer(input.picture, width, input.load());
   show(rt, input, buffer);
   for (;;) {
-    const int code = rt.keyboard.inkey_wait(0);
-    if (run_hot_key(rt, code, input, buffer)) {
+    const int code = rt.keyboard.inkey_wait(0, Keyboard::Pastes::typed);
+    // A pasted character is text to type, whatever key its code would be.
+    const bool pasted = rt.keyboard.pasted();
+    if (!pasted && run_hot_key(rt, code, input, buffer)) {
       show(rt, input, buffer);
       continue;
     }
-    switch (action_for(code)) {
+    const Action action = pasted ? Action::typed : action_for(code);
+    switch (action) {
       case Action::enter:
         if (leave(rt, input, buffer)) return Move::next;
         break;
@@ -314,7 +317,10 @@ bool Forms::run_hot_key(Runtime& rt, int code, FormInput& input, EditBuffer& buf
   store_if_changed(input, buffer);
   const std::string caller = rt.procs.current();
   const std::string variable = active_;
+  // The input goes on in the read's colour, whatever colour the procedure drew in.
+  const Colour colour = rt.screen.colour();
   if (proc) proc(rt, caller, 0, variable);
+  rt.screen.set_colour(colour);
   active_ = input.name;
   active_input_ = &input;
   buffer.reload(input.load());

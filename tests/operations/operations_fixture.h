@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/record_entry.h"
+#include "devices/sound.h"
 #include "platform/key_codes.h"
 #include "services/settings.h"
 #include "storage/text.h"
@@ -20,10 +20,10 @@ namespace reelix::testing {
 class OperationsTest : public ToolkitTest {
  protected:
   // The form settings the program runs with: confirm on, Esc ignored in reads.
-  // The record form's checks and label hook, as the start-up installs them.
+  // The record form's checks, as the start-up sets them.
   OperationsTest() {
     apply_global_settings(rt());
-    install_record_entry(rt());
+    rt().hooks.refused_character = [](Runtime& r) { BEEP(r, 2); };  // as the start-up does
   }
 
   // Runs `check` when the operation next waits for a key once every key before it is

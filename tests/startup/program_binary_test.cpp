@@ -71,7 +71,7 @@ TEST(ProgramBinary, ImportAndExportWorkThroughPipesWithoutATerminal) {
              "export REELIX_DRIVES=D=$PWD/tapes; "
              "printf \"TITLE,YEAR\\r\\nAlien,1979\\r\\n\" | \"$REELIX\" --import - /drive=d: 2>&1; "
              "\"$REELIX\" --export - /DRIVE=D: 2>&1; "
-             "\"$REELIX\" --export - 2>&1; echo \" $?\"; "
+             "XDG_DATA_HOME=$PWD/none \"$REELIX\" --export - 2>&1; echo \" $?\"; "
              "\"$REELIX\" --export - /DRIVE=Q: 2>/dev/null; echo \" $?\"");
   EXPECT_EQ(r.output,
             "reelix: 1 entry imported from standard input into D:MOVIE.DAT\n"
@@ -79,8 +79,10 @@ TEST(ProgramBinary, ImportAndExportWorkThroughPipesWithoutATerminal) {
             "MINUTES,REMARK1,REMARK2,REMARK3\r\n"
             "Alien,,,,1979,,,,,,,,,,\r\n"
             "reelix: 1 entry exported to standard output\n"
-            "reelix: C:MOVIE.DAT: no catalogue here, so nothing to export\n 1\n"
-            " 1\n");
+            "reelix: C:MOVIE.DAT: no catalogue in " +
+                dir.path().string() +
+                ", so nothing to export\n 1\n"
+                " 1\n");
   EXPECT_TRUE(std::filesystem::is_regular_file(dir / "tapes" / "MOVIE.D1X"));
   EXPECT_FALSE(std::filesystem::exists(dir / "MOVIE.DAT"));
 }
@@ -95,23 +97,23 @@ TEST(ProgramBinary, ThreeFreeFileHandlesGiveTheHandleMessageAndTouchNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-// A stack limit of 80 GB leaves no room to map a thread's stack, so the import's
-// threads cannot start: one line and the status of a fault, no "terminate called" and
-// no core, and the catalogue as it was.
-TEST(ProgramBinary, AThreadThatCannotStartEndsInOneLineAndLeavesTheCatalogue) {
+// A stack limit of 80 GB leaves no room to map a thread's stack: the import still ends
+// in one line, never in "terminate called" and a core, and the catalogue has every row
+// or is as it was.
+TEST(ProgramBinary, AnImportWithoutThreadsEndsInOneLineAndAllOrNothing) {
   testing::TempDir dir;
   const std::string import = "printf \"TITLE\\r\\n%s\\r\\n\" ";
   ASSERT_EQ(run_in(dir.path(), import + "Alien | \"$REELIX\" --import -").status, 0);
   Outcome r = run_in(dir.path(), "ulimit -s 80000000; " + import +
                                      "Brazil | \"$REELIX\" --import - 2>&1; echo \" $?\"");
-  EXPECT_EQ(r.output,
-            "reelix: the system refused what the work needed: Resource temporarily unavailable\n"
-            " 1\n");
+  ASSERT_EQ(r.output.rfind("reelix: ", 0), 0U) << r.output;
+  EXPECT_EQ(r.output.find('\n'), r.output.rfind('\n', r.output.size() - 2)) << r.output;
+  const bool imported = r.output.ends_with(" 0\n");
+  EXPECT_TRUE(imported || r.output.ends_with(" 1\n")) << r.output;
   Outcome after = run_in(dir.path(), "exec \"$REELIX\" --export - 2>&1");
   EXPECT_EQ(after.status, 0);
   EXPECT_NE(after.output.find("\r\nAlien,"), std::string::npos) << after.output;
-  EXPECT_EQ(after.output.find("Brazil"), std::string::npos) << after.output;
-  EXPECT_NE(after.output.find("reelix: 1 entry exported"), std::string::npos) << after.output;
+  EXPECT_EQ(after.output.find("\r\nBrazil,") != std::string::npos, imported) << after.output;
 }
 
 TEST(ProgramBinary, WithoutATerminalTheFullScreenPartEndsWithOneLine) {

@@ -100,6 +100,16 @@ ScriptedConsole& ScriptedConsole::typed(std::string_view utf8) {
   return *this;
 }
 
+ScriptedConsole& ScriptedConsole::paste(std::string_view pasted) {
+  for (char c : pasted) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::paste;
+    e.key = static_cast<unsigned char>(c);
+    script_.push_back({stamp_, e, {}});
+  }
+  return *this;
+}
+
 ScriptedConsole& ScriptedConsole::mouse(int row, int col, bool left, bool right) {
   InputEvent e;
   e.kind = InputEvent::Kind::mouse;

@@ -1,0 +1,119 @@
+// An import killed at each of its writes in turn, half of that write put down: the
+// next start's check then finds the catalogue as it was or with every new row, in the
+// order they came, and indexes that agree with it; dbfread counts what Reelix counts,
+// before that start and after it. Rows many for the catalogue and a few are killed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "startup/catalogue_check.h"
+#include "startup/command_words.h"
+#include "startup/stored_catalogue.h"
+#include "support/headless_catalogue.h"
+#include "support/headless_runtime.h"
+#include "support/killed_child.h"
+#include "support/peer_command.h"
+#include "toolkit/palette.h"
+
+namespace reelix {
+namespace {
+
+using Records = std::vector<std::vector<std::string>>;
+
+struct Kill {
+  int held;      // entries in the catalogue before
+  int imported;  // rows in the file
+};
+
+// The live records a dBASE reader finds in the table.
+std::size_t dbfread_count(const std::filesystem::path& table) {
+  const std::string out = testing::run_peer(
+      std::string(REELIX_PEER_PYTHON) +
+      " -c 'import sys; from dbfread import DBF; print(sum(1 for _ in DBF(sys.argv[1])))' " +
+      testing::shell_quoted(table.string()));
+  return std::stoul(out);
+}
+
+std::string rows_of(int n) {
+  std::string csv = "TITLE,TAPE_ID\r\n";
+  for (int i = 1; i <= n; ++i)
+    csv += "Import " + std::to_string(i) + "," + std::to_string(i) + "\r\n";
+  return csv;
+}
+
+// The catalogue before the import, made once and copied for every run.
+void make_held(testing::HeadlessRuntime& h, int held) {
+  std::vector<testing::Record> entries;
+  for (int n = 1; n <= held; ++n) entries.push_back(testing::numbered(n));
+  testing::make_catalogue(h.rt, entries);
+  h.rt.work.close();
+}
+
+void copy_held(const testing::HeadlessRuntime& from, const testing::HeadlessRuntime& to) {
+  for (const auto& entry : std::filesystem::directory_iterator(from.dir.path()))
+    std::filesystem::copy_file(entry.path(), to.dir / entry.path().filename().string());
+}
+
+// The writes a whole import makes, counted in a run that is not killed.
+std::uint64_t writes_of(const Kill& k, const testing::HeadlessRuntime& held, Records& after) {
+  testing::HeadlessRuntime h;
+  copy_held(held, h);
+  FaultPlan plan;
+  EXPECT_EQ(
+      testing::run_words(h.rig.platform(), {"--import", "-"}, rows_of(k.imported), &plan).status,
+      0);
+  after = testing::stored_records(h.dir.path());
+  return plan.writes;
+}
+
+class ImportKilled : public ::testing::TestWithParam<Kill> {};
+
+TEST_P(ImportKilled, LosesNothingThatWasThere) {
+  const Kill& k = GetParam();
+  testing::HeadlessRuntime held;
+  make_held(held, k.held);
+  Records complete;
+  const std::uint64_t writes = writes_of(k, held, complete);
+  ASSERT_EQ(complete.size(), static_cast<std::size_t>(k.held + k.imported));
+  ASSERT_GT(writes, 3u);
+  for (std::uint64_t at = 1; at <= writes; ++at) {
+    SCOPED_TRACE("killed at write " + std::to_string(at) + " of " + std::to_string(writes));
+    testing::HeadlessRuntime h;
+    copy_held(held, h);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      FaultPlan plan;
+      std::uint64_t seen = 0;
+      plan.crash_at = [&](std::string_view, std::uint64_t,
+                          std::string_view bytes) -> std::optional<std::size_t> {
+        if (++seen == at) return bytes.size() / 2;
+        return std::nullopt;
+      };
+      testing::run_words(h.rig.platform(), {"--import", "-"}, rows_of(k.imported), &plan);
+      ::_exit(2);  // not killed: the count of writes was wrong
+    }
+    ASSERT_TRUE(testing::killed(pid));
+    const std::size_t read_before = dbfread_count(h.dir / "MOVIE.DAT");
+
+    Runtime next(h.rig.platform());
+    set_palette(next);
+    check_catalogue_files(next);
+    const Records found = testing::stored_records(h.dir.path());
+    const bool all = found.size() == complete.size();
+    ASSERT_TRUE(all || found.size() == static_cast<std::size_t>(k.held)) << found.size();
+    for (std::size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i], complete[i]) << i + 1;
+    EXPECT_EQ(read_before, found.size());
+    EXPECT_EQ(dbfread_count(h.dir / "MOVIE.DAT"), found.size());
+    testing::expect_indexes_sound(h.dir.path());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Imports, ImportKilled, ::testing::Values(Kill{20, 60}, Kill{300, 2}));
+
+}  // namespace
+}  // namespace reelix
