@@ -80,6 +80,19 @@ bool planned_failure(FaultPlan* plan, std::uint64_t FaultPlan::*count,
   return plan->*trigger != 0 && plan->*count == plan->*trigger;
 }
 
+// The file a rewrite replaces: the target, or the file a link of that name leads to,
+// so that the link still leads to the catalogue afterwards. A link leading nowhere is
+// refused: a new file must not take the place of a catalogue on a missing disk.
+std::filesystem::path real_target(const std::filesystem::path& target, std::string_view model,
+                                  const std::string& name) {
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+  std::error_code ec;
+  std::filesystem::path real = std::filesystem::canonical(target, ec);
+  if (ec) open_failed(model, name, ec.value(), cause_of(ec.value()));
+  return real;
+}
+
 void sync_folder(const std::filesystem::path& file) {
   std::filesystem::path folder = file.parent_path();
   if (folder.empty()) folder = ".";
@@ -274,6 +287,14 @@ void File::start_writeback(std::uint64_t offset, std::uint64_t n) const {
                             SYNC_FILE_RANGE_WRITE);
 }
 
+void File::take_owner_of(unsigned group, unsigned mode) {
+  // Only a group the user belongs to can be given; another one leaves the user's own,
+  // and the mode is set after it, since a change of group may clear the set-group bit.
+  if (::fchown(fd_, static_cast<uid_t>(-1), static_cast<gid_t>(group)) != 0 && errno != EPERM)
+    fail("chmod", shown_, errno);
+  if (::fchmod(fd_, static_cast<mode_t>(mode)) != 0) fail("chmod", shown_, errno);
+}
+
 void File::close() {
   if (fd_ < 0) return;
   int fd = std::exchange(fd_, -1);
@@ -282,7 +303,11 @@ void File::close() {
 
 void File::rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
                        FaultPlan* faults) {
-  const std::string name = to.filename().string();
+  rename_over(from, to, to.filename().string(), faults);
+}
+
+void File::rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
+                       const std::string& name, FaultPlan* faults) {
   if (planned_failure(faults, &FaultPlan::renames, &FaultPlan::fail_rename_at, "rename", name))
     fail("rename", name, ENOSPC);
   if (::rename(from.c_str(), to.c_str()) != 0) fail("rename", name, errno);
@@ -290,8 +315,8 @@ void File::rename_over(const std::filesystem::path& from, const std::filesystem:
 }
 
 File File::temporary_beside(const std::filesystem::path& target, std::string_view suffix,
-                            std::string_view model, FaultPlan* faults) {
-  const std::string name = target.filename().string();
+                            std::string_view model, const std::string& name, int mode,
+                            FaultPlan* faults) {
   static constexpr std::string_view kLetters =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device seed;
@@ -301,7 +326,8 @@ File File::temporary_beside(const std::filesystem::path& target, std::string_vie
     std::generate(tag.begin(), tag.end(), [&] { return kLetters[pick() % kLetters.size()]; });
     std::filesystem::path temporary = target;
     temporary += std::string(suffix) + "-" + tag;
-    const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0) return File(fd, temporary, name, faults);
     const int err = errno;
     if (err == EEXIST && attempt < 100) continue;
@@ -321,11 +347,17 @@ void File::replace(const std::filesystem::path& target, std::string_view suffix,
 File::Replacement::Replacement(const std::filesystem::path& target, std::string_view suffix,
                                std::string_view model, const std::function<void(File&)>& fill,
                                FaultPlan* faults)
-    : target_(target), faults_(faults) {
-  File out = temporary_beside(target, suffix, model, faults);
+    : name_(target.filename().string()), faults_(faults) {
+  target_ = real_target(target, model, name_);
+  // The new file is the old one to its owner: it takes the old one's group and mode
+  // before it takes its name, and is open to no one else while it is written.
+  struct stat old {};
+  const bool replaces = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  File out = temporary_beside(target_, suffix, model, name_, replaces ? 0600 : 0644, faults);
   temporary_ = out.path();
   try {
     fill(out);
+    if (replaces) out.take_owner_of(old.st_gid, old.st_mode & 07777);
     out.flush();
     out.close();
   } catch (...) {
@@ -344,7 +376,7 @@ File::Replacement::~Replacement() {
 void File::Replacement::commit() {
   const std::filesystem::path temporary = std::exchange(temporary_, {});
   try {
-    rename_over(temporary, target_, faults_);
+    rename_over(temporary, target_, name_, faults_);
   } catch (...) {
     std::error_code ec;
     std::filesystem::remove(temporary, ec);
@@ -358,7 +390,7 @@ File File::scratch_beside(const std::filesystem::path& beside, std::string_view 
   if (folder.empty()) folder = ".";
   const int fd = ::open(folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
   if (fd >= 0) return File(fd, {}, beside.filename().string(), faults);
-  File named = temporary_beside(beside, ".srt", model, faults);
+  File named = temporary_beside(beside, ".srt", model, beside.filename().string(), 0600, faults);
   std::error_code ec;
   std::filesystem::remove(named.path(), ec);
   if (ec) {
@@ -387,6 +419,16 @@ bool File::is_temporary_of(const std::filesystem::path& candidate,
 }
 
 std::size_t File::remove_stale_temporaries(const std::filesystem::path& target) {
+  // A linked catalogue's temporaries are made beside the file the link leads to.
+  std::error_code ec;
+  if (std::filesystem::is_symlink(target, ec)) {
+    const std::filesystem::path real = std::filesystem::canonical(target, ec);
+    if (!ec) return remove_stale_temporaries_beside(real) + remove_stale_temporaries_beside(target);
+  }
+  return remove_stale_temporaries_beside(target);
+}
+
+std::size_t File::remove_stale_temporaries_beside(const std::filesystem::path& target) {
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   std::size_t removed = 0;

@@ -87,6 +87,10 @@ class File {
   void start_writeback(std::uint64_t offset, std::uint64_t n) const;
   void close();
 
+  // Gives the file the group (where the user may) and the mode bits given; a
+  // rewritten file takes those of the one it replaces.
+  void take_owner_of(unsigned group, unsigned mode);
+
   // Renames `from` over `to` and flushes the folder, so the new name survives a power
   // cut.
   static void rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
@@ -94,7 +98,9 @@ class File {
   // Writes a new `target` whole: `fill` writes a temporary file beside it (the target's
   // name + `suffix` + "-" and six characters no other copy shares), which is flushed
   // and renamed over the target. On any failure the temporary file is removed and the
-  // target is left as it was; faults name the target, never the temporary.
+  // target is left as it was; faults name the target, never the temporary. The new
+  // file keeps the old one's mode and group; a target that is a symbolic link stays
+  // one, and the file it leads to is the one rewritten (beside itself).
   static void replace(const std::filesystem::path& target, std::string_view suffix,
                       std::string_view model, const std::function<void(File&)>& fill,
                       FaultPlan* faults = nullptr);
@@ -118,7 +124,11 @@ class File {
  private:
   File(int fd, std::filesystem::path path, std::string shown, FaultPlan* faults);
   static File temporary_beside(const std::filesystem::path& target, std::string_view suffix,
-                               std::string_view model, FaultPlan* faults);
+                               std::string_view model, const std::string& name, int mode,
+                               FaultPlan* faults);
+  static void rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
+                          const std::string& name, FaultPlan* faults);
+  static std::size_t remove_stale_temporaries_beside(const std::filesystem::path& target);
   void adopt_regular(std::string_view model);
   void put(std::uint64_t offset, std::string_view bytes);
 
@@ -142,7 +152,8 @@ class File::Replacement {
   void commit();  // renames it over the target, as replace() does; once
 
  private:
-  std::filesystem::path target_;
+  std::string name_;                 // the target's name, as faults give it
+  std::filesystem::path target_;     // the file replaced: where a link of that name leads
   std::filesystem::path temporary_;  // empty once committed
   FaultPlan* faults_;
 };

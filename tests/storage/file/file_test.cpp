@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -202,6 +202,75 @@ TEST(File, ReplaceWritesThroughATemporaryNoOtherCopySharesAndNamesTheTarget) {
     EXPECT_EQ(e.file, "MOVIE.D1X") << "never the temporary's name";
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+mode_t mode_of(const std::filesystem::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(File, AReplacedFileKeepsItsModeAndANewOneIsNotWiderThanUsual) {
+  TempDir dir;
+  for (const mode_t mode : {0600, 0640, 0664, 0400}) {
+    write_file(dir / "MOVIE.DAT", "old");
+    ASSERT_EQ(::chmod((dir / "MOVIE.DAT").c_str(), mode), 0);
+    mode_t while_written = 0;
+    File::replace(dir / "MOVIE.DAT", ".pak", "PACK", [&](File& out) {
+      while_written = mode_of(out.path());
+      out.write(0, "new");
+    });
+    EXPECT_EQ(mode_of(dir / "MOVIE.DAT"), mode) << std::oct << mode;
+    EXPECT_EQ(while_written & 077, 0u) << "readable by others before it holds their mode";
+    EXPECT_EQ(read_file(dir / "MOVIE.DAT"), "new");
+  }
+  const mode_t mask = ::umask(022);
+  File::replace(dir / "NEW.D1X", ".new", "INDEX ON", [](File& out) { out.write(0, "x"); });
+  ::umask(mask);
+  EXPECT_EQ(mode_of(dir / "NEW.D1X"), 0644u);
+}
+
+TEST(File, ALinkedFileIsRewrittenWhereItLeadsAndStaysALink) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "disk" / "films");
+  write_file(dir / "disk" / "films" / "CATALOG.DAT", "old");
+  ::chmod((dir / "disk" / "films" / "CATALOG.DAT").c_str(), 0600);
+  std::filesystem::create_directory(dir / "here");
+  // A relative link, as a user would make one, through a second link.
+  std::filesystem::create_symlink("../disk/films/CATALOG.DAT", dir / "here" / "LINK.DAT");
+  std::filesystem::create_symlink("LINK.DAT", dir / "here" / "MOVIE.DAT");
+  std::filesystem::path written;
+  File::replace(dir / "here" / "MOVIE.DAT", ".pak", "PACK", [&](File& out) {
+    written = out.path();
+    out.write(0, "new");
+  });
+  EXPECT_EQ(written.parent_path(), std::filesystem::canonical(dir / "disk" / "films"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "here" / "MOVIE.DAT"));
+  EXPECT_EQ(std::filesystem::read_symlink(dir / "here" / "MOVIE.DAT"), "LINK.DAT");
+  EXPECT_EQ(read_file(dir / "disk" / "films" / "CATALOG.DAT"), "new");
+  EXPECT_EQ(mode_of(dir / "disk" / "films" / "CATALOG.DAT"), 0600u);
+  EXPECT_EQ(names_in(dir / "here"), (std::vector<std::string>{"LINK.DAT", "MOVIE.DAT"}));
+  EXPECT_EQ(names_in(dir / "disk" / "films"), std::vector<std::string>{"CATALOG.DAT"});
+  // A temporary a killed copy left beside the linked file goes at the next start.
+  write_file(dir / "disk" / "films" / "CATALOG.DAT.pak-Ab12Cd", "left by a kill");
+  EXPECT_EQ(File::remove_stale_temporaries(dir / "here" / "MOVIE.DAT"), 1u);
+  // A link leading nowhere is never replaced by a file of its own.
+  std::filesystem::create_symlink(dir / "unmounted" / "MOVIE.D1X", dir / "here" / "MOVIE.D1X");
+  try {
+    File::replace(dir / "here" / "MOVIE.D1X", ".new", "INDEX ON", [](File&) {});
+    ADD_FAILURE() << "a file took the place of a link leading nowhere";
+  } catch (const RuntimeFault& e) {
+    EXPECT_EQ(e.cause, FaultCause::not_found);
+    EXPECT_EQ(e.file, "MOVIE.D1X");
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "here" / "MOVIE.D1X"));
 }
 
 TEST(File, StaleTemporariesOfATargetAreRemovedAndNothingElse) {
