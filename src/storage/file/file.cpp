@@ -212,6 +212,12 @@ void File::write(std::uint64_t offset, std::string_view bytes) {
     if (planned_failure(faults_, &FaultPlan::writes, &FaultPlan::fail_write_at, "write", shown_,
                         offset))
       fail("write", shown_, ENOSPC);
+  }
+  put_as_planned(offset, bytes);
+}
+
+void File::put_as_planned(std::uint64_t offset, std::string_view bytes) {
+  if (faults_ != nullptr) {
     if (faults_->crash_at) {
       if (const std::optional<std::size_t> kept = faults_->crash_at(shown_, offset, bytes)) {
         put(offset, bytes.substr(0, std::min(*kept, bytes.size())));
@@ -249,6 +255,90 @@ void File::put(std::uint64_t offset, std::string_view bytes) {
     }
     if (n == 0) fail("write", shown_, ENOSPC);
     done += static_cast<std::size_t>(n);
+  }
+}
+
+namespace {
+// The errors by which a file system says it cannot copy in the kernel (across file
+// systems, for files it does not support so, or at all): the copy goes on by reads.
+bool copy_refused(int errno_value) {
+  return errno_value == EXDEV || errno_value == EINVAL || errno_value == ENOSYS ||
+         errno_value == EOPNOTSUPP || errno_value == ENOTSUP;
+}
+constexpr std::uint64_t kLargestCopy = std::uint64_t{1} << 30;
+// The kernel copies pages whole only where the bytes keep their place within a page;
+// bytes shifted within their pages it copies slower than reads and writes do (by half
+// again, measured on ext4), so those go by reads of a megabyte and writes of at most
+// 64 KiB on 64 KiB boundaries: the page cache then holds the new file in small folios,
+// which a later store of one field dirties cheaply.
+constexpr std::uint64_t kPageBytes = 4096;
+constexpr std::size_t kCopyBlock = std::size_t{1} << 20;
+constexpr std::uint64_t kCopyWriteBytes = 64 * 1024;
+}  // namespace
+
+void File::copy_from(const File& from, std::uint64_t from_offset, std::uint64_t offset,
+                     std::uint64_t n) {
+  if (fd_ < 0 || from.fd_ < 0) fail("write", shown_, EBADF);
+  if (n == 0) return;
+  bool refuse = false;
+  bool cut_short = false;
+  if (faults_ != nullptr) {
+    if (planned_failure(faults_, &FaultPlan::writes, &FaultPlan::fail_write_at, "copy", shown_,
+                        offset))
+      fail("write", shown_, ENOSPC);
+    ++faults_->copies;
+    refuse = faults_->copies == faults_->refuse_copy_at;
+    cut_short = faults_->copies == faults_->short_copy_at;
+    // What a write may be made to do, a copy may too: it goes by the bytes.
+    if (faults_->crash_at || faults_->space_left ||
+        (faults_->tear_write_at != 0 && faults_->tear_write_at == faults_->writes)) {
+      std::string bytes(n, '\0');
+      if (from.read_into(from_offset, bytes.data(), n) != n) fail("write", shown_, EIO);
+      put_as_planned(offset, bytes);
+      return;
+    }
+  }
+  if ((from_offset - offset) % kPageBytes != 0) {
+    copy_by_reading(from, from_offset, offset, n);
+    return;
+  }
+  while (n > 0) {
+    std::uint64_t ask = std::min(n, kLargestCopy);
+    if (cut_short) ask = std::max<std::uint64_t>(1, ask / 2);
+    cut_short = false;
+    auto in = static_cast<loff_t>(from_offset);
+    auto out = static_cast<loff_t>(offset);
+    const ssize_t got =
+        refuse ? (errno = EXDEV, -1)
+               : ::copy_file_range(from.fd_, &in, fd_, &out, static_cast<std::size_t>(ask), 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (!copy_refused(errno)) fail("write", shown_, errno);
+      copy_by_reading(from, from_offset, offset, n);
+      return;
+    }
+    if (got == 0) fail("write", shown_, EIO);  // the bytes to copy are not all there
+    from_offset += static_cast<std::uint64_t>(got);
+    offset += static_cast<std::uint64_t>(got);
+    n -= static_cast<std::uint64_t>(got);
+  }
+}
+
+void File::copy_by_reading(const File& from, std::uint64_t from_offset, std::uint64_t offset,
+                           std::uint64_t n) {
+  std::string block(static_cast<std::size_t>(std::min<std::uint64_t>(n, kCopyBlock)), '\0');
+  while (n > 0) {
+    const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(n, block.size()));
+    if (from.read_into(from_offset, block.data(), piece) != piece) fail("write", shown_, EIO);
+    for (std::size_t at = 0; at < piece;) {
+      const auto part = static_cast<std::size_t>(
+          std::min<std::uint64_t>(piece - at, kCopyWriteBytes - (offset + at) % kCopyWriteBytes));
+      put(offset + at, std::string_view(block.data() + at, part));
+      at += part;
+    }
+    from_offset += piece;
+    offset += piece;
+    n -= piece;
   }
 }
 

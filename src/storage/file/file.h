@@ -35,9 +35,15 @@ struct FaultPlan {
   std::function<std::optional<std::size_t>(std::string_view name, std::uint64_t offset,
                                            std::string_view bytes)>
       crash_at;
+  // Copies inside the kernel (File::copy_from), counted among the writes as well: the
+  // n-th is refused as by a file system that cannot copy (and goes on by reads and
+  // writes), or copies only part of what it was asked at first, as the kernel may.
+  std::uint64_t refuse_copy_at = 0;
+  std::uint64_t short_copy_at = 0;
   std::uint64_t writes = 0;
   std::uint64_t flushes = 0;
   std::uint64_t renames = 0;
+  std::uint64_t copies = 0;
 };
 
 struct FileStatus {
@@ -71,6 +77,12 @@ class File {
   std::string read(std::uint64_t offset, std::size_t n) const;
   std::size_t read_into(std::uint64_t offset, char* out, std::size_t n) const;
   void write(std::uint64_t offset, std::string_view bytes);
+  // Puts the n bytes at `from_offset` of `from` at `offset` of this file, copied inside
+  // the kernel (copy_file_range) as cp copies where they keep their place within a
+  // page, else, or where the file system refuses, by reads and writes. A fault plan
+  // sees one write of those bytes.
+  void copy_from(const File& from, std::uint64_t from_offset, std::uint64_t offset,
+                 std::uint64_t n);
   void truncate(std::uint64_t size);
   void flush();  // fdatasync
   // Advice to the system, which may take it or not (neither is a fault). The file is
@@ -131,6 +143,11 @@ class File {
   static std::size_t remove_stale_temporaries_beside(const std::filesystem::path& target);
   void adopt_regular(std::string_view model);
   void put(std::uint64_t offset, std::string_view bytes);
+  // What the fault plan makes of a write already counted: the bytes go down, a part
+  // of them before a fault, or a part before the process is killed.
+  void put_as_planned(std::uint64_t offset, std::string_view bytes);
+  void copy_by_reading(const File& from, std::uint64_t from_offset, std::uint64_t offset,
+                       std::uint64_t n);
 
   int fd_ = -1;
   std::filesystem::path path_;

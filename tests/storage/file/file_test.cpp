@@ -273,6 +273,50 @@ TEST(File, ALinkedFileIsRewrittenWhereItLeadsAndStaysALink) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "here" / "MOVIE.D1X"));
 }
 
+// Bytes that keep their place within a page are copied in the kernel, shifted ones by
+// reads and writes; a kernel that refuses or copies part of what it is asked, and a
+// disk that fills, are what a plan can make of the n-th copy.
+TEST(File, CopyFromPutsTheBytesWhereverAndHoweverTheyAreCopied) {
+  TempDir dir;
+  std::string bytes(3 * 1024 * 1024 + 777, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 4096);
+  write_file(dir / "FROM", bytes);
+  const File from(dir / "FROM", File::Mode::read_only);
+  struct Case {
+    const char* what;
+    std::uint64_t from_offset, offset;
+    std::uint64_t refuse_copy_at, short_copy_at;
+  };
+  const Case cases[] = {{"in place", 514, 514, 0, 0},
+                        {"whole pages on", 8192, 0, 0, 0},
+                        {"shifted in its pages", 866, 514, 0, 0},
+                        {"refused", 514, 514, 1, 0},
+                        {"cut short", 4096, 4096, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FaultPlan plan;
+    plan.refuse_copy_at = c.refuse_copy_at;
+    plan.short_copy_at = c.short_copy_at;
+    File to(dir / "TO", File::Mode::create, "PACK", &plan);
+    to.write(0, std::string(c.offset, 'h'));
+    const std::uint64_t n = bytes.size() - c.from_offset;
+    to.copy_from(from, c.from_offset, c.offset, n);
+    to.close();
+    EXPECT_EQ(read_file(dir / "TO"), std::string(c.offset, 'h') + bytes.substr(c.from_offset));
+    EXPECT_EQ(plan.writes, 2u) << "a copy is one write to the plan";
+  }
+  FaultPlan full;
+  full.fail_write_at = 1;
+  File to(dir / "TO", File::Mode::create, "PACK", &full);
+  try {
+    to.copy_from(from, 0, 0, bytes.size());
+    ADD_FAILURE() << "the copy did not fail";
+  } catch (const RuntimeFault& e) {
+    EXPECT_EQ(e.info, "disk full");
+    EXPECT_EQ(e.file, "TO");
+  }
+}
+
 TEST(File, StaleTemporariesOfATargetAreRemovedAndNothingElse) {
   TempDir dir;
   // A named sort scratch (where the file system has no nameless files) lives only
