@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -201,6 +202,19 @@ std::size_t File::read_into(std::uint64_t offset, char* out, std::size_t n) cons
       fail("read", shown_, errno);
     }
     if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+std::size_t File::read_cached_into(std::uint64_t offset, char* out, std::size_t n) const {
+  if (fd_ < 0) fail("read", shown_, EBADF);
+  std::size_t done = 0;
+  while (done < n) {
+    iovec piece{out + done, n - done};
+    const ssize_t got = ::preadv2(fd_, &piece, 1, static_cast<off_t>(offset + done), RWF_NOWAIT);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // not in the cache (EAGAIN), or no way to ask: read as usual
     done += static_cast<std::size_t>(got);
   }
   return done;

@@ -76,6 +76,9 @@ class File {
   // Reads up to n bytes at offset; returns fewer only at the end of the file.
   std::string read(std::uint64_t offset, std::size_t n) const;
   std::size_t read_into(std::uint64_t offset, char* out, std::size_t n) const;
+  // As read_into, but only what the page cache holds now, without waiting on the disk:
+  // fewer bytes (none, where the system cannot tell) when the rest is not there.
+  std::size_t read_cached_into(std::uint64_t offset, char* out, std::size_t n) const;
   void write(std::uint64_t offset, std::string_view bytes);
   // Puts the n bytes at `from_offset` of `from` at `offset` of this file, copied inside
   // the kernel (copy_file_range) as cp copies where they keep their place within a

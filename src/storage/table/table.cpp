@@ -342,7 +342,14 @@ std::string_view Table::cached_record(std::uint32_t recno) const {
     ahead_.first = 0;
     ahead_.count = 0;
     ahead_.bytes.resize(bytes);
-    const std::size_t got = file_.read_into(record_offset(recno), ahead_.bytes.data(), bytes);
+    // A block the page cache holds is read at once; one that is not is read from the
+    // disk, and the block after it asked for, so a pass in order over a table not in
+    // the cache reads and works side by side. Asking costs a walk over the pages asked
+    // for, which a table in the cache need not pay.
+    std::size_t got = file_.read_cached_into(record_offset(recno), ahead_.bytes.data(), bytes);
+    const bool from_disk = got < bytes;
+    if (from_disk)
+      got += file_.read_into(record_offset(recno) + got, ahead_.bytes.data() + got, bytes - got);
     // The size was checked at open; a file cut short since is damaged, not blank.
     if (got != bytes) {
       ahead_ = ReadAhead{};
@@ -352,7 +359,7 @@ std::string_view Table::cached_record(std::uint32_t recno) const {
     ahead_.first = recno;
     ahead_.count = n;
     // The next block of a pass in record order may come in meanwhile.
-    if (in_order && recno - 1 + n < count_)
+    if (from_disk && in_order && recno - 1 + n < count_)
       file_.will_read(record_offset(recno + n), std::min(2 * ahead_.block, kReadAheadMost));
   }
   ahead_.last = recno;

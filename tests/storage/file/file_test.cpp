@@ -39,6 +39,20 @@ TEST(File, WritesAndReadsAtOffsetsAndStopsAtTheEnd) {
   EXPECT_EQ(read_file(dir / "A.DAT"), "helL");
 }
 
+TEST(File, ReadCachedIntoGivesWhatTheCacheHoldsAndStopsAtTheEnd) {
+  TempDir dir;
+  std::string bytes(300000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 251);
+  write_file(dir / "T.DAT", bytes);
+  const File f(dir / "T.DAT", File::Mode::read_only);
+  (void)f.read(0, bytes.size());  // in the cache now
+  std::string out(100000, '\0');
+  ASSERT_EQ(f.read_cached_into(123457, out.data(), out.size()), out.size());
+  EXPECT_EQ(out, bytes.substr(123457, out.size()));
+  EXPECT_EQ(f.read_cached_into(250000, out.data(), out.size()), 50000u);
+  EXPECT_EQ(out.substr(0, 50000), bytes.substr(250000));
+}
+
 TEST(File, OpenFaultCarriesModelNameAndErrno) {
   TempDir dir;
   struct Case {
