@@ -11,6 +11,8 @@ build_packages=(cmake g++ make pkg-config libncurses-dev libasound2-dev libcups2
 test_packages=(googletest libgtest-dev libgmock-dev libvterm-dev python3 python3-dbfread
   python3-dbf dbview gdal-bin clang libclang-rt-dev ncurses-base cups-daemon
   cups-core-drivers cups cups-filters)
+# pdfinfo and pdftotext, to read back the pages a PDF printer queue made of a listing.
+test_packages+=(poppler-utils)
 # LibreOffice's spreadsheet, run headless, for the round trip of the CSV words.
 test_packages+=(libreoffice-calc-nogui)
 # Packages the benchmarks use on top (bench/): Google Benchmark and SQLite, their peer.

@@ -20,12 +20,12 @@ inline constexpr std::size_t kGeneralPageStart = 2;
 // Every topic key the program asks for: the main menu items (by the first four
 // characters of the item, so "ADD " keeps its blank), the menus, lists, questions and
 // waits, and the input variables after help_topic().
-inline constexpr std::array<std::string_view, 34> kProgramHelpTopics{
-    "VIEW",   "ADD ",      "EDIT",    "DELE",     "SEAR",    "LIST",     "PRIN",
-    "RE-I",   "QUIT",      "SORTBY",  "SSTRING",  "TYPES",   "SPEEDS",   "RATINGS",
-    "YESNO",  "DELREC",    "ANYKEY",  "LASTPAGE", "ONEKEY",  "POPUP",    "TITL",
-    "TITLE",  "PUBLISHER", "YEAR",    "ACTOR",    "ACTRESS", "TAPE_ID",  "START_NO",
-    "END_NO", "MINUTES",   "REMARKS", "TYPE",     "USR_",    "SRCH_ITEM"};
+inline constexpr std::array<std::string_view, 35> kProgramHelpTopics{
+    "VIEW",     "ADD ",   "EDIT",      "DELE",     "SEAR",   "LIST",     "PRIN",
+    "RE-I",     "QUIT",   "SORTBY",    "SSTRING",  "TYPES",  "SPEEDS",   "RATINGS",
+    "YESNO",    "DELREC", "ANYKEY",    "LASTPAGE", "ONEKEY", "NOTREADY", "POPUP",
+    "TITL",     "TITLE",  "PUBLISHER", "YEAR",     "ACTOR",  "ACTRESS",  "TAPE_ID",
+    "START_NO", "END_NO", "MINUTES",   "REMARKS",  "TYPE",   "USR_",     "SRCH_ITEM"};
 
 // The three remark lines share "REMARKS", the two user labels share "USR_"; any other
 // name is its own topic.

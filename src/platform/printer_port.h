@@ -15,6 +15,9 @@ class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
   virtual std::uint8_t status() = 0;
+  // What the next job is called where the printer lists its jobs (a job already begun
+  // keeps its name); a port whose jobs have no names takes no notice.
+  virtual void name_job(std::string_view /*name*/) {}
   // Throws PlatformError when the bytes cannot be handed on.
   virtual void write(std::string_view bytes) = 0;
   // Throws PlatformError when the job cannot be finished; calling it again retries.

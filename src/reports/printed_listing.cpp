@@ -107,7 +107,10 @@ void show_stop_hint(Runtime& rt, bool on) {
 // so nothing half-printed stays queued, and output goes back to the screen.
 class PrintJob {
  public:
-  explicit PrintJob(Runtime& rt) : rt_(rt) { rt_.printer.to_printer(true); }
+  PrintJob(Runtime& rt, std::size_t IDXORD) : rt_(rt) {
+    rt_.printer.name_job(rt_, std::string("Reelix listing (") + order_name(IDXORD) + " order)");
+    rt_.printer.to_printer(true);
+  }
   ~PrintJob() {
     if (!done_) rt_.printer.cancel_job(rt_);
     rt_.printer.to_printer(false);
@@ -136,8 +139,8 @@ bool print_listing(Runtime& rt) {
   rt.work.go_top();
   int LC = kNewPage;
   int PGNUM = 0;
-  PrintJob job(rt);
   const std::size_t IDXORD = rt.work.current_order();
+  PrintJob job(rt, IDXORD);
   const double entries = rt.work.live_count();
   int REC_COUNT = 0;
   FramePace pace(rt);
@@ -205,7 +208,7 @@ void PRT_INFO(Runtime& rt) {
     BEEP(rt, 1);
     confirmation_window(rt);
     rt.screen.say(9, 16, "Printer is not ready, Fix and press any key ...");
-    WATE(rt, 0);
+    wait_with_help(rt, "NOTREADY");
   }
 
   use_colour(rt, {p.BLUE, p.CYAN});

@@ -1,5 +1,8 @@
 #include "reports/sort_order.h"
 
+#include <algorithm>
+#include <array>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,10 +18,20 @@
 
 namespace reelix {
 
+namespace {
+constexpr std::array<const char*, 4> kOrderNames = {"Title", "Tape ID", "Type", "Year"};
+}  // namespace
+
+const char* order_name(std::size_t order) {
+  if (order < 1 || order > kOrderNames.size()) throw std::out_of_range("no such index order");
+  return kOrderNames.at(order - 1);
+}
+
 std::optional<int> SORTINDX(Runtime& rt, Placement WHERE) {
   Proc guard(rt.procs, "SORTINDX");
-  std::vector<std::string> CHC = {PADFUNC("Title", 12), PADFUNC("Tape ID", 12), PADFUNC("Type", 12),
-                                  PADFUNC("Year", 12)};
+  std::vector<std::string> CHC(kOrderNames.size());
+  std::transform(kOrderNames.begin(), kOrderNames.end(), CHC.begin(),
+                 [](const char* name) { return PADFUNC(name, 12); });
   std::string VAL_KEY = "TIPY";
   rt.screen.cursor_on(false);
   const Palette& p = rt.pub.colours;

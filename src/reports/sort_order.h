@@ -11,6 +11,9 @@ namespace reelix {
 
 struct Runtime;
 
+// The menu's word for index order 1 to 4 ("Title", "Tape ID", "Type", "Year").
+const char* order_name(std::size_t order);
+
 // WHERE: the menu's top-left corner (row 11, column 49 for the screen listing, row 12
 // for the printed one). The chosen index order 1 to 4; nothing after Esc or the right
 // button.

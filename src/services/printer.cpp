@@ -12,11 +12,21 @@ namespace reelix {
 namespace {
 constexpr std::string_view kEject = "\f\r";
 constexpr std::string_view kNewLine = "\r\n";
+
+// The text printed moves the head only as its own length does: a line or page break, a
+// carriage return or a tab inside a field (one another program wrote) prints as "?".
+void append_text(std::string& bytes, std::string_view text) {
+  for (char c : text) bytes += c == '\r' || c == '\n' || c == '\f' || c == '\t' ? '?' : c;
+}
 }  // namespace
 
 bool Printer::ready(Runtime& rt) const {
   PrinterPort* port = rt.platform.printer.get();
   return port != nullptr && port->status() == kPrinterReady;
+}
+
+void Printer::name_job(Runtime& rt, std::string_view name) {
+  if (PrinterPort* port = rt.platform.printer.get()) port->name_job(name);
 }
 
 void Printer::send(Runtime& rt, std::string_view bytes) {
@@ -60,7 +70,7 @@ void Printer::say(Runtime& rt, double row, double col, std::string_view text) {
     at_col = 0;
   }
   bytes.append(static_cast<std::size_t>(c - at_col), ' ');
-  bytes += text;
+  append_text(bytes, text);
   send(rt, bytes);
   row_ = r;
   col_ = c + static_cast<int>(text.size());

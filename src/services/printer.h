@@ -1,6 +1,7 @@
 // Printer: the printer as a positioned output device on the PrinterPort. Reaching a
 // later row sends CR LF per row, an earlier column a CR, then blanks up to the column;
-// a row before the current one ejects the page first. Eject is FF CR.
+// a row before the current one ejects the page first. Eject is FF CR. Those are the only
+// controls that move the head: the same bytes in a text are printed as "?".
 #pragma once
 
 #include <string_view>
@@ -17,6 +18,8 @@ class Printer {
   // True when the port reports exactly not busy, selected, no error (status 0x90); a
   // machine without a port is never ready.
   bool ready(Runtime& rt) const;
+  // The name of the next job, where the printer shows one.
+  void name_job(Runtime& rt, std::string_view name);
   // Positioned printing; a printer that is not ready calls the not-ready hook (try
   // again while it says so) or raises the printer fault. Fractions are dropped.
   void say(Runtime& rt, double row, double col, std::string_view text);

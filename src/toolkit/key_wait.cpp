@@ -43,7 +43,11 @@ PageKey wait_for_key(Runtime& rt, const std::string& topic, bool page_keys) {
 }  // namespace
 
 bool WATE(Runtime& rt, int W_KEY) {
-  return wait_for_key(rt, W_KEY == 1 ? "ANYKEY" : "ONEKEY", false) != PageKey::quit;
+  return wait_with_help(rt, W_KEY == 1 ? "ANYKEY" : "ONEKEY");
+}
+
+bool wait_with_help(Runtime& rt, const std::string& topic) {
+  return wait_for_key(rt, topic, false) != PageKey::quit;
 }
 
 PageKey page_wait(Runtime& rt, bool last_page) {

@@ -4,6 +4,8 @@
 // the results screens, where PgDn, PgUp, Home and End move between pages.
 #pragma once
 
+#include <string>
+
 namespace reelix {
 
 struct Runtime;
@@ -11,6 +13,8 @@ struct Runtime;
 // W_KEY 1 picks the help topic "ANYKEY" (the listings), anything else "ONEKEY".
 // False when the user asked to quit.
 bool WATE(Runtime& rt, int W_KEY);
+// As WATE, with F1 showing `topic`: a wait that has more to say than "press a key".
+bool wait_with_help(Runtime& rt, const std::string& topic);
 
 // What a key or click at a page of results asks for. `other` is any other key or a
 // left click: on to the next page, or away from the last one.

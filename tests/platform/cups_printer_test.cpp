@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -12,6 +13,8 @@
 #include "platform/platform_error.h"
 #include "platform/printer/printer_factory.h"
 #include "support/cups_server.h"
+#include "support/listing_picture.h"
+#include "support/peer_command.h"
 
 namespace reelix {
 namespace {
@@ -46,6 +49,75 @@ class CupsPrinterTest : public ::testing::Test {
   CupsServer cups;
 };
 
+// The lines of a text with words on them, blanks at their ends dropped, one to a line,
+// and a form feed for each end of a page; pdftotext keeps no count of empty lines.
+std::string inked_lines(const std::string& text, std::string_view line_end) {
+  std::string lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = std::min(text.find(line_end, at), text.size());
+    const std::size_t ff = text.find('\f', at);
+    const bool page_ends = ff < end;
+    std::string line = text.substr(at, (page_ends ? ff : end) - at);
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (!line.empty()) lines += line + "\n";
+    if (page_ends) {
+      lines += "\f\n";
+      end = ff;
+    }
+    at = end + (page_ends ? 1 : line_end.size());
+    if (page_ends && text.compare(at, 1, "\r") == 0) ++at;  // an eject is FF CR
+  }
+  return lines;
+}
+
+// pdftotext's reading of the text texttopdf set: its font has no map back to Unicode,
+// so every character comes out 29 codes below its own, and "=" as a blank.
+std::string undo_texttopdf_font(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+    return c == '\n' || c == '\f' || c == ' ' ? c : static_cast<char>(c + 29);
+  });
+  return text;
+}
+
+// On a printer that sets text out as PDF, a page of the listing is one sheet and each
+// of its lines one line, the widest included, on A4, Letter and Legal.
+TEST_F(CupsPrinterTest, AListingPageIsOneSheetWithItsLinesWholeOnEachPaper) {
+  std::vector<testing::Record> records;
+  for (int n = 1; n <= 60; ++n) {
+    testing::Record r = testing::numbered(n);
+    r["TITLE"] = "The longest title of them all " + std::to_string(n % 10);  // 30 wide
+    r["RATING"] = "PG-13";
+    r["START_NO"] = r["END_NO"] = "99999";
+    r["SPEED"] = "EP";
+    r["MINUTES"] = "999";
+    records.push_back(r);
+  }
+  const std::string listing = testing::listing_picture(records, false, "01/05/27");
+  std::string on_paper = listing;
+  std::replace(on_paper.begin(), on_paper.end(), '=', ' ');
+  const std::string expected = inked_lines(on_paper, "\r\n");
+  ASSERT_EQ(std::count(expected.begin(), expected.end(), '\f'), 2) << "two pages";
+
+  const std::pair<const char*, CupsServer::Driver> queues[] = {
+      {"a4", CupsServer::Driver::pdf_on_a4},
+      {"letter", CupsServer::Driver::pdf_on_letter},
+      {"legal", CupsServer::Driver::pdf_on_legal}};
+  for (const auto& [queue, driver] : queues) {
+    SCOPED_TRACE(queue);
+    cups.add_queue(queue, false, driver);
+    CupsPrinter port(queue);
+    ASSERT_EQ(port.status(), kPrinterReady);
+    print(port, queue, {listing});
+    testing::expect_one_clean_job_holding(cups, queue, {"%PDF-"});
+    const std::string pdf = testing::shell_quoted(cups.output_file(queue).string());
+    const std::string info = testing::run_peer("pdfinfo " + pdf);
+    EXPECT_NE(info.find("\nPages:           2\n"), std::string::npos) << info;
+    const std::string text =
+        undo_texttopdf_font(testing::run_peer("pdftotext -layout " + pdf + " -"));
+    EXPECT_EQ(inked_lines(text, "\n"), expected);
+  }
+}
+
 TEST_F(CupsPrinterTest, AListingIsOneUtf8TextJobWithItsLayoutAsSent) {
   cups.add_queue("listing");
   CupsPrinter port("listing");
@@ -62,10 +134,12 @@ TEST_F(CupsPrinterTest, AListingIsOneUtf8TextJobWithItsLayoutAsSent) {
   EXPECT_EQ(jobs[0].title, "Reelix listing");
   EXPECT_EQ(jobs[0].format, "text/plain");
 
-  // A further listing is a job of its own.
+  // A further listing is a job of its own, under the name it is given.
+  port.name_job("Reelix listing (Tape ID order)");
   print(port, "listing", {"third"});
   EXPECT_EQ(cups.output("listing"), "third");
-  EXPECT_EQ(cups.jobs("listing").size(), 3U);
+  ASSERT_EQ(cups.jobs("listing").size(), 3U);
+  EXPECT_EQ(cups.jobs("listing")[2].title, "Reelix listing (Tape ID order)");
 }
 
 // What a user with a plain text printer sets up: the driver reads UTF-8 and writes its

@@ -55,6 +55,12 @@ TEST(DevicePrinterTest, NoUsablePathIsNotReady) {
   EXPECT_THROW(none.write("x"), PlatformError);
   DevicePrinter unwritable(dir / "missing" / "out.prn");
   EXPECT_THROW(unwritable.write("x"), PlatformError);
+  // A printer that is not plugged in is not made a file in /dev.
+  const std::filesystem::path unplugged = "/dev/reelix-test-no-printer";
+  DevicePrinter device(unplugged);
+  EXPECT_NE(device.status(), kPrinterReady);
+  EXPECT_THROW(device.write("x"), PlatformError);
+  EXPECT_FALSE(std::filesystem::exists(unplugged));
 }
 
 // A page of a listing with accented titles and a box line, in code page 437 (\232: Ü).
@@ -130,6 +136,40 @@ TEST(DevicePrinterTest, APrinterDeviceGetsCodePage437AsItIs) {
   printer.write(kPage);
   printer.end_job();
   EXPECT_EQ(device.received(kPage.size()), kPage);
+}
+
+// A title another program wrote with printer commands in it (PCL's ESC E reset, a PJL
+// line, a bell, DEL) reaches the printer as question marks; the page's own CR, LF and
+// form feeds and its 8-bit letters go as they are. The printer is named by a link.
+TEST(DevicePrinterTest, APrinterDeviceGetsNoControlByteButThoseOfThePage) {
+  PtyDevice device;
+  ASSERT_TRUE(device.ok());
+  TempDir dir;
+  std::filesystem::create_symlink(device.path(), dir / "lp0");
+  DevicePrinter printer(dir / "lp0", "UTF-8");
+  const std::string fields =
+      "\x1b"
+      "E\x1b%-12345X@PJL\a\x7f\x01\t\x1f Am\x82lie";
+  printer.write("\r\n 1       " + fields + "\r\n\f\r");
+  printer.end_job();
+  const std::string expected = "\r\n 1       ?E?%-12345X@PJL????? Am\x82lie\r\n\f\r";
+  EXPECT_EQ(device.received(expected.size()), expected);
+}
+
+// A link to a file would have the listing appended wherever it points.
+TEST(DevicePrinterTest, ALinkToAnythingButADeviceIsRefused) {
+  TempDir dir;
+  testing::write_file(dir / "target", "kept");
+  std::filesystem::create_symlink(dir / "target", dir / "to-file");
+  std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
+  for (const char* link : {"to-file", "dangling"}) {
+    DevicePrinter printer(dir / link);
+    EXPECT_NE(printer.status(), kPrinterReady) << link;
+    EXPECT_THROW(printer.write("listing"), PlatformError) << link;
+    printer.end_job();
+  }
+  EXPECT_EQ(testing::read_file(dir / "target"), "kept");
+  EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
 }
 
 TEST(DevicePrinterTest, TheCharacterSetIsTheUsersLocales) {

@@ -97,6 +97,23 @@ TEST_F(PrintedListing, YearOrderPrintsTheYearWhereTheRatingStands) {
   EXPECT_EQ(jobs()[0], listing_picture({records[1], records[2], records[0]}, true, kToday));
 }
 
+// The print queue lists the job by what it is.
+TEST_F(PrintedListing, TheJobIsNamedAfterItsOrder) {
+  catalogue(tapes(2));
+  const std::pair<char, const char*> orders[] = {{'T', "Reelix listing (Title order)"},
+                                                 {'I', "Reelix listing (Tape ID order)"},
+                                                 {'P', "Reelix listing (Type order)"},
+                                                 {'Y', "Reelix listing (Year order)"}};
+  for (const auto& [letter, name] : orders) {
+    console().key(letter).key(key::enter);
+    yes();
+    PRT_INFO(rt());
+    ASSERT_FALSE(h.rig.printer().job_names().empty());
+    EXPECT_EQ(h.rig.printer().job_names().back(), name);
+  }
+  EXPECT_EQ(jobs().size(), 4U);
+}
+
 TEST_F(PrintedListing, TheConfirmationAndPrintingOnScreen) {
   catalogue(tapes(2));
   console().key(key::enter);
@@ -164,6 +181,20 @@ TEST_F(PrintedListing, ThreeReadinessTestsWithTwoPromptsBetween) {
     EXPECT_EQ(jobs().size() - before, c.printed ? 1U : 0U);
     EXPECT_FALSE(rt().work.is_open());
   }
+}
+
+// F1 at the prompt says where the listing goes and how to see why it cannot.
+TEST_F(PrintedListing, F1AtTheNotReadyPromptTellsWhereToLook) {
+  catalogue(tapes(1));
+  record_help();
+  h.rig.printer().script_status({0x10, 0x90});
+  console().key(key::enter);
+  yes();
+  console().after(2000).key(key::f1).key(' ');
+  PRT_INFO(rt());
+  ASSERT_EQ(helps.size(), 1U);
+  EXPECT_EQ(helps[0].topic, "NOTREADY");
+  EXPECT_EQ(jobs().size(), 1U);
 }
 
 // A printer that stops being ready once a page has gone out, until someone sees to it.

@@ -56,6 +56,20 @@ TEST_F(PrinterOutput, EjectSendsFormFeedAndReturnAndCountsFromZero) {
   EXPECT_TRUE(printed().empty());
 }
 
+// A field another program wrote with line or page breaks in it cannot move the head:
+// the page stays as the layout draws it. Other bytes are the port's to show.
+TEST_F(PrinterOutput, BreaksInsideATextPrintAsQuestionMarks) {
+  rt.printer.say(rt, 1, 2,
+                 "A\rB\nC\fD\tE\x1b"
+                 "F");
+  rt.printer.say(rt, 1, 20, "G");
+  EXPECT_EQ(printed(),
+            "\r\n  A?B?C?D?E\x1b"
+            "F" +
+                std::string(7, ' ') + "G");
+  EXPECT_EQ(rt.printer.pcol(), 21);
+}
+
 TEST_F(PrinterOutput, ReadyMeansStatusExactly90h) {
   const std::uint8_t not_ready[] = {0x10, 0x80, 0xD0, 0x98, 0xB0, 0x00};
   for (std::uint8_t status : not_ready) {

@@ -264,7 +264,7 @@ TEST_F(TerminalPrinting, FortyNineEntriesArriveAsThePagePictureDrawsThem) {
   EXPECT_EQ(cups.output("listing"), testing::listing_picture(records, false, today_mdy()));
   const auto jobs = cups.jobs("listing");
   ASSERT_EQ(jobs.size(), 1U);
-  EXPECT_EQ(jobs[0].title, "Reelix listing");
+  EXPECT_EQ(jobs[0].title, "Reelix listing (Title order)");
   quit(t);
 }
 
@@ -284,6 +284,15 @@ TEST_F(TerminalPrinting, AStoppedOrRefusingQueueGetsTwoPromptsThenNothing) {
     for (int prompt = 1; prompt <= 2; ++prompt) {
       ASSERT_TRUE(t.wait_until([&] { return t.bells() == prompt; }, 5s)) << prompt;
       ASSERT_TRUE(t.wait_for_text("Printer is not ready, Fix and press any key ...", 5s));
+      if (prompt == 1 && stopped) {
+        // F1 says where the listing goes and how to look into it; the wait goes on.
+        t.press(VTERM_KEY_FUNCTION(1));
+        ASSERT_TRUE(t.wait_for_text("file that REELIX_PRINTER names.", 5s)) << t.screen_text();
+        EXPECT_TRUE(t.contains("lpstat -p -a shows if a queue is"));
+        t.press(VTERM_KEY_ESCAPE);
+        ASSERT_TRUE(t.wait_until([&] { return !t.contains("REELIX_PRINTER names"); }, 5s));
+        EXPECT_TRUE(t.contains("Printer is not ready, Fix and press any key ..."));
+      }
       t.type(' ');
     }
     ASSERT_TRUE(back_at_menu(t)) << t.screen_text();

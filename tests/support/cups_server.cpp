@@ -20,6 +20,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "support/peer_command.h"
 
@@ -31,11 +32,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+struct PaperSize {
+  const char* name;
+  const char* dimension;  // width and length in points
+  const char* imageable;  // the printer's printable area: left, bottom, right, top
+};
+constexpr PaperSize kA4{"A4", "595 842", "18 36 577 806"};
+constexpr PaperSize kLetter{"Letter", "612 792", "18 36 594 756"};
+constexpr PaperSize kLegal{"Legal", "612 1008", "18 36 594 972"};
+
 // A text queue whose one filter gets the job as it came: gziptoany copies the bytes
 // unchanged (form feeds, CR LF and 8-bit characters reach the device file as the
-// program sent them); /bin/false fails every job, as a broken filter chain would.
-std::string text_ppd(const char* filter) {
-  return std::string(R"ppd(*PPD-Adobe: "4.3"
+// program sent them); /bin/false fails every job, as a broken filter chain would. The
+// queue's paper, and the margins its printer leaves, are the PPD's page size.
+std::string text_ppd(const std::string& filter_line, const PaperSize& paper = kA4) {
+  std::string ppd = R"ppd(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
 *LanguageVersion: English
@@ -55,21 +66,36 @@ std::string text_ppd(const char* filter) {
 *LandscapeOrientation: Plus90
 *TTRasterizer: Type42
 *cupsVersion: 2.4
-*cupsFilter: "text/plain 0 )ppd") +
-         filter + R"ppd("
+%
 *OpenUI *PageSize/Page Size: PickOne
 *OrderDependency: 10 AnySetup *PageSize
-*DefaultPageSize: A4
-*PageSize A4/A4: ""
+*DefaultPageSize: @
+*PageSize @/@: ""
 *CloseUI: *PageSize
-*DefaultPageRegion: A4
-*PageRegion A4/A4: ""
-*DefaultImageableArea: A4
-*ImageableArea A4/A4: "0 0 595 842"
-*DefaultPaperDimension: A4
-*PaperDimension A4/A4: "595 842"
+*DefaultPageRegion: @
+*PageRegion @/@: ""
+*DefaultImageableArea: @
+*ImageableArea @/@: "#"
+*DefaultPaperDimension: @
+*PaperDimension @/@: "$"
 )ppd";
+  for (const auto& [mark, text] : {std::pair<char, std::string>{'%', filter_line},
+                                   {'@', paper.name},
+                                   {'#', paper.imageable},
+                                   {'$', paper.dimension}}) {
+    for (std::size_t at = ppd.find(mark); at != std::string::npos; at = ppd.find(mark, at))
+      ppd.replace(at, 1, text);
+  }
+  return ppd;
 }
+
+std::string text_filter(const char* program) {
+  return std::string("*cupsFilter: \"text/plain 0 ") + program + "\"";
+}
+
+// CUPS's own text-to-PDF chain, as a PDF printer has it; the device gets the PDF as is.
+constexpr const char* kPdfPrinter =
+    "*cupsFilter2: \"application/vnd.cups-pdf application/pdf 0 gziptoany\"";
 
 constexpr const char* kCupsd = "/usr/sbin/cupsd";
 
@@ -194,8 +220,11 @@ void CupsServer::write_config() {
              "Listen 127.0.0.1:" + std::to_string(port_) +
                  "\nLogLevel info\nBrowsing Off\nWebInterface No\n<Policy default>\n"
                  "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
-  write_text(dir_ / "text-passthru.ppd", text_ppd("gziptoany"));
-  write_text(dir_ / "text-failing.ppd", text_ppd("/bin/false"));
+  write_text(dir_ / "text-passthru.ppd", text_ppd(text_filter("gziptoany"), kA4));
+  write_text(dir_ / "text-failing.ppd", text_ppd(text_filter("/bin/false"), kA4));
+  write_text(dir_ / "pdf-a4.ppd", text_ppd(kPdfPrinter, kA4));
+  write_text(dir_ / "pdf-letter.ppd", text_ppd(kPdfPrinter, kLetter));
+  write_text(dir_ / "pdf-legal.ppd", text_ppd(kPdfPrinter, kLegal));
 }
 
 std::string CupsServer::log_tail() const {
@@ -208,6 +237,10 @@ std::string CupsServer::log_tail() const {
 
 std::string CupsServer::address() const {
   return "127.0.0.1:" + std::to_string(port_);
+}
+
+fs::path CupsServer::output_file(const std::string& name) const {
+  return out_file(name);
 }
 
 fs::path CupsServer::out_file(const std::string& name) const {
@@ -225,7 +258,12 @@ void CupsServer::add_queue(const std::string& name, bool make_default, Driver dr
              shell_quoted("file://" + out_file(name).string()) +
              " -m drv:///cupsfilters.drv/textonly.ppd -o PrinterEncoding=CP437");
   } else {
-    upload_queue(name, driver == Driver::failing ? "text-failing.ppd" : "text-passthru.ppd");
+    const char* ppd = driver == Driver::failing         ? "text-failing.ppd"
+                      : driver == Driver::pdf_on_a4     ? "pdf-a4.ppd"
+                      : driver == Driver::pdf_on_letter ? "pdf-letter.ppd"
+                      : driver == Driver::pdf_on_legal  ? "pdf-legal.ppd"
+                                                        : "text-passthru.ppd";
+    upload_queue(name, ppd);
   }
   start_queue(name);
   accept_jobs(name);

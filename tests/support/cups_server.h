@@ -1,7 +1,8 @@
 // CupsServer: a private cupsd for one test, on a free loopback port, with its whole
 // configuration, spool and logs in a folder of its own; queues print into files
 // through a pass-through text driver, so a test reads back the bytes sent (or through
-// cups-filters' text-only driver, or a filter that fails every job).
+// cups-filters' text-only driver, CUPS's text-to-PDF filters as a PDF printer has them,
+// or a filter that fails every job).
 //
 //   CupsServer cups;                       // throws std::runtime_error when it cannot
 //   cups.add_queue("listing");             // idle, accepting, output in a file
@@ -38,6 +39,9 @@ class CupsServer {
     pass_through,     // the file gets the bytes as sent
     text_only_cp437,  // cups-filters' Generic Text-Only Printer, PrinterEncoding=CP437
     failing,          // every job's filter fails: the job ends stopped, nothing printed
+    pdf_on_a4,        // text set out by texttopdf on A4, Letter or Legal (a quarter
+    pdf_on_letter,    // inch margin, half at top and bottom); the file gets the PDF
+    pdf_on_legal,
   };
   // An idle queue that accepts jobs and writes each one over its file. Adding a queue
   // that is there changes its driver.
@@ -63,6 +67,7 @@ class CupsServer {
                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // What the queue's device received from its last job.
   std::string output(const std::string& name) const;
+  std::filesystem::path output_file(const std::string& name) const;
   // The error lines ("E [...] ...") of the server's log, one job's filter errors among them.
   std::string error_lines() const;
 

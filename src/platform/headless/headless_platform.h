@@ -156,6 +156,7 @@ class RecordingSpeaker : public Speaker {
 class RecordingPrinter : public PrinterPort {
  public:
   std::uint8_t status() override;
+  void name_job(std::string_view name) override { names_.emplace_back(name); }
   void write(std::string_view bytes) override { current_ += bytes; }
   void end_job() override;
   void cancel_job() noexcept override;
@@ -165,12 +166,14 @@ class RecordingPrinter : public PrinterPort {
   const std::string& current_job() const { return current_; }
   const std::vector<std::string>& jobs() const { return jobs_; }
   const std::vector<std::string>& cancelled() const { return cancelled_; }
+  const std::vector<std::string>& job_names() const { return names_; }  // as given, in order
 
  private:
   std::deque<std::uint8_t> status_{kPrinterReady};
   std::vector<std::string> cancelled_;
   std::string current_;
   std::vector<std::string> jobs_;
+  std::vector<std::string> names_;
 };
 
 class HeadlessRig {

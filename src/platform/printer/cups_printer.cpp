@@ -3,13 +3,16 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/platform_error.h"
+#include "platform/printer/text_layout.h"
 
 namespace reelix {
 
@@ -49,6 +52,49 @@ std::string option(const cups_dest_t& d, const char* name) {
   return v != nullptr ? v : "";
 }
 
+constexpr double kPointsPerHundredthMm = 72.0 / 2540.0;
+
+// The queue's default paper and the margins its printer leaves, as CUPS knows them
+// from the driver or the printer itself; empty when it cannot say.
+std::optional<Paper> default_paper(http_t* http, cups_dest_t* dest) {
+  cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
+  if (info == nullptr) return std::nullopt;
+  cups_size_t size{};
+  const int known = cupsGetDestMediaDefault(http, dest, info, 0, &size);
+  cupsFreeDestInfo(info);
+  if (known == 0) return std::nullopt;
+  const auto pt = [](int hundredths_mm) { return hundredths_mm * kPointsPerHundredthMm; };
+  return Paper{pt(size.width), pt(size.length), pt(size.left),
+               pt(size.right), pt(size.top),    pt(size.bottom)};
+}
+
+// Whether the queue's driver takes the text itself (a text-only printer's driver, a
+// pass-through) rather than having CUPS's text filter set it out on pages: such a
+// driver reads the layout options in its own units, or not at all. A queue without a
+// driver file is set out by CUPS.
+bool driver_takes_text(http_t* http, const std::string& queue) {
+  std::FILE* ppd = std::tmpfile();
+  if (ppd == nullptr) return false;
+  const std::string resource = "/printers/" + queue + ".ppd";
+  bool takes_text = false;
+  if (cupsGetFd(http, resource.c_str(), fileno(ppd)) == HTTP_STATUS_OK) {
+    std::rewind(ppd);
+    std::array<char, 1024> line{};
+    while (!takes_text && std::fgets(line.data(), line.size(), ppd) != nullptr) {
+      const std::string_view l = line.data();
+      takes_text = (l.starts_with("*cupsFilter:") || l.starts_with("*cupsFilter2:")) &&
+                   l.find("\"text/plain ") != std::string_view::npos;
+    }
+  }
+  (void)std::fclose(ppd);  // scratch: nothing is lost
+  return takes_text;
+}
+
+struct OptionsDeleter {
+  int count = 0;
+  void operator()(cups_option_t* o) const { cupsFreeOptions(count, o); }
+};
+
 [[noreturn]] void fail(const std::string& what) {
   throw PlatformError(what + ": " + cupsLastErrorString());
 }
@@ -56,6 +102,10 @@ std::string option(const cups_dest_t& d, const char* name) {
 }  // namespace
 
 CupsPrinter::CupsPrinter(std::string queue) : queue_(std::move(queue)) {}
+
+void CupsPrinter::name_job(std::string_view name) {
+  job_name_ = name;
+}
 
 CupsPrinter::~CupsPrinter() {
   cancel_job();
@@ -83,21 +133,28 @@ std::uint8_t CupsPrinter::status() {
 }
 
 void CupsPrinter::open_job() {
-  if (destination_.empty()) {
-    const Dest d = find_destination(queue_);
-    if (!d) fail(queue_.empty() ? "no default printer queue" : "no printer queue " + queue_);
-    destination_ = d->name;
-  }
+  const std::string wanted = destination_.empty() ? queue_ : destination_;
+  const Dest d = find_destination(wanted);
+  if (!d) fail(wanted.empty() ? "no default printer queue" : "no printer queue " + wanted);
+  destination_ = d->name;
   http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                        kConnectTimeoutMs, nullptr);
   if (http_ == nullptr) fail("cannot reach the print server");
-  job_ = cupsCreateJob(http_, destination_.c_str(), kJobTitle, 0, nullptr);
+  // CUPS's text filter sets the text out on the queue's paper as these say.
+  cups_option_t* list = nullptr;
+  int count = 0;
+  if (!driver_takes_text(http_, destination_)) {
+    for (const auto& [name, value] : fit_page(default_paper(http_, d.get())).options())
+      count = cupsAddOption(name.c_str(), value.c_str(), count, &list);
+  }
+  const std::unique_ptr<cups_option_t, OptionsDeleter> options(list, OptionsDeleter{count});
+  job_ = cupsCreateJob(http_, destination_.c_str(), job_name_.c_str(), count, options.get());
   if (job_ == 0) {
     const std::string why = cupsLastErrorString();
     drop_stream();
     throw PlatformError("the queue " + destination_ + " refused the job: " + why);
   }
-  if (cupsStartDocument(http_, destination_.c_str(), job_, kJobTitle, kDocumentFormat, 1) !=
+  if (cupsStartDocument(http_, destination_.c_str(), job_, job_name_.c_str(), kDocumentFormat, 1) !=
       HTTP_STATUS_CONTINUE) {
     drop_stream();
     fail("cannot start the listing on " + destination_);

@@ -1,7 +1,8 @@
 // CupsPrinter: the printer port over a CUPS queue (a named one, or the system's
 // default destination). Ready means the queue exists, accepts jobs and is not stopped;
-// a job is one UTF-8 text document titled "Reelix listing", streamed as it is written,
-// and a job that CUPS ends in any state but completed is a job that failed.
+// a job is one UTF-8 text document under its name, streamed as it is written, set out
+// for the queue's paper (text_layout.h) unless its driver takes text as it is, and a
+// job that CUPS ends in any state but completed is a job that failed.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,7 @@ namespace reelix {
 
 class CupsPrinter final : public PrinterPort {
  public:
-  static constexpr const char* kJobTitle = "Reelix listing";
+  static constexpr const char* kJobName = "Reelix listing";  // until name_job() says
   // CUPS's text filters read UTF-8 and nothing else.
   static constexpr const char* kDocumentFormat = "text/plain;charset=utf-8";
 
@@ -32,6 +33,7 @@ class CupsPrinter final : public PrinterPort {
   // Asks the server when no job is open, after each page of a job (a form feed), after
   // an answer of not ready, and at least once a second; otherwise the last answer.
   std::uint8_t status() override;
+  void name_job(std::string_view name) override;
   // A failed stream loses the job on the server; the next write or end_job() starts a
   // new one with every byte of the job so far, so the paper copy is never half a job.
   void write(std::string_view bytes) override;
@@ -52,6 +54,7 @@ class CupsPrinter final : public PrinterPort {
   void forget_copy() noexcept;
 
   std::string queue_;
+  std::string job_name_ = kJobName;
   PrintEncoding text_ = PrintEncoding::utf8();
   std::string destination_;  // the queue the open job goes to
   http_t* http_ = nullptr;   // the job's own connection, open while it streams

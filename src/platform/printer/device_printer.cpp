@@ -40,6 +40,24 @@ std::uint8_t device_status(const std::filesystem::path& path, const struct stat&
   return bios_printer_status(lp, major(st.st_rdev) == kUsbPrinterMajor);
 }
 
+// A link may lead to a printer device only: one to a file would let the listing be
+// appended wherever the link points.
+bool is_link_to_other_than_device(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+  return ::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode);
+}
+
+// Devices live in /dev: a name there that is missing is a printer not plugged in, never
+// a file to make.
+bool names_a_device(const std::filesystem::path& path) {
+  return path.lexically_normal().string().starts_with("/dev/");
+}
+
+[[noreturn]] void fail(const std::string& what, const std::filesystem::path& path) {
+  throw PlatformError(what + " " + path.string() + ": " + std::strerror(errno));
+}
+
 }  // namespace
 
 std::uint8_t bios_printer_status(int lp_status, bool usb) {
@@ -62,13 +80,14 @@ DevicePrinter::~DevicePrinter() {
 }
 
 std::uint8_t DevicePrinter::status() {
-  if (path_.empty()) return kNotReady;
+  if (path_.empty() || is_link_to_other_than_device(path_)) return kNotReady;
   struct stat st {};
   if (::stat(path_.c_str(), &st) == 0) {
     if (S_ISCHR(st.st_mode)) return device_status(path_, st);
     return S_ISREG(st.st_mode) ? kPrinterReady : kNotReady;
   }
   // A file not made yet is ready when its folder is there to hold it.
+  if (names_a_device(path_)) return kNotReady;
   std::error_code ec;
   std::filesystem::path folder = path_.parent_path();
   if (folder.empty()) folder = ".";
@@ -78,22 +97,28 @@ std::uint8_t DevicePrinter::status() {
 void DevicePrinter::write(std::string_view bytes) {
   if (path_.empty()) throw PlatformError("no printer is set up (REELIX_PRINTER)");
   if (fd_ < 0) {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0)
-      throw PlatformError("cannot open the printer " + path_.string() + ": " +
-                          std::strerror(errno));
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | (names_a_device(path_) ? 0 : O_CREAT);
+    // Opened as it is found, so a link put in place after any check is still seen.
+    fd_ = ::open(path_.c_str(), flags | O_NOFOLLOW, 0644);
+    const bool link = fd_ < 0 && errno == ELOOP;
+    if (link) fd_ = ::open(path_.c_str(), flags & ~O_CREAT);
+    if (fd_ < 0) fail("cannot open the printer", path_);
     // Known only once open: a path that was not there is a new regular file now.
     struct stat st {};
     device_ = ::fstat(fd_, &st) == 0 && S_ISCHR(st.st_mode);
+    if (link && !device_) {
+      cancel_job();
+      throw PlatformError("the printer " + path_.string() +
+                          " is a symbolic link to something other than a printer device");
+    }
   }
-  const std::string text = device_ ? std::string() : file_text_.encode(bytes);
-  std::string_view out = device_ ? bytes : std::string_view(text);
+  const std::string text = (device_ ? device_text_ : file_text_).encode(bytes);
+  std::string_view out = text;
   while (!out.empty()) {
     ssize_t n = ::write(fd_, out.data(), out.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw PlatformError("cannot write to the printer " + path_.string() + ": " +
-                          std::strerror(errno));
+      fail("cannot write to the printer", path_);
     }
     out.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -103,9 +128,7 @@ void DevicePrinter::end_job() {
   if (fd_ < 0) return;
   int rc = ::close(fd_);
   fd_ = -1;
-  if (rc != 0 && errno != EINTR)
-    throw PlatformError("cannot finish the job on the printer " + path_.string() + ": " +
-                        std::strerror(errno));
+  if (rc != 0 && errno != EINTR) fail("cannot finish the job on the printer", path_);
 }
 
 void DevicePrinter::cancel_job() noexcept {

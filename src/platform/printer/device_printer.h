@@ -1,7 +1,9 @@
 // DevicePrinter: the printer port over a device or file path. A character device is
-// asked for its status with LPGETSTATUS and gets code page 437, the printers' own; a
-// regular file, or a new one in an existing folder, is always ready and gets the text
-// appended in the user's character set, to be read as text. No path: never ready.
+// asked for its status with LPGETSTATUS and gets code page 437, the printers' own, with
+// no control byte but CR, LF and FF; a regular file, or a new one in an existing folder,
+// is always ready and gets the text appended in the user's character set, to be read as
+// text. No path, a name in /dev that is not there, or a symbolic link that does not
+// lead to a device: never ready.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,7 @@ class DevicePrinter : public PrinterPort {
  private:
   std::filesystem::path path_;
   PrintEncoding file_text_;
+  PrintEncoding device_text_ = PrintEncoding::printer_device();
   int fd_ = -1;          // open from the first write of a job to its end
   bool device_ = false;  // what fd_ is open on: a device takes the bytes as they are
 };

@@ -14,6 +14,8 @@ namespace reelix {
 
 namespace {
 
+constexpr std::uint8_t kDelete = 0x7F;
+
 // The controls a printed page is made of; a listing carries no others.
 bool is_layout_control(std::uint8_t byte) {
   return byte == '\t' || byte == '\n' || byte == '\f' || byte == '\r';
@@ -48,6 +50,17 @@ bool convert(iconv_t cd, const std::string& utf8, std::string& out) {
 PrintEncoding PrintEncoding::cp437() {
   PrintEncoding e;
   e.unchanged_ = true;
+  return e;
+}
+
+PrintEncoding PrintEncoding::printer_device() {
+  PrintEncoding e;
+  for (std::size_t b = 0; b < e.bytes_.size(); ++b) {
+    const auto byte = static_cast<std::uint8_t>(b);
+    const bool control = byte < ' ' || byte == kDelete;
+    const bool page_control = byte == '\r' || byte == '\n' || byte == '\f';
+    e.bytes_[b].assign(1, control && !page_control ? '?' : static_cast<char>(byte));
+  }
   return e;
 }
 
