@@ -3,7 +3,8 @@
 // pty, against the operation's floor timed in the same run, in interleaved pairs; the
 // command-line exchanges timed from start to exit. Prints for each operation the
 // medians and the ratio of each pair (median, least, most).
-//   bench_end_to_end [records [rounds]]   (default 1000000 records, 5 rounds)
+//   bench_end_to_end [records [rounds [only]]]   (default 1000000 records, 5 rounds;
+//   `only`: the operations whose name holds that text)
 // Floors: delete, `cp MOVIE.DAT x && sync` (a kernel copy and a flush of the copy);
 // no-hit search, one read of MOVIE.DAT in 1 MB blocks; export, that read and a write
 // of the CSV's bytes; re-index, that read and a write and flush of the index files'
@@ -96,9 +97,8 @@ void copy_and_sync(const fs::path& from, const fs::path& to) {
 int run_program(const fs::path& folder, const std::vector<std::string>& args) {
   std::vector<std::string> words{REELIX_PROGRAM};
   words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv(words.size() + 1, nullptr);
+  std::transform(words.begin(), words.end(), argv.begin(), [](std::string& w) { return w.data(); });
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
@@ -117,7 +117,7 @@ int run_program(const fs::path& folder, const std::vector<std::string>& args) {
 // write none of them in place, else copies, whose indexes a first start builds anew
 // (outside the timing) since they describe another file.
 fs::path folder_for(const CatalogueFiles& files, const std::string& name, bool copies) {
-  const fs::path folder = files.folder().parent_path() / ("e2e-" + name);
+  fs::path folder = files.folder().parent_path() / ("e2e-" + name);
   fs::remove_all(folder);
   fs::create_directories(folder);
   for (const char* f : kFiles) {
@@ -135,7 +135,7 @@ fs::path folder_for(const CatalogueFiles& files, const std::string& name, bool c
   return folder;
 }
 
-bool at_menu(testing::PtyTerminal& t) {
+bool at_menu(const testing::PtyTerminal& t) {
   return t.contains("Quit to DOS") && !t.contains("Do you wish") && !t.contains("Re-Indexing") &&
          !t.contains("Search For");
 }
@@ -163,6 +163,7 @@ int main(int argc, char** argv) {
   using namespace reelix::bench;  // NOLINT(google-build-using-namespace): the bench's own names
   const std::uint32_t n = argc > 1 ? static_cast<std::uint32_t>(std::stoul(argv[1])) : 1000000;
   const int rounds = argc > 2 ? std::stoi(argv[2]) : 5;
+  const std::string only = argc > 3 ? argv[3] : "";
   const CatalogueFiles files(bench_folder() / std::to_string(n), n);
   const fs::path table = files.table();
   const fs::path scratch = files.folder().parent_path() / "e2e-floor";
@@ -289,6 +290,7 @@ int main(int argc, char** argv) {
   (void)std::printf("%-28s %10s %10s %8s %14s\n", "operation", "reelix s", "floor s", "ratio",
                     "ratio spread");
   for (const Operation& op : operations) {
+    if (std::string(op.name).find(only) == std::string::npos) continue;
     Figures f;
     for (int r = 0; r < rounds; ++r) {
       // Which goes first alternates, so neither always meets a cache the other warmed.

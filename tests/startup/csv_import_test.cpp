@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -227,7 +229,8 @@ const std::vector<std::string> kOnlyTheLock{std::string(FolderLock::file_name)};
 
 std::vector<std::string> names_in(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::transform(fs::directory_iterator(folder), {}, std::back_inserter(names),
+                 [](const auto& e) { return e.path().filename().string(); });
   return names;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -225,8 +226,8 @@ mode_t mode_of(const std::filesystem::path& p) {
 
 std::vector<std::string> names_in(const std::filesystem::path& folder) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder))
-    names.push_back(e.path().filename().string());
+  std::transform(std::filesystem::directory_iterator(folder), {}, std::back_inserter(names),
+                 [](const auto& e) { return e.path().filename().string(); });
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -525,14 +525,17 @@ mode_t mode_of(const std::filesystem::path& p) {
 // A delete's pack renumbers the indexes in place, or past a share of the table builds
 // them anew; a re-index builds them anew: each file keeps the mode its owner gave it.
 TEST_F(Catalogue, FilesKeptPrivateStayPrivateThroughPacksAndRebuilds) {
-  std::vector<Movie> movies;
-  std::vector<std::string> titles;
-  for (int n = 0; n < 200; ++n) titles.push_back("Film " + std::to_string(1000 + n));
-  for (const std::string& t : titles) movies.push_back({t.c_str()});
+  std::vector<std::string> titles(200);
+  for (std::size_t n = 0; n < titles.size(); ++n) titles[n] = "Film " + std::to_string(1000 + n);
+  std::vector<Movie> movies(titles.size());
+  std::transform(titles.begin(), titles.end(), movies.begin(),
+                 [](const std::string& t) { return Movie{t.c_str()}; });
   make(movies);
   std::vector<std::filesystem::path> files = index_paths(dir_.path());
   files.push_back(dat());
-  for (const auto& f : files) ASSERT_EQ(::chmod(f.c_str(), 0600), 0);
+  for (const auto& f : files)
+    std::filesystem::permissions(
+        f, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   const ino_t indexed = fs_inode(files[0]);
   const auto expect_private = [&](const char* after) {
     for (const auto& f : files) EXPECT_EQ(mode_of(f), 0600u) << after << ": " << f;
