@@ -62,7 +62,7 @@ void import_csv(benchmark::State& state, Catalogues& c, std::uint32_t n) {
     std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;
-    const CommandRun run{CommandWord::import_csv, csv.string(), {}, {}};
+    const CommandRun run{CommandWord::import_csv, csv.string(), {}, {}, {}, {}};
     state.ResumeTiming();
     if (run_command(rig.platform(), run, {in, out, err}) != 0) {
       state.SkipWithError(err.str().c_str());

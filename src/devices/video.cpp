@@ -8,7 +8,7 @@
 
 #include "devices/colour_string.h"
 #include "devices/device_state.h"
-#include "devices/screen_rect.h"
+#include "services/rect.h"
 #include "services/runtime.h"
 
 namespace reelix {
@@ -37,7 +37,7 @@ namespace {
 void recolour(Runtime& rt, int top, int left, int bottom, int right, std::uint8_t attr) {
   auto in_byte = [](int v) { return v >= 0 && v <= 255; };
   if (!in_byte(top) || !in_byte(left) || !in_byte(bottom) || !in_byte(right)) return;
-  ScreenRect rect{top, left, bottom, right};
+  Rect rect{top, left, bottom, right};
   if (!rect.valid()) return;
   VideoBuffer& video = rt.screen.video();
   for (int r = rect.top; r <= rect.bottom; ++r)

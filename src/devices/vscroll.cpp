@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "devices/colour_string.h"
-#include "devices/screen_rect.h"
+#include "services/rect.h"
 #include "services/runtime.h"
 
 namespace reelix {
@@ -13,7 +13,7 @@ namespace {
 
 // Moves the rectangle's contents by (dr, dc) cells; cells left behind become blanks
 // in `fill`. A shift as large as the rectangle blanks all of it.
-void shift(VideoBuffer& video, const ScreenRect& rect, int dr, int dc, std::uint8_t fill) {
+void shift(VideoBuffer& video, const Rect& rect, int dr, int dc, std::uint8_t fill) {
   const Cell blank{' ', fill};
   const bool clear_all = std::abs(dr) >= rect.height() || std::abs(dc) >= rect.width();
   // Walk against the direction of the move so every cell is read before it is written.
@@ -38,7 +38,7 @@ void VSCROLL(Runtime& rt, int top, int left, int bottom, int right, int count,
              std::string_view direction, std::optional<std::string_view> colour) {
   // The original took each number's low byte.
   auto low = [](int v) { return v & 0xFF; };
-  ScreenRect rect{low(top), low(left), low(bottom), low(right)};
+  Rect rect{low(top), low(left), low(bottom), low(right)};
   if (!rect.valid()) return;
   VideoBuffer& video = rt.screen.video();
   std::uint8_t fill = video.at(rect.top, rect.left).attr;

@@ -100,12 +100,15 @@ int GETFIELD(Runtime& rt, int FIELDNO) {
   return RET;
 }
 
-void GET_INFO(Runtime& rt) {
+void GET_INFO(Runtime& rt, const std::function<void(Runtime&)>& over_form) {
   Proc guard(rt.procs, "GET_INFO");
   whoosh_down_up(rt);
   const Palette& p = rt.pub.colours;
-  DWINDOW(rt, kTop, kLeft, kBottom, kRight, 1, p.RED, p.GREY, 2, "");
+  DWINDOW(
+      rt,
+      {.rect = {kTop, kLeft, kBottom, kRight}, .FRAME = 1, .colour = {p.RED, p.GREY}, .SHADOW = 2});
   GGETS(rt);
+  if (over_form) over_form(rt);
   DONOTH(rt);
   const FieldKeys field_keys(rt);
 

@@ -4,6 +4,8 @@
 // left forwards. There is no cancel: the caller asks afterwards whether all is right.
 #pragma once
 
+#include <functional>
+
 namespace reelix {
 
 struct Runtime;
@@ -12,8 +14,10 @@ struct Runtime;
 void GGETS(Runtime& rt);
 
 // Expects the table open and on the record to edit. Afterwards F3 types the record's
-// title, Tab, Shift+Tab and Ctrl+Enter are free again and TABBED holds 1.
-void GET_INFO(Runtime& rt);
+// title, Tab, Shift+Tab and Ctrl+Enter are free again and TABBED holds 1. `over_form`
+// draws what the caller shows beside the form, once the form is drawn and before the
+// first field is read (the window's shadow would cover it if drawn sooner).
+void GET_INFO(Runtime& rt, const std::function<void(Runtime&)>& over_form = {});
 
 // Reads field FIELDNO (1 .. 15) or runs its pick list: 1 to go on, -1 to go back.
 int GETFIELD(Runtime& rt, int FIELDNO);

@@ -52,9 +52,12 @@ std::string ERRORBOX(Runtime& rt, const std::string& ERMSG1, const std::string& 
 
   WHOOSH(rt, "u");
   if (rt.pub.COLAR)
-    DWINDOW(rt, 7, 21, 15, 58, 1, code::BG | code::HIGH, code::RB, 2, "");
+    DWINDOW(rt, {.rect = {7, 21, 15, 58},
+                 .FRAME = 1,
+                 .colour = {code::BG | code::HIGH, code::RB},
+                 .SHADOW = 2});
   else
-    DWINDOW(rt, 7, 21, 15, 58, 1, code::W, code::N, 0, "");
+    DWINDOW(rt, {.rect = {7, 21, 15, 58}, .FRAME = 1, .colour = {code::W, code::N}, .SHADOW = 0});
   for (int row = 8; row <= 12; ++row) rt.screen.say(row, 22, picture_row(row));
   rt.screen.say(9, beside_picture(line4), line4);
   rt.screen.say(10, beside_picture(line1), line1);

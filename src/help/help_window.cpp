@@ -37,8 +37,11 @@ void show_page(Runtime& rt, std::string_view input_var) {
 void draw_help_window(Runtime& rt, std::string_view input_var) {
   const bool colar = rt.pub.COLAR;
   const Palette& p = rt.pub.colours;
-  DWINDOW(rt, kTop, kLeft, kBottom, kRight, 1, colar ? p.LCYAN : p.WHITE, colar ? p.GREEN : p.GREY,
-          2, std::string(kTitle));
+  DWINDOW(rt, {.rect = {kTop, kLeft, kBottom, kRight},
+               .FRAME = 1,
+               .colour = {colar ? p.LCYAN : p.WHITE, colar ? p.GREEN : p.GREY},
+               .SHADOW = 2,
+               .LBL = std::string(kTitle)});
   rt.screen.cursor_on(false);
   rt.screen.say(kBottom, 8, kExitHint);
   use_colour(rt, colar ? Colour{p.WHITE, p.GREEN} : Colour{p.BLACK, p.GREY});

@@ -4,6 +4,7 @@
 
 #include "entry/record_form.h"
 #include "operations/entry_screen.h"
+#include "operations/loan_notice.h"
 #include "operations/title_lookup.h"
 #include "services/hot_key_procs.h"
 #include "services/procedures.h"
@@ -23,7 +24,7 @@ void EDT_INFO(Runtime& rt) {
   LINEBAR(rt, "Edit Option");
   while (TAPE_INFO) {
     use_colour(rt, {p.RED, p.GREY});
-    GET_INFO(rt);
+    GET_INFO(rt, show_loan_line);
     use_colour(rt, {p.BLUE, p.GREY});
     RESETKEY(rt);
     rt.keyboard.flush();

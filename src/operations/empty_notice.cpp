@@ -14,7 +14,10 @@ void EMPTYDBF(Runtime& rt, const std::string& VAR1) {
   Proc guard(rt.procs, "EMPTYDBF");
   const Palette& p = rt.pub.colours;
   BEEP(rt, 2);
-  DWINDOW(rt, 8, 21, 10, 58, 1, rt.pub.colours.BLACK, rt.pub.colours.CYAN, 2, "");
+  DWINDOW(rt, {.rect = {8, 21, 10, 58},
+               .FRAME = 1,
+               .colour = {rt.pub.colours.BLACK, rt.pub.colours.CYAN},
+               .SHADOW = 2});
   rt.screen.cursor_on(false);
   const std::string MESSG = "0 Entries Exist to " + VAR1;
   const int SAYPOS = CENTER(MESSG);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "entry/record_form.h"
+#include "operations/loan_notice.h"
 #include "operations/title_lookup.h"
 #include "services/long_work.h"
 #include "services/runtime.h"
@@ -24,6 +25,7 @@ OpenCatalogue show_looked_up(Runtime& rt, const std::string& FUNC, const std::st
   open_form_window(rt);
   rt.screen.cursor_on(false);
   GGETS(rt);
+  show_loan_line(rt);
   return found;
 }
 
@@ -34,7 +36,10 @@ void clear_question_line(Runtime& rt) {
 }
 
 void open_form_window(Runtime& rt) {
-  DWINDOW(rt, 5, 7, 19, 72, 1, rt.pub.colours.RED, rt.pub.colours.GREY, 2, "");
+  DWINDOW(rt, {.rect = {5, 7, 19, 72},
+               .FRAME = 1,
+               .colour = {rt.pub.colours.RED, rt.pub.colours.GREY},
+               .SHADOW = 2});
 }
 
 int ask_all_correct(Runtime& rt) {

@@ -29,7 +29,10 @@ OpenCatalogue GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC) {
     std::string chosen_title;
     rt.screen.cursor_on(true);
     use_colour(rt, {p.WHITE, p.BLUE});
-    DWINDOW(rt, 8, 15, 10, 64, 1, rt.pub.colours.BLACK, rt.pub.colours.CYAN, 2, "");
+    DWINDOW(rt, {.rect = {8, 15, 10, 64},
+                 .FRAME = 1,
+                 .colour = {rt.pub.colours.BLACK, rt.pub.colours.CYAN},
+                 .SHADOW = 2});
     use_colour(rt, {p.BLUE, p.CYAN});
     rt.screen.say(10, 50, " F10 for List ");
     use_colour(rt, {p.RED, p.CYAN});

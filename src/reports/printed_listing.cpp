@@ -41,7 +41,7 @@ int centred_in_window(const std::string& text) {
 
 void confirmation_window(Runtime& rt) {
   const Palette& p = rt.pub.colours;
-  DWINDOW(rt, 8, 12, 10, 67, 1, p.BLACK, p.CYAN, 2, "");
+  DWINDOW(rt, {.rect = {8, 12, 10, 67}, .FRAME = 1, .colour = {p.BLACK, p.CYAN}, .SHADOW = 2});
   rt.screen.cursor_on(false);
   use_colour(rt, {p.BLUE, p.CYAN});
 }

@@ -59,7 +59,7 @@ int draw_results_window(Runtime& rt, const std::string& option, const std::strin
                         std::string_view work) {
   LINEBAR(rt, option);
   const Palette& p = rt.pub.colours;
-  DWINDOW(rt, 2, 4, 21, 75, 1, p.RED, p.GREY, 2, "");
+  DWINDOW(rt, {.rect = {2, 4, 21, 75}, .FRAME = 1, .colour = {p.RED, p.GREY}, .SHADOW = 2});
   rt.screen.cursor_on(false);
   use_colour(rt, {p.WHITE, p.RED});
   // Its trailing blanks make room for the progress.

@@ -273,7 +273,7 @@ void LOC_INFO(Runtime& rt) {
 
     const ScreenImage entry_saved = rt.screen.save();
     WHOOSH(rt, "u");
-    DWINDOW(rt, 8, 18, 10, 62, 1, p.BLACK, p.CYAN, 2, "");
+    DWINDOW(rt, {.rect = {8, 18, 10, 62}, .FRAME = 1, .colour = {p.BLACK, p.CYAN}, .SHADOW = 2});
     rt.screen.cursor_on(true);
     use_colour(rt, {{p.RED, p.CYAN}, {p.BLUE, p.CYAN}});
     {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "services/frame_cell.h"
+
 namespace reelix {
 
 namespace {
@@ -26,34 +28,10 @@ void Screen::move_to(double row, double col) {
 
 void Screen::box(int top, int left, int bottom, int right, std::string_view frame) {
   if (frame.size() < 8 || bottom < top || right < left) return;
-  auto f = [&frame](std::size_t i) { return static_cast<std::uint8_t>(frame[i]); };
-  for (int r = top; r <= bottom; ++r) {
-    for (int c = left; c <= right; ++c) {
-      bool t = r == top, b = r == bottom, l = c == left, rt = c == right;
-      std::uint8_t ch;
-      if (t && l)
-        ch = f(0);
-      else if (t && rt)
-        ch = f(2);
-      else if (b && rt)
-        ch = f(4);
-      else if (b && l)
-        ch = f(6);
-      else if (t)
-        ch = f(1);
-      else if (rt)
-        ch = f(3);
-      else if (b)
-        ch = f(5);
-      else if (l)
-        ch = f(7);
-      else if (frame.size() >= 9)
-        ch = f(8);
-      else
-        continue;
-      video_.put(r, c, Cell{ch, standard_});
-    }
-  }
+  const Rect rect{top, left, bottom, right};
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c)
+      if (const auto ch = frame_cell(frame, rect, {r, c})) video_.put(r, c, Cell{*ch, standard_});
   video_.move_cursor(top + 1 < kRows ? top + 1 : top, left + 1 < kCols ? left + 1 : left);
 }
 

@@ -1,6 +1,7 @@
 #include "startup/catalogue_check.h"
 
 #include "services/catalogue.h"
+#include "services/loans.h"
 #include "services/long_work.h"
 #include "services/runtime.h"
 #include "storage/index/index.h"
@@ -46,6 +47,7 @@ bool indexes_usable(Runtime& rt) {
 // from a run that was killed.
 void remove_stale_temporaries(Runtime& rt) {
   WorkArea::remove_stale_temporaries(dos_path(rt, data_name(rt, "MOVIE.DAT"), "USE"));
+  WorkArea::remove_stale_temporaries(dos_path(rt, loans_name(rt), "USE"));
   for (int order = 1; order <= 4; ++order)
     WorkArea::remove_stale_temporaries(dos_path(rt, index_name(rt, order), "SET INDEX"));
 }

@@ -1,5 +1,7 @@
 #include "startup/command_line.h"
 
+#include <algorithm>
+
 #include "devices/drive_routines.h"
 #include "services/runtime.h"
 #include "storage/text.h"
@@ -28,26 +30,34 @@ std::vector<std::string> split_at_blanks(const std::vector<std::string>& args) {
 struct NamedWord {
   const char* name;
   CommandWord word;
+  int operands;       // the arguments after it that belong to it
+  const char* needs;  // what a missing operand is called
 };
-constexpr NamedWord kWords[] = {{"--help", CommandWord::help},
-                                {"--version", CommandWord::version},
-                                {"--export", CommandWord::export_csv},
-                                {"--import", CommandWord::import_csv}};
+constexpr NamedWord kWords[] = {
+    {"--help", CommandWord::help, 0, ""},
+    {"--version", CommandWord::version, 0, ""},
+    {"--export", CommandWord::export_csv, 1, "a file name (\"-\" for standard output)"},
+    {"--import", CommandWord::import_csv, 1, "a file name (\"-\" for standard input)"},
+    {"--loans", CommandWord::loans, 0, ""},
+    {"--lend", CommandWord::lend, 2, "a tape and the name of who borrows it"},
+    {"--return", CommandWord::give_back, 1, "a tape"},
+    {"--summary", CommandWord::summary, 0, ""}};
 
 bool takes_file(CommandWord w) {
   return w == CommandWord::export_csv || w == CommandWord::import_csv;
 }
 
 // The word an argument is, with the file given after "=" ("--export=FILE").
-std::optional<std::pair<CommandWord, std::optional<std::string>>> word_of(const std::string& arg) {
+std::optional<std::pair<const NamedWord*, std::optional<std::string>>> word_of(
+    const std::string& arg) {
   const std::string t = trim(arg);
   const std::string l = lower(t);
   for (const NamedWord& w : kWords) {
     const std::string_view name = w.name;
-    if (l == name) return std::pair{w.word, std::nullopt};
+    if (l == name) return std::pair{&w, std::nullopt};
     if (takes_file(w.word) && l.starts_with(name) && l.size() > name.size() &&
         l[name.size()] == '=')
-      return std::pair{w.word, std::optional<std::string>(t.substr(name.size() + 1))};
+      return std::pair{&w, std::optional<std::string>(t.substr(name.size() + 1))};
   }
   return std::nullopt;
 }
@@ -55,7 +65,7 @@ std::optional<std::pair<CommandWord, std::optional<std::string>>> word_of(const 
 }  // namespace
 
 std::optional<CommandRun> find_command_run(const std::vector<std::string>& args) {
-  std::optional<CommandRun> csv;
+  std::optional<CommandRun> work;
   std::vector<std::string> switches;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const auto found = word_of(args[i]);
@@ -63,26 +73,35 @@ std::optional<CommandRun> find_command_run(const std::vector<std::string>& args)
       switches.push_back(args[i]);
       continue;
     }
-    const auto& [word, given] = *found;
-    if (!takes_file(word)) return CommandRun{word, {}, {}, {}};
-    const std::string name = word == CommandWord::export_csv ? "--export" : "--import";
-    CommandRun run{word, {}, {}, {}};
-    if (given) {
-      run.file = *given;
-    } else if (i + 1 < args.size()) {
-      run.file = args[++i];  // whatever it looks like, as a shell's option parser takes it
+    const auto& [named, given] = *found;
+    if (named->word == CommandWord::help || named->word == CommandWord::version)
+      return CommandRun{named->word, {}, {}, {}, {}, {}};
+    CommandRun run{named->word, {}, {}, {}, {}, {}};
+    // Each operand is the next argument, whatever it looks like, as a shell's option
+    // parser takes it.
+    std::vector<std::string> operands;
+    if (given) operands.push_back(*given);
+    while (operands.size() < static_cast<std::size_t>(named->operands) && i + 1 < args.size())
+      operands.push_back(args[++i]);
+    operands.resize(static_cast<std::size_t>(named->operands));
+    if (std::ranges::any_of(operands, [](const std::string& o) { return trim(o).empty(); }))
+      run.problem = std::string(named->name) + " needs " + named->needs;
+    if (takes_file(run.word)) {
+      run.file = operands[0];
+    } else if (!operands.empty()) {
+      run.tape = operands[0];
+      if (operands.size() > 1) run.borrower = operands[1];
     }
-    if (run.file.empty())
-      run.problem = name + " needs a file name (\"-\" for standard " +
-                    (word == CommandWord::export_csv ? "output)" : "input)");
-    if (csv) {
-      csv->problem = "--export and --import go alone: one of them, once";
+    if (work) {
+      work->problem =
+          "--export, --import, --loans, --lend, --return and --summary go alone: one of them, "
+          "once";
     } else {
-      csv = std::move(run);
+      work = std::move(run);
     }
   }
-  if (csv) csv->switches = std::move(switches);
-  return csv;
+  if (work) work->switches = std::move(switches);
+  return work;
 }
 
 CommandLineCheck check_command_line(Runtime& rt, const std::vector<std::string>& args) {

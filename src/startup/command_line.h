@@ -4,8 +4,10 @@
 // syntax screen shows.
 //
 // Beside them, the words that run without the full screen, each a whole argument as
-// the shell passes it, in any case: --help, --version, and --export FILE or --import
-// FILE (or --export=FILE), FILE taken as it is ("-": standard output or input).
+// the shell passes it, in any case: --help, --version, --export FILE or --import FILE
+// (or --export=FILE), FILE taken as it is ("-": standard output or input), --loans,
+// --lend TAPE NAME, --return TAPE and --summary; what follows a word is its operand,
+// whatever it looks like.
 #pragma once
 
 #include <cstdint>
@@ -24,13 +26,24 @@ struct CommandLineCheck {
 
 CommandLineCheck check_command_line(Runtime& rt, const std::vector<std::string>& args);
 
-enum class CommandWord : std::uint8_t { help, version, export_csv, import_csv };
+enum class CommandWord : std::uint8_t {
+  help,
+  version,
+  export_csv,
+  import_csv,
+  loans,
+  lend,
+  give_back,
+  summary
+};
 
 struct CommandRun {
   CommandWord word = CommandWord::help;
   std::string file;                   // --export and --import
   std::vector<std::string> switches;  // the other arguments, for check_command_line
   std::string problem;                // the words cannot run: why, in one line
+  std::string tape;                   // --lend and --return
+  std::string borrower;               // --lend
 };
 
 // Nothing when no argument is one of these words, and the program starts as ever.

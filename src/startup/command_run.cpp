@@ -9,11 +9,16 @@
 #include <system_error>
 
 #include "devices/drive_routines.h"
+#include "exchange/collection_summary.h"
+#include "exchange/command_text.h"
+#include "exchange/loans_listing.h"
 #include "platform/platform_error.h"
 #include "platform/sound/silent_speaker.h"
 #include "platform/system_clock.h"
 #include "platform/terminal/normal_screen_text.h"
 #include "services/catalogue.h"
+#include "services/display_format.h"
+#include "services/loans.h"
 #include "services/runtime.h"
 #include "startup/catalogue_check.h"
 #include "startup/csv_export.h"
@@ -21,6 +26,7 @@
 #include "startup/start_messages.h"
 #include "startup/usage.h"
 #include "storage/fault.h"
+#include "storage/text.h"
 
 namespace reelix {
 
@@ -32,7 +38,7 @@ class OffScreenDisplay : public Display {
  public:
   explicit OffScreenDisplay(std::ostream& err) : err_(err) {}
   void start_full_screen() override {
-    throw PlatformError("the full screen is not used by --export and --import");
+    throw PlatformError("the full screen is not used by the words that run without it");
   }
   void end_full_screen(const VideoBuffer* /*keep*/) override {}
   bool full_screen() const override { return false; }
@@ -126,6 +132,90 @@ int run_import(Runtime& rt, const std::string& file, CommandStreams io) {
   return 0;
 }
 
+// The loan words and the summary work on the catalogue the full screen would open; there
+// is nothing to work on without one.
+bool no_catalogue(Runtime& rt, const CommandStreams& io, const char* then) {
+  const std::string table = data_name(rt, "MOVIE.DAT");
+  if (WorkArea::file_exists(dos_path(rt, table, "USE"))) return false;
+  cannot(io, table + ": no catalogue here, so " + then);
+  return true;
+}
+
+std::string days(int n) {
+  return std::to_string(n) + (n == 1 ? " day" : " days");
+}
+
+int print_cp437(CommandStreams io, std::string_view text) {
+  io.out << utf8_lines(text);
+  io.out.flush();
+  if (!io.out) return cannot(io, "standard output: the lines could not all be written");
+  return 0;
+}
+
+int run_loans(Runtime& rt, CommandStreams io) {
+  take_catalogue(rt);
+  if (no_catalogue(rt, io, "no loans")) return 1;
+  if (!indexes_current(rt)) rebuild_indexes(rt);
+  const LoansListing listing = loans_listing(rt);
+  if (const int status = print_cp437(io, listing.text); status != 0) return status;
+  if (listing.out == 0) {
+    io.err << "reelix: no tape is out\n";
+  } else {
+    io.err << "reelix: " << listing.out << (listing.out == 1 ? " tape" : " tapes") << " out\n";
+  }
+  return 0;
+}
+
+int refused(const CommandStreams& io, const LoanChange& change, const Runtime& rt) {
+  const std::string tape = "tape " + utf8_lines(change.loan.tape);
+  switch (change.refused) {
+    case LoanRefusal::no_entry:
+      return cannot(io, tape + " is on no entry of " + data_name(rt, "MOVIE.DAT"));
+    case LoanRefusal::already_out:
+      return cannot(io, tape + " is already out: lent to " + utf8_lines(change.loan.borrower) +
+                            " on " + mdy(change.loan.lent));
+    case LoanRefusal::not_out:
+      return cannot(io, tape + " is not out");
+    case LoanRefusal::none:
+      break;
+  }
+  return 0;
+}
+
+int run_lend(Runtime& rt, const CommandRun& run, CommandStreams io) {
+  const std::optional<std::string> name = cp437_text(trim(run.borrower));
+  if (!name) return cannot(io, "the name \"" + run.borrower + "\" is not text of code page 437");
+  const std::string& borrower = *name;
+  if (borrower.size() > static_cast<std::size_t>(LoanTable::kBorrowerWidth))
+    return cannot(io, "the name \"" + run.borrower + "\" is longer than " +
+                          std::to_string(LoanTable::kBorrowerWidth) + " characters");
+  take_catalogue(rt);
+  if (no_catalogue(rt, io, "no tape to lend")) return 1;
+  const LoanChange change = lend_tape(rt, trim(run.tape), borrower);
+  if (change.refused != LoanRefusal::none) return refused(io, change, rt);
+  io.err << "reelix: tape " << utf8_lines(change.loan.tape) << " lent to "
+         << utf8_lines(change.loan.borrower) << " on " << mdy(change.loan.lent) << "\n";
+  return 0;
+}
+
+int run_return(Runtime& rt, const CommandRun& run, CommandStreams io) {
+  take_catalogue(rt);
+  if (no_catalogue(rt, io, "no tape to return")) return 1;
+  const LoanChange change = return_tape(rt, trim(run.tape));
+  if (change.refused != LoanRefusal::none) return refused(io, change, rt);
+  const Loan& l = change.loan;
+  io.err << "reelix: tape " << utf8_lines(l.tape) << " returned by " << utf8_lines(l.borrower)
+         << ", out since " << mdy(l.lent) << " (" << days(days_between(l.lent, *l.returned))
+         << ")\n";
+  return 0;
+}
+
+int run_summary(Runtime& rt, const CommandStreams& io) {
+  take_catalogue(rt);
+  if (no_catalogue(rt, io, "nothing to sum up")) return 1;
+  return print_cp437(io, collection_summary(rt));
+}
+
 int print(std::ostream& out, const std::string& text) {
   out << text;
   out.flush();
@@ -158,8 +248,24 @@ int run_command(Platform& platform, const CommandRun& run, CommandStreams io, Fa
     return 1;
   }
   try {
-    return run.word == CommandWord::export_csv ? run_export(rt, run.file, io)
-                                               : run_import(rt, run.file, io);
+    switch (run.word) {
+      case CommandWord::export_csv:
+        return run_export(rt, run.file, io);
+      case CommandWord::import_csv:
+        return run_import(rt, run.file, io);
+      case CommandWord::loans:
+        return run_loans(rt, io);
+      case CommandWord::lend:
+        return run_lend(rt, run, io);
+      case CommandWord::give_back:
+        return run_return(rt, run, io);
+      case CommandWord::summary:
+        return run_summary(rt, io);
+      case CommandWord::help:
+      case CommandWord::version:
+        break;
+    }
+    return 1;
   } catch (const RuntimeFault& fault) {
     return cannot(io, fault_line(fault));
   }

@@ -7,8 +7,8 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/terminal/cp437.h"
-#include "platform/terminal/normal_screen_text.h"
+#include "codec/cp437.h"
+#include "codec/utf8.h"
 
 namespace reelix {
 
@@ -58,46 +58,6 @@ bool needs_quotes(std::string_view v) {
          (!v.empty() && (v.front() == ' ' || v.back() == ' '));
 }
 
-bool continuation(unsigned char b) {
-  return (b & 0xC0) == 0x80;
-}
-
-// The character that starts at s[i] and its length in bytes; nothing when the bytes
-// there are not one (a stray continuation byte, a cut sequence, an overlong form, a
-// surrogate or a number past U+10FFFF).
-std::optional<std::pair<char32_t, std::size_t>> decode(std::string_view s, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(s[i]);
-  std::size_t length = 0;
-  char32_t cp = 0;
-  unsigned char low = 0x80;   // the bounds of the second byte, which rule out the
-  unsigned char high = 0xBF;  // overlong forms and the surrogates
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    cp = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    cp = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return std::nullopt;
-  }
-  if (i + length > s.size()) return std::nullopt;
-  const auto second = static_cast<unsigned char>(s[i + 1]);
-  if (second < low || second > high) return std::nullopt;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if (!continuation(b)) return std::nullopt;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  return std::pair{cp, length};
-}
-
 bool is_control(char32_t cp) {
   return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
 }
@@ -145,9 +105,10 @@ Cp437Fault append_cp437_of_utf8(std::string& out, std::string_view utf8) {
     char32_t cp = byte;
     std::size_t length = 1;
     if (byte >= 0x80) {
-      const auto decoded = decode(utf8, i);
+      const auto decoded = decode_utf8(utf8, i);
       if (!decoded) return {Cp437Fault::Kind::not_utf8, 0};
-      std::tie(cp, length) = *decoded;
+      cp = decoded->ch;
+      length = decoded->length;
     }
     if (is_control(cp)) return {Cp437Fault::Kind::control, cp};
     if (cp < 0x80) {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <thread>
 
+#include "codec/utf8.h"
 #include "entry/field_rules.h"
-#include "platform/terminal/normal_screen_text.h"
 #include "services/catalogue.h"
 #include "services/runtime.h"
 #include "startup/catalogue_check.h"

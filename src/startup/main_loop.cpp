@@ -37,7 +37,7 @@ constexpr int kQuit = 9;
 void reindex(Runtime& rt) {
   const Palette& p = rt.pub.colours;
   WHOOSH(rt, "u");
-  DWINDOW(rt, 8, 20, 10, 58, 1, p.BLACK, p.CYAN, 2, "");
+  DWINDOW(rt, {.rect = {8, 20, 10, 58}, .FRAME = 1, .colour = {p.BLACK, p.CYAN}, .SHADOW = 2});
   rt.screen.cursor_on(false);
   use_colour(rt, {p.BLUE | p.BLINK, p.CYAN});
   rt.screen.say(9, 29, " Re-Indexing database ");

@@ -83,8 +83,8 @@ void COVER(Runtime& rt) {
   Proc proc(rt.procs, "COVER");
   const Palette& p = rt.pub.colours;
   WHOOSH(rt, "u");
-  DWINDOW(rt, 0, 0, 24, 79, 1, p.WHITE, p.BLUE, 0, "");
-  DWINDOW(rt, 8, 9, 14, 70, 1, p.RED, p.GREY, 2, "");
+  DWINDOW(rt, {.rect = {0, 0, 24, 79}, .FRAME = 1, .colour = {p.WHITE, p.BLUE}, .SHADOW = 0});
+  DWINDOW(rt, {.rect = {8, 9, 14, 70}, .FRAME = 1, .colour = {p.RED, p.GREY}, .SHADOW = 2});
   rt.screen.cursor_on(false);
   WAITASEC(rt, 0.5);
   use_colour(rt, {p.WHITE, p.BLUE});

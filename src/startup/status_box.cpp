@@ -36,7 +36,7 @@ void STATBOX(Runtime& rt) {
   // number of entries, and no record is read to find it.
   const OpenCatalogue catalogue(rt, true);
   LINEBAR(rt, " ");
-  DWINDOW(rt, 18, 1, 24, 78, 4, p.BLACK, p.CYAN, 0, "");
+  DWINDOW(rt, {.rect = {18, 1, 24, 78}, .FRAME = 4, .colour = {p.BLACK, p.CYAN}, .SHADOW = 0});
   rt.screen.say(24, 34, "[ F1=Help ]");
   const std::string free_space = free_space_text(rt);
   rt.screen.say(18, CENTER(free_space), free_space);

@@ -49,7 +49,7 @@ int LOTUS(Runtime& rt, bool CANCL, const std::string& ARG1, const std::string& A
   draw();
 
   // The bar's row from the first choice to the end of the second: a click there confirms.
-  InputStep input(rt, "LOTUS", ScreenRect{ROW, COL1, ROW, COL2 + static_cast<int>(ARG2.size())});
+  InputStep input(rt, "LOTUS", Rect{ROW, COL1, ROW, COL2 + static_cast<int>(ARG2.size())});
   rt.pub.MOUSE = input.mouse();
   input.place_pointer(ROW, COL1);
   rt.keyboard.flush();

@@ -8,15 +8,7 @@
 
 namespace reelix {
 
-namespace {
-
-bool contains(const ScreenRect& area, int row, int col) {
-  return row >= area.top && row <= area.bottom && col >= area.left && col <= area.right;
-}
-
-}  // namespace
-
-InputStep::InputStep(Runtime& rt, std::string help_caller, std::optional<ScreenRect> items)
+InputStep::InputStep(Runtime& rt, std::string help_caller, std::optional<Rect> items)
     : rt_(rt), help_caller_(std::move(help_caller)), items_(items) {
   mouse_ = ISMOUSE(rt_) && MRESET(rt_) != 0;
   if (mouse_) {
@@ -50,7 +42,7 @@ InputPass InputStep::next(const std::string& help_topic) {
     pass.pointer_moved = pass.row != row_ || pass.col != col_;
   }
   first_ = false;
-  pass.over_items = !items_ || (mouse_ && contains(*items_, pass.row, pass.col));
+  pass.over_items = !items_ || (mouse_ && items_->contains({pass.row, pass.col}));
   pass.key = rt_.keyboard.inkey();
 
   // Released: down on the previous pass and up on this one; both released: both were

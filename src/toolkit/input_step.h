@@ -4,7 +4,7 @@
 // counts only over the loop's own items: a terminal never confines the pointer, so a
 // click elsewhere on the screen chooses nothing.
 //
-//   InputStep input(rt, "LOTUS", ScreenRect{22, 51, 22, 61});
+//   InputStep input(rt, "LOTUS", Rect{22, 51, 22, 61});
 //   rt.pub.MOUSE = input.mouse();
 //   for (;;) {
 //     const InputPass in = input.next(topic);
@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "devices/screen_rect.h"
+#include "services/rect.h"
 
 namespace reelix {
 
@@ -34,6 +34,9 @@ struct InputPass {
   bool over_items = false;     // the pointer is over the items (always, without an area)
   int row = 0;                 // the pointer's cell (mouse only)
   int col = 0;
+
+  // Nothing happened on this pass: no key, no click, no move.
+  bool empty() const { return key == 0 && !help && !click && !right_click && !pointer_moved; }
 };
 
 class InputStep {
@@ -42,7 +45,7 @@ class InputStep {
   // `help_caller` is HELP's first argument when F1 or both buttons ask for help; empty
   // means no help here (inside help itself), and F1 is a key like any other. `items` is
   // where a left click chooses; without it a left click anywhere counts.
-  InputStep(Runtime& rt, std::string help_caller, std::optional<ScreenRect> items = {});
+  InputStep(Runtime& rt, std::string help_caller, std::optional<Rect> items = {});
   // With a mouse: hides the pointer and resets the mouse.
   ~InputStep();
   InputStep(const InputStep&) = delete;
@@ -71,7 +74,7 @@ class InputStep {
 
   Runtime& rt_;
   const std::string help_caller_;
-  const std::optional<ScreenRect> items_;
+  const std::optional<Rect> items_;
   bool ignore_held_ = false;
   bool mouse_ = false;
   bool first_ = true;

@@ -15,7 +15,10 @@ void LINEBAR(Runtime& rt, const std::string& OPTCHOSN) {
   Proc guard(rt.procs, "LINEBAR");
   const Palette& p = rt.pub.colours;
   const Colour bar{p.BLACK, p.CYAN};
-  DWINDOW(rt, 0, 0, 24, 79, 5, rt.pub.COLAR ? p.LGREEN : p.GREY, p.BLUE, 0, "");
+  DWINDOW(rt, {.rect = {0, 0, 24, 79},
+               .FRAME = 5,
+               .colour = {rt.pub.COLAR ? p.LGREEN : p.GREY, p.BLUE},
+               .SHADOW = 0});
 
   use_colour(rt, bar);
   rt.screen.say(0, 1, kBar);

@@ -71,7 +71,10 @@ class Menu {
 void Menu::draw(const std::string& header, const MenuLook& look, const MenuOptions& o) {
   rt_.screen.cursor_on(false);
   m_ = menu_layout(header, n_, static_cast<int>(chc_.front().size()), o.WINDPOS);
-  DWINDOW(rt_, m_.ULR, m_.ULC, m_.LRR, m_.LRC, look.FRAME, fore_, back_, look.SHADOW, "");
+  DWINDOW(rt_, {.rect = {m_.ULR, m_.ULC, m_.LRR, m_.LRC},
+                .FRAME = look.FRAME,
+                .colour = {fore_, back_},
+                .SHADOW = look.SHADOW});
   rt_.screen.cursor_on(false);
 
   if (m_.heading) {
@@ -100,7 +103,7 @@ void Menu::draw(const std::string& header, const MenuLook& look, const MenuOptio
   draw_bar(option_);
 
   // The item rows inside the frame: only a click there chooses.
-  input_.emplace(rt_, "DBMENU", ScreenRect{m_.STARTROW, m_.STARTCOL, m_.LRR - 1, m_.LRC - 1});
+  input_.emplace(rt_, "DBMENU", Rect{m_.STARTROW, m_.STARTCOL, m_.LRR - 1, m_.LRC - 1});
   rt_.pub.MOUSE = input_->mouse();
   input_->place_pointer(row_of(option_), m_.STARTCOL + m_.WINDWID / 2 - 1);
 }

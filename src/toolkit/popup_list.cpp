@@ -115,7 +115,10 @@ bool PopupList::open(const std::string& ttl, const std::string& popval) {
 
 void PopupList::draw_frame(const std::string& ttl) {
   const Palette& p = rt_.pub.colours;
-  DWINDOW(rt_, start_row_, start_col_, end_row_, end_col_ + 1, 7, rcol1_, rcol2_, 2, "");
+  DWINDOW(rt_, {.rect = {start_row_, start_col_, end_row_, end_col_ + 1},
+                .FRAME = 7,
+                .colour = {rcol1_, rcol2_},
+                .SHADOW = 2});
   rt_.screen.cursor_on(false);
   use_colour(rt_, Colour::standard_only({p.YELLOW, rcol2_}));
   rt_.screen.say(start_row_ + 1, start_col_ + 1, ttl);

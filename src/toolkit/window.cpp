@@ -1,8 +1,8 @@
 #include "toolkit/window.h"
 
 #include <array>
+#include <optional>
 
-#include "devices/video.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
 #include "toolkit/colour.h"
@@ -18,39 +18,31 @@ constexpr std::array<std::string_view, 8> kFrames = {
     "\xDE\xDF\xDD\xDD\xDD\xDC\xDE\xDE\x20", "\xDB\xDF\xDB\xDB\xDB\xDC\xDB\xDB\x20",
 };
 
-struct Offset {
-  int rows, cols;
-};
-
-// The shadow's offset from the window, when its direction allows one here.
-bool shadow_offset(int shadow, int ulr, int ulc, int lrr, int lrc, Offset& out) {
+// Where the shadow falls, when its direction allows one for this window.
+std::optional<Rect> shadow_rect(int shadow, const Rect& w) {
   switch (shadow) {
     case 1:
-      out = {1, -2};
-      return ulc >= 2 && lrr <= 23;
+      if (w.left >= 2 && w.bottom <= 23) return w.moved({1, -2});
+      break;
     case 2:
-      out = {1, 2};
-      return lrc <= 77 && lrr <= 23;
+      if (w.right <= 77 && w.bottom <= 23) return w.moved({1, 2});
+      break;
     case 3:
-      out = {-1, -2};
-      return ulc >= 2 && ulr >= 1;
+      if (w.left >= 2 && w.top >= 1) return w.moved({-1, -2});
+      break;
     case 4:
-      out = {-1, 2};
-      return lrc <= 77 && ulr >= 1;
+      if (w.right <= 77 && w.top >= 1) return w.moved({-1, 2});
+      break;
     default:
-      return false;
+      break;
   }
+  return std::nullopt;
 }
 
-void draw_shadow(Runtime& rt, int top, int left, int bottom, int right) {
-  if (rt.pub.IBM) {
-    // Only the attributes change, so what lies under the shadow stays readable.
-    NEWCOLOR(rt, top, left, bottom, right, ColourPair{code::N | code::HIGH, code::N}, true);
-    return;
-  }
-  const Palette& p = rt.pub.colours;
-  use_colour(rt, rt.pub.COLAR ? Colour{p.GRAY, p.BLACK} : Colour{p.BLACK, p.BLACK});
-  rt.screen.scroll(top, left, bottom, right, 0);
+// The title is shown when it has more than one character and fits between the corners.
+bool shows_label(const WindowSpec& window) {
+  const int len = static_cast<int>(window.LBL.size());
+  return len + 2 < window.rect.right - window.rect.left && len > 1;
 }
 
 }  // namespace
@@ -60,19 +52,39 @@ std::string_view frame_chars(int frame) {
   return kFrames[static_cast<std::size_t>(frame)];
 }
 
-void DWINDOW(Runtime& rt, int ULR, int ULC, int LRR, int LRC, int FRAME, ColourCode FORE,
-             ColourCode BACK, int SHADOW, const std::string& LBL) {
+ShadowLook shadow_look(const Runtime& rt) {
+  if (rt.pub.IBM) return {};
+  const Palette& p = rt.pub.colours;
+  return {.recolour_only = false,
+          .pair = rt.pub.COLAR ? ColourPair{p.GRAY, p.BLACK} : ColourPair{p.BLACK, p.BLACK}};
+}
+
+void draw_window(Canvas& canvas, const WindowSpec& window, const ShadowLook& shadow) {
+  if (const std::optional<Rect> under = shadow_rect(window.SHADOW, window.rect)) {
+    if (!shadow.recolour_only)
+      canvas.fill(*under, shadow.pair);
+    else if (under->valid())
+      canvas.recolour(*under, shadow.pair);
+  }
+  if (std::string_view frame = frame_chars(window.FRAME); !frame.empty())
+    canvas.frame(window.rect, frame, window.colour);
+  if (shows_label(window))
+    canvas.text(window.rect.top, window.rect.left + 2, "[" + window.LBL + "]", window.colour);
+}
+
+void DWINDOW(Runtime& rt, const WindowSpec& window) {
   Proc guard(rt.procs, "DWINDOW");
-  rt.screen.cursor_on(false);
-  if (Offset off{}; shadow_offset(SHADOW, ULR, ULC, LRR, LRC, off))
-    draw_shadow(rt, ULR + off.rows, ULC + off.cols, LRR + off.rows, LRC + off.cols);
-
-  use_colour(rt, {FORE, BACK});
-  if (std::string_view frame = frame_chars(FRAME); !frame.empty())
-    rt.screen.box(ULR, ULC, LRR, LRC, frame);
-
-  const int len = static_cast<int>(LBL.size());
-  if (len + 2 < LRC - ULC && len > 1) rt.screen.say(ULR, ULC + 2, "[" + LBL + "]");
+  Canvas canvas(rt.screen.video());
+  draw_window(canvas, window, shadow_look(rt));
+  // Drawn through the screen, the window left its colour current and the cursor inside
+  // its top-left corner, or after the title; what follows writes on from there.
+  use_colour(rt, {window.colour.fore, window.colour.back});
+  const Rect& r = window.rect;
+  if (!frame_chars(window.FRAME).empty() && r.bottom >= r.top && r.right >= r.left)
+    rt.screen.move_to(r.top + 1 < kRows ? r.top + 1 : r.top,
+                      r.left + 1 < kCols ? r.left + 1 : r.left);
+  if (shows_label(window))
+    rt.screen.move_to(r.top, r.left + 4 + static_cast<int>(window.LBL.size()));
   rt.screen.cursor_on(true);
 }
 

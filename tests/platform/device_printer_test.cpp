@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "codec/charset.h"
 #include "platform/platform_error.h"
 #include "platform/printer/print_encoding.h"
 #include "support/temp_dir.h"

@@ -16,11 +16,11 @@ add_executable(terminal_probe ${CMAKE_CURRENT_LIST_DIR}/terminal/terminal_probe.
 target_link_libraries(terminal_probe PRIVATE reelix_platform)
 
 # Idle CPU and bytes per changed cell, printed; run on demand (measure.sh). It needs
-# only the harness, not the layers reelix_testing brings.
+# only the harness and the codec, not the layers reelix_testing brings.
 add_executable(terminal_measure ${CMAKE_CURRENT_LIST_DIR}/terminal/terminal_measure.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../support/pty_terminal.cpp)
 target_include_directories(terminal_measure PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
-target_link_libraries(terminal_measure PRIVATE PkgConfig::VTERM util)
+target_link_libraries(terminal_measure PRIVATE reelix_codec PkgConfig::VTERM util)
 target_compile_definitions(terminal_measure PRIVATE
   REELIX_TERMINAL_PROBE="$<TARGET_FILE:terminal_probe>")
 add_dependencies(terminal_measure terminal_probe)

@@ -100,34 +100,33 @@ TEST_P(CommandRuns, AreFoundAmongTheArguments) {
   EXPECT_EQ(run->problem, c.problem);
 }
 
+const std::string kAlone =
+    "--export, --import, --loans, --lend, --return and --summary go alone: one of them, once";
 const std::string kNoOutput = "--export needs a file name (\"-\" for standard output)";
 
 INSTANTIATE_TEST_SUITE_P(
     Words, CommandRuns,
-    ::testing::Values(RunCase{{}, std::nullopt, "", {}, ""},
-                      RunCase{{"/B", "/S"}, std::nullopt, "", {}, ""},
-                      // Unknown long words are left to the switch check and its syntax screen.
-                      RunCase{{"--foo"}, std::nullopt, "", {}, ""},
-                      RunCase{{"--exports", "x.csv"}, std::nullopt, "", {}, ""},
-                      RunCase{{"--help"}, CommandWord::help, "", {}, ""},
-                      RunCase{{"--Version"}, CommandWord::version, "", {}, ""},
-                      RunCase{{"/X", "--help", "--version"}, CommandWord::help, "", {}, ""},
-                      RunCase{{"--export", "a.csv", "--version"}, CommandWord::version, "", {}, ""},
-                      RunCase{{"--export", "My Tapes.CSV", "/drive=a:"},
-                              CommandWord::export_csv,
-                              "My Tapes.CSV",
-                              {"/drive=a:"},
-                              ""},
-                      RunCase{{"/B", "--IMPORT=-"}, CommandWord::import_csv, "-", {"/B"}, ""},
-                      // The file is the next argument, whatever it looks like.
-                      RunCase{{"--import", "--help"}, CommandWord::import_csv, "--help", {}, ""},
-                      RunCase{{"--export"}, CommandWord::export_csv, "", {}, kNoOutput},
-                      RunCase{{"--export="}, CommandWord::export_csv, "", {}, kNoOutput},
-                      RunCase{{"--import", "a", "--export", "b"},
-                              CommandWord::import_csv,
-                              "a",
-                              {},
-                              "--export and --import go alone: one of them, once"}));
+    ::testing::Values(
+        RunCase{{}, std::nullopt, "", {}, ""}, RunCase{{"/B", "/S"}, std::nullopt, "", {}, ""},
+        // Unknown long words are left to the switch check and its syntax screen.
+        RunCase{{"--foo"}, std::nullopt, "", {}, ""},
+        RunCase{{"--exports", "x.csv"}, std::nullopt, "", {}, ""},
+        RunCase{{"--help"}, CommandWord::help, "", {}, ""},
+        RunCase{{"--Version"}, CommandWord::version, "", {}, ""},
+        RunCase{{"/X", "--help", "--version"}, CommandWord::help, "", {}, ""},
+        RunCase{{"--export", "a.csv", "--version"}, CommandWord::version, "", {}, ""},
+        RunCase{{"--export", "My Tapes.CSV", "/drive=a:"},
+                CommandWord::export_csv,
+                "My Tapes.CSV",
+                {"/drive=a:"},
+                ""},
+        RunCase{{"/B", "--IMPORT=-"}, CommandWord::import_csv, "-", {"/B"}, ""},
+        // The file is the next argument, whatever it looks like.
+        RunCase{{"--import", "--help"}, CommandWord::import_csv, "--help", {}, ""},
+        RunCase{{"--export"}, CommandWord::export_csv, "", {}, kNoOutput},
+        RunCase{{"--export="}, CommandWord::export_csv, "", {}, kNoOutput},
+        RunCase{{"--import", "a", "--export", "b"}, CommandWord::import_csv, "a", {}, kAlone},
+        RunCase{{"--loans", "--summary"}, CommandWord::loans, "", {}, kAlone}));
 
 }  // namespace
 }  // namespace reelix

@@ -19,6 +19,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "codec/utf8.h"
+
 extern char** environ;
 
 namespace reelix::testing {
@@ -32,25 +34,6 @@ int ansi_to_pc(int ansi) {
   constexpr std::array<int, 8> kPc = {0, 4, 2, 6, 1, 5, 3, 7};
   if (ansi < 0 || ansi > 15) return -1;
   return kPc[static_cast<std::size_t>(ansi & 7)] | (ansi & 8);
-}
-
-void append_utf8(std::string& out, std::uint32_t ch) {
-  auto put = [&out](std::uint32_t v) { out.push_back(static_cast<char>(v)); };
-  if (ch < 0x80) {
-    put(ch);
-  } else if (ch < 0x800) {
-    put(0xC0 | (ch >> 6));
-    put(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    put(0xE0 | (ch >> 12));
-    put(0x80 | ((ch >> 6) & 0x3F));
-    put(0x80 | (ch & 0x3F));
-  } else {
-    put(0xF0 | (ch >> 18));
-    put(0x80 | ((ch >> 12) & 0x3F));
-    put(0x80 | ((ch >> 6) & 0x3F));
-    put(0x80 | (ch & 0x3F));
-  }
 }
 
 std::string cell_text(const VTermScreenCell& c) {

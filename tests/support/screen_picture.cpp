@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/cp437.h"
+#include "codec/cp437.h"
 #include "platform/terminal/normal_screen_text.h"
 #include "support/pty_terminal.h"
 

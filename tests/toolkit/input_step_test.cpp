@@ -22,7 +22,7 @@ class Step : public ToolkitTest {
       rt().keyboard.idle();
     }
   }
-  const ScreenRect items{5, 10, 8, 30};
+  const Rect items{5, 10, 8, 30};
 };
 
 TEST_F(Step, LeftClicksCountOverTheItemsRightClicksAnywhere) {

@@ -17,7 +17,11 @@ class Dwindow : public ToolkitTest {
   Dwindow() { fill_screen('x', kUnder); }
   void window(int ulr, int ulc, int lrr, int lrc, int frame, int shadow,
               const std::string& title = "") {
-    DWINDOW(rt(), ulr, ulc, lrr, lrc, frame, code::W | code::HIGH, code::B, shadow, title);
+    DWINDOW(rt(), {.rect = {ulr, ulc, lrr, lrc},
+                   .FRAME = frame,
+                   .colour = {code::W | code::HIGH, code::B},
+                   .SHADOW = shadow,
+                   .LBL = title});
   }
 };
 
@@ -128,7 +132,7 @@ TEST_F(Dwindow, FrameOutsideTheStylesLeavesTheRectangleAlone) {
 
 TEST_F(Dwindow, LeavesTheCursorOnAndTheWindowColourCurrent) {
   rt().screen.cursor_on(false);
-  DWINDOW(rt(), 8, 20, 10, 58, 1, code::N, code::BG, 2, "");
+  DWINDOW(rt(), {.rect = {8, 20, 10, 58}, .FRAME = 1, .colour = {code::N, code::BG}, .SHADOW = 2});
   EXPECT_TRUE(rt().screen.cursor_visible());
   EXPECT_EQ(rt().screen.standard(), 0x30);
   EXPECT_EQ(rt().screen.enhanced(), 0x30);

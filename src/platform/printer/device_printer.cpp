@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "codec/charset.h"
 #include "platform/platform_error.h"
 
 namespace reelix {

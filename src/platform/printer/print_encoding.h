@@ -30,8 +30,4 @@ class PrintEncoding {
   std::array<std::string, 256> bytes_{};
 };
 
-// The character set of the user's locale (LC_ALL, LC_CTYPE, LANG), as the program's
-// setlocale(LC_CTYPE, "") sees it: a locale that is not installed leaves the C one.
-std::string user_codeset();
-
 }  // namespace reelix

@@ -2,8 +2,8 @@
 
 #include <cwchar>
 
+#include "codec/cp437.h"
 #include "platform/key_codes.h"
-#include "platform/terminal/cp437.h"
 
 namespace reelix {
 
@@ -60,6 +60,7 @@ std::optional<TerminalInput> InputDecoder::next() {
 void InputDecoder::expire() {
   if (state_ == State::escape) key(key::esc);
   state_ = State::ground;
+  utf8_decoder_.reset();
 }
 
 void InputDecoder::byte(unsigned char b) {
@@ -104,33 +105,25 @@ void InputDecoder::ground(unsigned char b) {
     if (wc != WEOF) character(static_cast<char32_t>(wc));
     return;
   }
-  // The first byte of a UTF-8 character says how many follow.
-  if (b >= 0xC2 && b <= 0xDF) {
-    utf8_left_ = 1;
-    utf8_char_ = b & 0x1F;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    utf8_left_ = 2;
-    utf8_char_ = b & 0x0F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    utf8_left_ = 3;
-    utf8_char_ = b & 0x07;
-  } else {
-    return;  // not a first byte: dropped
-  }
-  state_ = State::utf8;
+  // A byte that can start no character is dropped.
+  if (utf8_decoder_.feed(b) == Utf8Decoder::Step::more) state_ = State::utf8;
 }
 
 void InputDecoder::utf8_byte(unsigned char b) {
-  if ((b & 0xC0) != 0x80) {
-    // A character cut short is dropped; the byte starts afresh.
-    state_ = State::ground;
-    ground(b);
-    return;
+  switch (utf8_decoder_.feed(b)) {
+    case Utf8Decoder::Step::more:
+      return;
+    case Utf8Decoder::Step::character:
+      state_ = State::ground;
+      character(utf8_decoder_.character());
+      return;
+    case Utf8Decoder::Step::invalid:
+    case Utf8Decoder::Step::cut:
+      // A character cut short is dropped; the byte starts afresh.
+      state_ = State::ground;
+      ground(b);
+      return;
   }
-  utf8_char_ = (utf8_char_ << 6) | (b & 0x3F);
-  if (--utf8_left_ > 0) return;
-  state_ = State::ground;
-  character(utf8_char_);
 }
 
 void InputDecoder::start_sequence(char intro) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "codec/utf8.h"
 #include "platform/terminal/escape_keys.h"
 
 namespace reelix {
@@ -68,8 +69,7 @@ class InputDecoder {
   bool in_subparam_ = false;
   int x10_bytes_ = 0;
   std::array<unsigned char, 3> x10_{};
-  char32_t utf8_char_ = 0;
-  int utf8_left_ = 0;
+  Utf8Decoder utf8_decoder_;
   std::deque<TerminalInput> out_;
 };
 

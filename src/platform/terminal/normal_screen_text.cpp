@@ -1,6 +1,6 @@
 #include "platform/terminal/normal_screen_text.h"
 
-#include "platform/terminal/cp437.h"
+#include "codec/cp437.h"
 
 namespace reelix {
 
@@ -27,25 +27,6 @@ std::string sgr(const CellColours& c, ColourDepth depth) {
 }
 
 }  // namespace
-
-void append_utf8(std::string& out, char32_t ch) {
-  auto put = [&out](unsigned v) { out.push_back(static_cast<char>(v)); };
-  if (ch < 0x80) {
-    put(ch);
-  } else if (ch < 0x800) {
-    put(0xC0 | (ch >> 6));
-    put(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    put(0xE0 | (ch >> 12));
-    put(0x80 | ((ch >> 6) & 0x3F));
-    put(0x80 | (ch & 0x3F));
-  } else {
-    put(0xF0 | (ch >> 18));
-    put(0x80 | ((ch >> 12) & 0x3F));
-    put(0x80 | ((ch >> 6) & 0x3F));
-    put(0x80 | (ch & 0x3F));
-  }
-}
 
 std::string console_bytes(std::string_view cp437, bool utf8) {
   std::string out;

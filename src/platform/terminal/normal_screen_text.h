@@ -6,12 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "codec/utf8.h"
 #include "platform/terminal/cell_colours.h"
 #include "platform/video_buffer.h"
 
 namespace reelix {
-
-void append_utf8(std::string& out, char32_t ch);
 
 // CR, LF, BS, Tab and the bell (7) act as controls; every other byte is its glyph,
 // in UTF-8 or, when the terminal's locale is not UTF-8, as its ASCII stand-in.

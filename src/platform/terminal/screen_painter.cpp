@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "codec/cp437.h"
 #include "platform/display.h"
-#include "platform/terminal/cp437.h"
 #include "platform/terminal/normal_screen_text.h"
 
 namespace reelix {

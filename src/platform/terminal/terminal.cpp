@@ -1,6 +1,5 @@
 #include "platform/terminal/terminal.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "codec/charset.h"
 #include "platform/terminal/normal_screen_text.h"
 
 namespace reelix {
@@ -23,11 +23,6 @@ namespace {
 // sequence): long enough for any terminal's sequence to arrive whole, short enough that
 // Esc answers at once.
 constexpr std::chrono::milliseconds kEscapeDelay{25};
-
-bool locale_is_utf8() {
-  const char* set = nl_langinfo(CODESET);
-  return set != nullptr && std::strcmp(set, "UTF-8") == 0;
-}
 
 // Before the full-screen interface has asked the terminal itself; the start of the
 // full screen gives the answer of the terminal's description.

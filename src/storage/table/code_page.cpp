@@ -1,14 +1,13 @@
 #include "storage/table/code_page.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <iterator>
 #include <optional>
 #include <unordered_map>
 #include <utility>
 
-#include "platform/terminal/cp437.h"
+#include "codec/charset.h"
+#include "codec/cp437.h"
 
 namespace reelix {
 
@@ -41,26 +40,17 @@ const char* charset_of(std::uint8_t mark) {
 // The character each byte 0x80..0xFF of `charset` stands for; 0 where the page leaves
 // the byte undefined. Nothing when the converter does not know the page.
 std::optional<std::array<char32_t, 128>> upper_half(const char* charset) {
-  iconv_t cd = ::iconv_open("UTF-32LE", charset);
-  // (iconv_t)-1 is how the converter says it does not know the page.
-  if (cd == reinterpret_cast<iconv_t>(-1))  // NOLINT(performance-no-int-to-ptr)
-    return std::nullopt;
+  CharsetConverter to_utf32("UTF-32LE", charset);
+  if (!to_utf32.known()) return std::nullopt;
   std::array<char32_t, 128> chars{};
   for (int b = 0x80; b <= 0xFF; ++b) {
-    char in = static_cast<char>(b);
-    unsigned char out[8] = {};
-    char* in_at = &in;
-    auto* out_at = reinterpret_cast<char*>(out);
-    std::size_t in_left = 1;
-    std::size_t out_left = sizeof out;
-    ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (::iconv(cd, &in_at, &in_left, &out_at, &out_left) == static_cast<std::size_t>(-1) ||
-        sizeof out - out_left != 4)
-      continue;
-    chars[static_cast<std::size_t>(b - 0x80)] =
-        static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+    const std::optional<std::string> out = to_utf32.convert(std::string(1, static_cast<char>(b)));
+    if (!out || out->size() != 4) continue;
+    const auto at = [&out](std::size_t i) {
+      return static_cast<char32_t>(static_cast<unsigned char>((*out)[i]));
+    };
+    chars[static_cast<std::size_t>(b - 0x80)] = at(0) | at(1) << 8 | at(2) << 16 | at(3) << 24;
   }
-  ::iconv_close(cd);
   return chars;
 }
 
