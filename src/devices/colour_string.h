@@ -1,7 +1,7 @@
 // Colour strings of the video routines, in both directions: "W+/R" to an attribute
 // byte (only the first pair counts, any unknown character makes it invalid) and an
 // attribute byte back to a lower-case string such as "+w/b" or "*n/w". The program's
-// own colours are values (services/colour.h): this is the one reading of colour text.
+// own colours are values (services/colour_values.h): this is the one reading of colour text.
 #pragma once
 
 #include <cstdint>

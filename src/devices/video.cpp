@@ -34,10 +34,10 @@ std::optional<std::string> GETCOLOR(Runtime& rt, bool swap) {
 
 namespace {
 
-void recolour(Runtime& rt, int top, int left, int bottom, int right, std::uint8_t attr) {
+void recolour(Runtime& rt, const Rect& rect, std::uint8_t attr) {
   auto in_byte = [](int v) { return v >= 0 && v <= 255; };
-  if (!in_byte(top) || !in_byte(left) || !in_byte(bottom) || !in_byte(right)) return;
-  Rect rect{top, left, bottom, right};
+  if (!in_byte(rect.top) || !in_byte(rect.left) || !in_byte(rect.bottom) || !in_byte(rect.right))
+    return;
   if (!rect.valid()) return;
   VideoBuffer& video = rt.screen.video();
   for (int r = rect.top; r <= rect.bottom; ++r)
@@ -48,12 +48,12 @@ void recolour(Runtime& rt, int top, int left, int bottom, int right, std::uint8_
 
 void NEWCOLOR(Runtime& rt, int top, int left, int bottom, int right, std::string_view colour,
               bool /*direct*/) {
-  if (auto attr = colour_string_attribute(colour)) recolour(rt, top, left, bottom, right, *attr);
+  if (auto attr = colour_string_attribute(colour)) recolour(rt, {top, left, bottom, right}, *attr);
 }
 
 void NEWCOLOR(Runtime& rt, int top, int left, int bottom, int right, ColourPair colour,
               bool /*direct*/) {
-  recolour(rt, top, left, bottom, right, colour.attribute());
+  recolour(rt, {top, left, bottom, right}, colour.attribute());
 }
 
 bool SNOW(Runtime& rt, std::optional<bool> flag) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/colour.h"
+#include "services/colour_values.h"
 
 namespace reelix {
 

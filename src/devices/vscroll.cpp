@@ -11,9 +11,11 @@ namespace reelix {
 
 namespace {
 
-// Moves the rectangle's contents by (dr, dc) cells; cells left behind become blanks
-// in `fill`. A shift as large as the rectangle blanks all of it.
-void shift(VideoBuffer& video, const Rect& rect, int dr, int dc, std::uint8_t fill) {
+// Moves the rectangle's contents by `by` cells (rows down, columns right); cells left
+// behind become blanks in `fill`. A shift as large as the rectangle blanks all of it.
+void shift(VideoBuffer& video, const Rect& rect, Point by, std::uint8_t fill) {
+  const int dr = by.row;
+  const int dc = by.col;
   const Cell blank{' ', fill};
   const bool clear_all = std::abs(dr) >= rect.height() || std::abs(dc) >= rect.width();
   // Walk against the direction of the move so every cell is read before it is written.
@@ -55,19 +57,19 @@ void VSCROLL(Runtime& rt, int top, int left, int bottom, int right, int count,
   switch (direction[0]) {
     case 'u':
     case 'U':
-      shift(video, rect, -lines, 0, fill);
+      shift(video, rect, {-lines, 0}, fill);
       break;
     case 'd':
     case 'D':
-      shift(video, rect, lines, 0, fill);
+      shift(video, rect, {lines, 0}, fill);
       break;
     case 'l':
     case 'L':
-      shift(video, rect, 0, -cols, fill);
+      shift(video, rect, {0, -cols}, fill);
       break;
     case 'r':
     case 'R':
-      shift(video, rect, 0, cols, fill);
+      shift(video, rect, {0, cols}, fill);
       break;
     default:
       break;

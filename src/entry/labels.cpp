@@ -6,7 +6,8 @@
 #include "services/runtime.h"
 #include "storage/memvar_file.h"
 #include "storage/text.h"
-#include "toolkit/colour.h"
+#include "toolkit/canvas.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/pad.h"
 
 namespace reelix {
@@ -20,14 +21,17 @@ void pad_to_width(std::string& name) {
 }
 
 // The entry again, and its hot letter (the first non-blank character) over it.
-void redraw_entry(Runtime& rt, int row, int col, const std::string& entry, const Colour& text,
-                  const Colour& hot) {
-  use_colour(rt, text);
-  rt.screen.say(row, col, entry);
+struct EntryColours {
+  ColourPair text;
+  ColourPair hot;
+};
+
+void redraw_entry(Canvas& canvas, int row, int col, const std::string& entry,
+                  const EntryColours& colours) {
+  canvas.text(row, col, entry, colours.text);
   const std::size_t where = entry.find_first_not_of(' ');
   if (where == std::string::npos) return;
-  use_colour(rt, hot);
-  rt.screen.say(row, col + static_cast<int>(where), entry.substr(where, 1));
+  canvas.text(row, col + static_cast<int>(where), entry.substr(where, 1), colours.hot);
 }
 
 }  // namespace
@@ -41,8 +45,7 @@ void MODTYPE(Runtime& rt, int GROW, int GCOL, ColourCode FCOL, ColourCode BCOL, 
   pad_to_width(one);
   pad_to_width(two);
 
-  const Colour text{FCOL, BCOL};
-  const Colour hot{WCOL, BCOL};
+  const EntryColours colours{.text = {FCOL, BCOL}, .hot = {WCOL, BCOL}};
   use_colour(rt, {{FCOL, BCOL}, {BCOL, FCOL}});
   rt.forms.get(rt, GROW, GCOL + 1, one, "USR_DEF1", "!XXXXXXXXX",
                [&one](Runtime& r) { return NOLEN(r, one); });
@@ -55,9 +58,15 @@ void MODTYPE(Runtime& rt, int GROW, int GCOL, ColourCode FCOL, ColourCode BCOL, 
   two = PAD(trim(two), kLabelWidth);
   write_user_labels(dos_path(rt, "REELIX.SYS", "SAVE"), one, two, rt.work.fault_plan());
 
-  redraw_entry(rt, GROW, GCOL, PADFUNC(trim(one), LENPAD, ADD_TWO), text, hot);
-  redraw_entry(rt, GROW + 1, GCOL, PADFUNC(trim(two), LENPAD, ADD_TWO), text, hot);
-  use_colour(rt, text);
+  Canvas canvas(rt.screen.video());
+  const std::string second = PADFUNC(trim(two), LENPAD, ADD_TWO);
+  redraw_entry(canvas, GROW, GCOL, PADFUNC(trim(one), LENPAD, ADD_TWO), colours);
+  redraw_entry(canvas, GROW + 1, GCOL, second, colours);
+  // The cursor is left, hidden, after the last character written: the hot letter.
+  const std::size_t hot_at = second.find_first_not_of(' ');
+  rt.screen.move_to(
+      GROW + 1, GCOL + static_cast<int>(hot_at == std::string::npos ? second.size() : hot_at + 1));
+  use_colour(rt, Colour(colours.text));
   rt.screen.cursor_on(false);
 }
 

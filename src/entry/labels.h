@@ -3,7 +3,7 @@
 // the two entries with their hot letters. Records keep the type texts they hold.
 #pragma once
 
-#include "services/colour.h"
+#include "services/colour_values.h"
 
 namespace reelix {
 

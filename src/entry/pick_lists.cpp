@@ -2,19 +2,23 @@
 
 #include <array>
 #include <cctype>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "devices/sound.h"
 #include "entry/field_checks.h"
 #include "entry/form_fields.h"
+#include "entry/labels.h"
 #include "entry/pick_codes.h"
 #include "services/edit_buffer.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
 #include "storage/text.h"
-#include "toolkit/colour.h"
+#include "toolkit/canvas.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/menu.h"
 #include "toolkit/pad.h"
 #include "toolkit/pause.h"
@@ -30,7 +34,8 @@ constexpr std::array<std::string_view, 14> kTypes = {
     "Horror",    "Music", "Sci-Fi", "Sports",  "Self-help", "War",    "Western",
 };
 
-constexpr int kOther = 17;  // the types list's last entry
+constexpr int kFirstLabel = 15;  // the two user entries of the types list
+constexpr int kOther = 17;       // its last entry
 
 std::string stored(const Runtime& rt, FieldId id) {
   return rt.work.read_field(catalogue::name(id));
@@ -47,30 +52,29 @@ class OpenList {
  public:
   OpenList(Runtime& rt, const FormField& field) : rt_(rt), field_(field), saved_(rt.screen.save()) {
     const Palette& p = rt_.pub.colours;
-    use_colour(rt_, {p.BLUE | p.BLINK, p.GREY});
-    rt_.screen.say(field_.row, field_.col - 1, "_");
+    mark("_", {p.BLUE | p.BLINK, p.GREY});
   }
 
   // DBMENU at the top right with the form's Tab keys; Esc cannot leave it, so there is
-  // always an entry chosen.
-  int choose(const std::string& heading, std::vector<std::string>& CHC, std::string& VAL_KEY,
-             int start, const std::string& topic) {
+  // always an entry chosen. Tab, Shift+Tab and Ctrl+Enter set the form's direction.
+  int choose(const std::string& heading, const std::vector<std::string>& CHC,
+             const std::string& VAL_KEY, int start, const std::string& topic,
+             std::function<void(Menu&)> f10 = {}) {
     const Palette& p = rt_.pub.colours;
-    use_colour(rt_, {p.RED, p.GREY});
-    const MenuOptions options{.WINDPOS = Placement::top_right(),
-                              .STRTNO = start,
-                              .HLPINF = topic,
-                              .TAB = true,
-                              .ESC_ABORT = false};
-    const std::optional<int> chosen =
-        DBMENU(rt_, heading, CHC, VAL_KEY, MenuLook::black_on_cyan(p), options);
-    return chosen.value_or(start);
+    const MenuAnswer answer = DBMENU(rt_, heading, CHC, VAL_KEY, MenuLook::black_on_cyan(p),
+                                     {.WINDPOS = Placement::top_right(),
+                                      .STRTNO = start,
+                                      .HLPINF = topic,
+                                      .TAB = true,
+                                      .ESC_ABORT = false,
+                                      .F10 = std::move(f10)});
+    if (answer.TABBED() != 0) rt_.pub.TABBED = answer.TABBED();
+    return answer.item.value_or(start);
   }
 
   void remove_marker() {
     const Palette& p = rt_.pub.colours;
-    use_colour(rt_, {p.RED, p.GREY});
-    rt_.screen.say(field_.row, field_.col - 1, " ");
+    mark(" ", {p.RED, p.GREY});
   }
 
   // The form comes back with the field's new value on it.
@@ -86,6 +90,12 @@ class OpenList {
   }
 
  private:
+  // The marker's cell, just left of the field.
+  void mark(const std::string& marker, ColourPair colour) {
+    Canvas canvas(rt_.screen.video());
+    canvas.text(field_.row, field_.col - 1, marker, colour);
+  }
+
   Runtime& rt_;
   const FormField& field_;
   ScreenImage saved_;
@@ -96,10 +106,17 @@ char hot_letter(std::string_view label) {
   return name.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
 }
 
+// What entry `option` of the types list stores: the user entries as they are named now.
+std::string type_name(const Runtime& rt, int option) {
+  if (option == kFirstLabel) return trim(rt.pub.USR_DEF1);
+  if (option == kFirstLabel + 1) return trim(rt.pub.USR_DEF2);
+  return std::string(kTypes.at(static_cast<std::size_t>(option - 1)));
+}
+
 // Speeds and ratings: a code per entry, the first entry when the stored code is none.
 template <std::size_t N>
 void code_list(Runtime& rt, const FormField& field, const std::array<PickCode, N>& codes,
-               int LONGEST, const std::string& heading, std::string VAL_KEY,
+               int LONGEST, const std::string& heading, const std::string& VAL_KEY,
                const std::string& topic) {
   const FieldId id = field.field;
   const std::string value = trim(stored(rt, id));
@@ -141,16 +158,21 @@ void GETTYPE(Runtime& rt) {
 
   constexpr const FormField& field = form_field_of(FieldId::TYPE);
   OpenList list(rt, field);
-  const int OPTION = list.choose("Types", CHC, VAL_KEY, ST_TYPE, "TYPES");
-  // F10 may have renamed the two user entries while the list was open.
-  CHC[14] = PADFUNC(trim(rt.pub.USR_DEF1), LONGEST);
-  CHC[15] = PADFUNC(trim(rt.pub.USR_DEF2), LONGEST);
+  // F10 renames the two user entries in place while the list stays open.
+  auto modify_labels = [&rt, width = static_cast<int>(CHC.front().size())](Menu& menu) {
+    const MenuLook& look = menu.look();
+    MODTYPE(rt, menu.row_of(kFirstLabel), menu.layout().STARTCOL, look.FORE, look.BACK,
+            menu.hot_colour(), width, false);
+    menu.rename(kFirstLabel, PADFUNC(trim(rt.pub.USR_DEF1), width, false),
+                hot_letter(rt.pub.USR_DEF1));
+    menu.rename(kFirstLabel + 1, PADFUNC(trim(rt.pub.USR_DEF2), width, false),
+                hot_letter(rt.pub.USR_DEF2));
+  };
+  const int OPTION = list.choose("Types", CHC, VAL_KEY, ST_TYPE, "TYPES", modify_labels);
   list.remove_marker();
   const std::string name(catalogue::name(FieldId::TYPE));
   if (OPTION != kOther)
-    rt.work.store_field(
-        name,
-        ltrim(CHC[static_cast<std::size_t>(OPTION - 1)]).substr(0, catalogue::size(FieldId::TYPE)));
+    rt.work.store_field(name, type_name(rt, OPTION).substr(0, catalogue::size(FieldId::TYPE)));
   list.close();
 
   if (OPTION == kOther) {

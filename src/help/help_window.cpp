@@ -6,7 +6,7 @@
 #include "help/help_file.h"
 #include "help/help_topics.h"
 #include "services/runtime.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/window.h"
 
 namespace reelix {

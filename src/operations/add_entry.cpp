@@ -9,7 +9,7 @@
 #include "services/runtime.h"
 #include "storage/fault.h"
 #include "toolkit/choice_bar.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/linebar.h"
 
 namespace reelix {
@@ -47,8 +47,16 @@ void ADD_INFO(Runtime& rt) {
       if (ask_all_correct(rt) == 2) continue;         // the same record, with what it holds
       if (!remove_if_untitled(rt)) rt.work.recall();  // an entry from now on
       rt.screen.say(22, 33, "Add another ? ");
-      const int DBORD = LOTUS(rt, false, "  No ", " Yes ", {p.WHITE, p.BLUE}, {p.BLUE, p.GREY}, 22,
-                              48, 54, 1, "YESNO");
+      const int DBORD = LOTUS(rt, {.CANCL = false,
+                                   .ARG1 = "  No ",
+                                   .ARG2 = " Yes ",
+                                   .STDCOL = {p.WHITE, p.BLUE},
+                                   .ENHCOL = {p.BLUE, p.GREY},
+                                   .ROW = 22,
+                                   .COL1 = 48,
+                                   .COL2 = 54,
+                                   .LOTUSOPT = 1,
+                                   .INPUT_VAR = "YESNO"});
       clear_question_line(rt);
       if (DBORD == 2)
         rt.work.append_deleted_blank();

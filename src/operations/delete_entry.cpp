@@ -4,7 +4,7 @@
 #include "services/procedures.h"
 #include "services/runtime.h"
 #include "toolkit/choice_bar.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 
 namespace reelix {
 
@@ -15,8 +15,16 @@ void DEL_INFO(Runtime& rt) {
   clear_question_line(rt);
   rt.screen.say(22, 19, "Do you wish to delete this entry ? ");
   const Palette& p = rt.pub.colours;
-  const int DBORD = LOTUS(rt, true, "  No ", " Yes ", {p.WHITE, p.BLUE}, {p.BLUE, p.GREY}, 22, 55,
-                          62, 1, "DELREC");
+  const int DBORD = LOTUS(rt, {.CANCL = true,
+                               .ARG1 = "  No ",
+                               .ARG2 = " Yes ",
+                               .STDCOL = {p.WHITE, p.BLUE},
+                               .ENHCOL = {p.BLUE, p.GREY},
+                               .ROW = 22,
+                               .COL1 = 55,
+                               .COL2 = 62,
+                               .LOTUSOPT = 1,
+                               .INPUT_VAR = "DELREC"});
   if (DBORD == 2) {
     rt.screen.cursor_on(false);
     show_deleted_mark(rt);

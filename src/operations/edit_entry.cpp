@@ -9,7 +9,7 @@
 #include "services/hot_key_procs.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/linebar.h"
 
 namespace reelix {
@@ -23,7 +23,6 @@ void EDT_INFO(Runtime& rt) {
   bool TAPE_INFO = true;
   LINEBAR(rt, "Edit Option");
   while (TAPE_INFO) {
-    use_colour(rt, {p.RED, p.GREY});
     GET_INFO(rt, show_loan_line);
     use_colour(rt, {p.BLUE, p.GREY});
     RESETKEY(rt);

@@ -3,7 +3,7 @@
 #include "devices/sound.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/key_wait.h"
 #include "toolkit/pad.h"
 #include "toolkit/window.h"

@@ -9,7 +9,7 @@
 #include "services/runtime.h"
 #include "storage/text.h"
 #include "toolkit/choice_bar.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/linebar.h"
 #include "toolkit/pause.h"
 #include "toolkit/window.h"
@@ -45,8 +45,16 @@ void open_form_window(Runtime& rt) {
 int ask_all_correct(Runtime& rt) {
   rt.screen.say(22, 24, "All information correct ? ");
   const Palette& p = rt.pub.colours;
-  const int answer = LOTUS(rt, false, " Yes ", "  No ", {p.WHITE, p.BLUE}, {p.BLUE, p.GREY}, 22, 51,
-                           57, 1, "YESNO");
+  const int answer = LOTUS(rt, {.CANCL = false,
+                                .ARG1 = " Yes ",
+                                .ARG2 = "  No ",
+                                .STDCOL = {p.WHITE, p.BLUE},
+                                .ENHCOL = {p.BLUE, p.GREY},
+                                .ROW = 22,
+                                .COL1 = 51,
+                                .COL2 = 57,
+                                .LOTUSOPT = 1,
+                                .INPUT_VAR = "YESNO"});
   clear_question_line(rt);
   return answer;
 }
@@ -60,8 +68,7 @@ void remove_record(Runtime& rt) {
 bool remove_if_untitled(Runtime& rt) {
   if (!trim(rt.work.read_field("TITLE")).empty()) return false;
   const Palette& p = rt.pub.colours;
-  use_colour(rt, {p.BLACK | p.BLINK, p.GREY});
-  rt.screen.say(7, 21, "* DELETED *  (No title)");
+  rt.screen.say_in(7, 21, "* DELETED *  (No title)", {p.BLACK | p.BLINK, p.GREY});
   use_colour(rt, {p.WHITE, p.BLUE});
   remove_record(rt);
   return true;
@@ -69,8 +76,7 @@ bool remove_if_untitled(Runtime& rt) {
 
 void show_deleted_mark(Runtime& rt) {
   const Palette& p = rt.pub.colours;
-  use_colour(rt, {p.BLACK | p.BLINK, p.GREY});
-  rt.screen.say(6, 59, "* DELETED *");
+  rt.screen.say_in(6, 59, "* DELETED *", {p.BLACK | p.BLINK, p.GREY});
   use_colour(rt, {p.WHITE, p.BLUE});
 }
 

@@ -9,7 +9,7 @@
 #include "services/procedures.h"
 #include "services/runtime.h"
 #include "storage/text.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/title_list.h"
 #include "toolkit/window.h"
 
@@ -28,13 +28,11 @@ OpenCatalogue GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC) {
     std::uint32_t chosen = 0;
     std::string chosen_title;
     rt.screen.cursor_on(true);
-    use_colour(rt, {p.WHITE, p.BLUE});
     DWINDOW(rt, {.rect = {8, 15, 10, 64},
                  .FRAME = 1,
                  .colour = {rt.pub.colours.BLACK, rt.pub.colours.CYAN},
                  .SHADOW = 2});
-    use_colour(rt, {p.BLUE, p.CYAN});
-    rt.screen.say(10, 50, " F10 for List ");
+    rt.screen.say_in(10, 50, " F10 for List ", {p.BLUE, p.CYAN});
     use_colour(rt, {p.RED, p.CYAN});
     {
       // Esc and F10 are the prompt's for its read alone.

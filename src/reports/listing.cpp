@@ -10,7 +10,7 @@
 #include "services/procedures.h"
 #include "services/runtime.h"
 #include "storage/catalogue_schema.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 
 namespace reelix {
 

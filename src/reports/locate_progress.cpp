@@ -7,7 +7,7 @@
 #include "services/long_work.h"
 #include "services/runtime.h"
 #include "storage/text.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 
 namespace reelix {
 
@@ -32,8 +32,7 @@ bool LocateProgress::show(double LOCNUM) {
     while (high_ + by <= last && std::round(share(high_ + by)) == shown) high_ += by;
   }
   const Palette& p = rt_.pub.colours;
-  use_colour(rt_, {p.WHITE, p.RED});
-  rt_.screen.say(2, col_, str(share(LOCNUM), 3) + " % done");
+  rt_.screen.say_in(2, col_, str(share(LOCNUM), 3) + " % done", {p.WHITE, p.RED});
   use_colour(rt_, {p.BLUE, p.GREY});
   // The first share goes out at once, so even a scan over before the next frame is due
   // shows its percentage on the way; the others at the frame rate.

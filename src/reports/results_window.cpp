@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "services/runtime.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/key_wait.h"
 #include "toolkit/linebar.h"
 #include "toolkit/pad.h"
@@ -61,14 +61,12 @@ int draw_results_window(Runtime& rt, const std::string& option, const std::strin
   const Palette& p = rt.pub.colours;
   DWINDOW(rt, {.rect = {2, 4, 21, 75}, .FRAME = 1, .colour = {p.RED, p.GREY}, .SHADOW = 2});
   rt.screen.cursor_on(false);
-  use_colour(rt, {p.WHITE, p.RED});
   // Its trailing blanks make room for the progress.
   const std::string title = " " + std::string(work) + std::string(kProgressRoom, ' ');
   const int col = CENTER(title);
-  rt.screen.say(2, col, title);
-  use_colour(rt, {p.RED, p.GREY});
-  rt.screen.say(3, 5, header);
-  rt.screen.say(4, 4, "\xC3" + std::string(70, '\xC4') + "\xB4");
+  rt.screen.say_in(2, col, title, {p.WHITE, p.RED});
+  rt.screen.say_in(3, 5, header, {p.RED, p.GREY});
+  rt.screen.say_in(4, 4, "\xC3" + std::string(70, '\xC4') + "\xB4", {p.RED, p.GREY});
   use_colour(rt, {p.BLUE, p.GREY});
   return col + static_cast<int>(1 + work.size() + kProgressGap);
 }
@@ -80,8 +78,7 @@ void page_through(Runtime& rt, ResultPages& pages) {
   for (;;) {
     std::optional<int> to;
     if (more) {
-      use_colour(rt, {p.WHITE, p.BLUE});
-      rt.screen.say(23, 17, "Press Q to Quit or any other key to view more");
+      rt.screen.say_in(23, 17, "Press Q to Quit or any other key to view more", {p.WHITE, p.BLUE});
       const PageKey k = page_wait(rt, false);
       use_colour(rt, {p.BLUE, p.GREY});
       if (k == PageKey::quit) {

@@ -25,7 +25,7 @@
 #include "storage/catalogue_schema.h"
 #include "storage/fault.h"
 #include "storage/text.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/menu.h"
 #include "toolkit/pad.h"
 #include "toolkit/window.h"
@@ -216,8 +216,7 @@ class SearchPages final : public ResultPages {
     }
     const std::string text = " " + count_text(hits_.size()) + " ";
     const Palette& p = rt_.pub.colours;
-    use_colour(rt_, {p.WHITE, p.RED});
-    rt_.screen.say(kResultRowsEnd, CENTER(text), text);
+    rt_.screen.say_in(kResultRowsEnd, CENTER(text), text, {p.WHITE, p.RED});
     use_colour(rt_, {p.BLUE, p.GREY});
   }
 
@@ -265,7 +264,8 @@ void LOC_INFO(Runtime& rt) {
                 .STRTNO = STRTNO,
                 .HLPINF = "SSTRING",
                 .TAB = false,
-                .ESC_ABORT = true});
+                .ESC_ABORT = true})
+            .item;
     if (!OPTION) break;
     STRTNO = *OPTION;
     const SearchField& f = kSearchFields.at(static_cast<std::size_t>(*OPTION - 1));

@@ -11,7 +11,7 @@
 #include "services/catalogue.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/menu.h"
 #include "toolkit/pad.h"
 #include "toolkit/pause.h"
@@ -35,10 +35,10 @@ std::optional<int> SORTINDX(Runtime& rt, Placement WHERE) {
   std::string VAL_KEY = "TIPY";
   rt.screen.cursor_on(false);
   const Palette& p = rt.pub.colours;
-  use_colour(rt, {p.WHITE, p.BLUE});
   const std::optional<int> chosen =
       DBMENU(rt, "Sorted By:", CHC, VAL_KEY, MenuLook::blue_on_grey(p),
-             {.WINDPOS = WHERE, .STRTNO = 1, .HLPINF = "SORTBY", .TAB = false, .ESC_ABORT = true});
+             {.WINDPOS = WHERE, .STRTNO = 1, .HLPINF = "SORTBY", .TAB = false, .ESC_ABORT = true})
+          .item;
   use_colour(rt, {p.WHITE, p.BLUE});
   return chosen;
 }

@@ -301,7 +301,10 @@ bool Forms::run_hot_key(Runtime& rt, int code, FormInput& input, EditBuffer& buf
   store_if_changed(input, buffer);
   const std::string caller = rt.procs.current();
   const std::string variable = active_;
+  // The input goes on in the read's colour, whatever colour the procedure drew in.
+  const Colour colour = rt.screen.colour();
   if (proc) proc(rt, caller, 0, variable);
+  rt.screen.set_colour(colour);
   active_ = input.name;
   active_input_ = &input;
   buffer.reload(input.load());

@@ -5,8 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "services/colour.h"
-
 namespace reelix {
 
 struct Runtime;
@@ -14,9 +12,6 @@ struct Runtime;
 struct Hooks {
   // F1 everywhere: HELP(calling procedure, line, topic or input variable).
   std::function<void(Runtime&, const std::string&, int, const std::string&)> help;
-  // F10 in the type list: MODTYPE(row, column, fore, back, wcol, width, redraw).
-  std::function<void(Runtime&, int, int, ColourCode, ColourCode, ColourCode, int, bool)>
-      modify_labels;
   // The printer is not ready: PRINT_ERROR; true means try the output again.
   std::function<bool(Runtime&)> printer_not_ready;
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "services/colour.h"
+#include "services/colour_values.h"
 
 namespace reelix {
 

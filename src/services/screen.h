@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/video_buffer.h"
-#include "services/colour.h"
+#include "services/colour_values.h"
 
 namespace reelix {
 
@@ -34,6 +34,10 @@ class Screen {
   // only moves the cursor. Bytes are code page 437.
   void say(double row, double col, std::string_view text);
   void say_in(double row, double col, std::string_view text, std::uint8_t attr);
+  // The same in a colour given with the call; the current colour is left as it is.
+  void say_in(double row, double col, std::string_view text, ColourPair pair) {
+    say_in(row, col, text, pair.attribute());
+  }
   // Frame of nine characters: corners and sides clockwise from the top-left, then the
   // interior fill (a frame of eight draws no fill).
   void box(int top, int left, int bottom, int right, std::string_view frame);

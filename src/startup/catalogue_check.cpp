@@ -6,7 +6,7 @@
 #include "services/runtime.h"
 #include "storage/index/index.h"
 #include "storage/memvar_file.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 
 namespace reelix {
 
@@ -17,8 +17,7 @@ namespace {
 // Blinking white on blue, then grey on blue again.
 void message(Runtime& rt, std::string_view text) {
   const Palette& p = rt.pub.colours;
-  use_colour(rt, {p.WHITE | p.BLINK, p.BLUE});
-  rt.screen.say(1, 30, text);
+  rt.screen.say_in(1, 30, text, {p.WHITE | p.BLINK, p.BLUE});
   use_colour(rt, {p.GREY, p.BLUE});
   present_now(rt);
 }

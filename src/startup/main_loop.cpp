@@ -19,7 +19,7 @@
 #include "services/program_end.h"
 #include "services/runtime.h"
 #include "startup/status_box.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/menu.h"
 #include "toolkit/pad.h"
 #include "toolkit/window.h"
@@ -39,8 +39,7 @@ void reindex(Runtime& rt) {
   WHOOSH(rt, "u");
   DWINDOW(rt, {.rect = {8, 20, 10, 58}, .FRAME = 1, .colour = {p.BLACK, p.CYAN}, .SHADOW = 2});
   rt.screen.cursor_on(false);
-  use_colour(rt, {p.BLUE | p.BLINK, p.CYAN});
-  rt.screen.say(9, 29, " Re-Indexing database ");
+  rt.screen.say_in(9, 29, " Re-Indexing database ", {p.BLUE | p.BLINK, p.CYAN});
   use_colour(rt, {p.WHITE, p.BLUE});
   present_now(rt);  // the window stays in view while the indexes are built
   const OpenCatalogue catalogue(rt, false);
@@ -84,14 +83,14 @@ void main_menu_loop(Runtime& rt, const ScreenImage& DOS_SCRN) {
     STATBOX(rt);
     WHOOSH(rt, ONCETHRU ? "u" : "d");
     ONCETHRU = false;
-    use_colour(rt, {p.WHITE, p.BLUE});
     // The main menu's answer is the one OPTION keeps after the menu.
     rt.pub.OPTION = DBMENU(rt, MENU_TITLE, CHC, VAL_KEY, MenuLook::blue_on_grey(p),
                            {.WINDPOS = Placement::centred(),
                             .STRTNO = rt.pub.START_NUM,
                             .HLPINF = "",
                             .TAB = false,
-                            .ESC_ABORT = false});
+                            .ESC_ABORT = false})
+                        .item;
     use_colour(rt, {p.WHITE, p.BLUE});
     const int OPTION = rt.pub.OPTION.value_or(kQuit);
     rt.pub.START_NUM = OPTION;

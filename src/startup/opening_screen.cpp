@@ -6,7 +6,7 @@
 #include "devices/sound.h"
 #include "help/help_loader.h"
 #include "services/runtime.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/pad.h"
 #include "toolkit/pause.h"
 #include "toolkit/window.h"
@@ -104,8 +104,7 @@ void COVER(Runtime& rt) {
   const bool mouse = ISMOUSE(rt) && MRESET(rt) != 0;
   const std::string status = "  Mouse Driver (" + on_off(mouse) + std::string(6, ' ') +
                              "  OnLine Help (" + on_off(rt.pub.HELPON) + "  ";
-  use_colour(rt, {p.RED, p.GREY});
-  rt.screen.say(24, CENTER(status), status);
+  rt.screen.say_in(24, CENTER(status), status, {p.RED, p.GREY});
   rt.screen.move_to(0, 0);
   use_colour(rt, {p.CYAN, p.BLACK});
   load_help_texts(rt);

@@ -2,7 +2,6 @@
 
 #include "devices/sound.h"
 #include "devices/video.h"
-#include "entry/record_entry.h"
 #include "errors/handlers.h"
 #include "help/help.h"
 #include "services/runtime.h"
@@ -35,7 +34,6 @@ void PUBLIC_M(Runtime& rt) {
 void install_hooks(Runtime& rt) {
   install_error_hooks(rt);
   install_help(rt);
-  install_record_entry(rt);
 }
 
 }  // namespace reelix

@@ -5,7 +5,7 @@
 #include "services/display_format.h"
 #include "services/runtime.h"
 #include "storage/text.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/linebar.h"
 #include "toolkit/pad.h"
 #include "toolkit/window.h"
@@ -42,28 +42,28 @@ void STATBOX(Runtime& rt) {
   rt.screen.say(18, CENTER(free_space), free_space);
   rt.screen.move_to(1, 0);
 
-  use_colour(rt, {p.RED, p.CYAN});
-  rt.screen.say(19, 6, "    Database:");
-  rt.screen.say(20, 6, " Index files:");
-  rt.screen.say(21, 6, "Tot. entries:");
-  rt.screen.say(22, 6, " Last update:");
-  rt.screen.say(23, 6, "Today's date:");
-  rt.screen.say(19, 49, "         Color:         /B");
-  rt.screen.say(20, 49, "         Sound:         /S");
-  rt.screen.say(21, 49, "       Flicker:         /F");
-  rt.screen.say(22, 49, "         Mouse:           ");
+  const ColourPair label{p.RED, p.CYAN};
+  const ColourPair value{p.BLUE, p.CYAN};
+  rt.screen.say_in(19, 6, "    Database:", label);
+  rt.screen.say_in(20, 6, " Index files:", label);
+  rt.screen.say_in(21, 6, "Tot. entries:", label);
+  rt.screen.say_in(22, 6, " Last update:", label);
+  rt.screen.say_in(23, 6, "Today's date:", label);
+  rt.screen.say_in(19, 49, "         Color:         /B", label);
+  rt.screen.say_in(20, 49, "         Sound:         /S", label);
+  rt.screen.say_in(21, 49, "       Flicker:         /F", label);
+  rt.screen.say_in(22, 49, "         Mouse:           ", label);
 
-  use_colour(rt, {p.BLUE, p.CYAN});
   const std::string& drive = rt.pub.DRIVE;
-  rt.screen.say(19, 20, drive + "MOVIE.DAT");
-  rt.screen.say(20, 20, drive + "MOVIE.D1X - " + drive + "MOVIE.D4X");
-  rt.screen.say(21, 20, thousands_picture(rt.work.live_count()));
-  rt.screen.say(22, 20, mdy(rt.work.last_update()));
-  rt.screen.say(23, 20, mdy(rt.platform.clock->today()));
-  rt.screen.say(19, 65, on_off(rt.pub.COLAR));
-  rt.screen.say(20, 65, on_off(rt.pub.WHOOSH));
-  rt.screen.say(21, 65, on_off(rt.pub.FLICKER));
-  rt.screen.say(22, 65, on_off(ISMOUSE(rt) && MRESET(rt) != 0));
+  rt.screen.say_in(19, 20, drive + "MOVIE.DAT", value);
+  rt.screen.say_in(20, 20, drive + "MOVIE.D1X - " + drive + "MOVIE.D4X", value);
+  rt.screen.say_in(21, 20, thousands_picture(rt.work.live_count()), value);
+  rt.screen.say_in(22, 20, mdy(rt.work.last_update()), value);
+  rt.screen.say_in(23, 20, mdy(rt.platform.clock->today()), value);
+  rt.screen.say_in(19, 65, on_off(rt.pub.COLAR), value);
+  rt.screen.say_in(20, 65, on_off(rt.pub.WHOOSH), value);
+  rt.screen.say_in(21, 65, on_off(rt.pub.FLICKER), value);
+  rt.screen.say_in(22, 65, on_off(ISMOUSE(rt) && MRESET(rt) != 0), value);
 
   use_colour(rt, {p.WHITE, p.BLUE});
 }

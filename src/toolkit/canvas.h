@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/video_buffer.h"
-#include "services/colour.h"
+#include "services/colour_values.h"
 #include "services/rect.h"
 
 namespace reelix {

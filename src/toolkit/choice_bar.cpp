@@ -1,12 +1,13 @@
 #include "toolkit/choice_bar.h"
 
+#include <utility>
+
 #include "devices/cursor.h"
 #include "platform/key_codes.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
 #include "storage/text.h"
-#include "toolkit/colour.h"
-#include "toolkit/input_step.h"
+#include "toolkit/current_colour.h"
 
 namespace reelix {
 
@@ -28,67 +29,60 @@ bool is_hot(int key, int letter) {
 
 }  // namespace
 
-int LOTUS(Runtime& rt, bool CANCL, const std::string& ARG1, const std::string& ARG2,
-          ColourPair STDCOL, ColourPair ENHCOL, int ROW, int COL1, int COL2, int LOTUSOPT,
-          const std::string& INPUT_VAR) {
+ChoiceBar::ChoiceBar(ChoiceBarSpec spec)
+    : spec_(std::move(spec)),
+      hot1_(hot_letter(spec_.ARG1)),
+      hot2_(hot_letter(spec_.ARG2)),
+      chosen_(spec_.LOTUSOPT == 2 ? 2 : 1) {}
+
+Rect ChoiceBar::click_area() const {
+  return {spec_.ROW, spec_.COL1, spec_.ROW, spec_.COL2 + static_cast<int>(spec_.ARG2.size())};
+}
+
+void ChoiceBar::draw(Canvas& canvas) const {
+  canvas.text(spec_.ROW, spec_.COL1, spec_.ARG1, chosen_ == 1 ? spec_.ENHCOL : spec_.STDCOL);
+  canvas.text(spec_.ROW, spec_.COL2, spec_.ARG2, chosen_ == 2 ? spec_.ENHCOL : spec_.STDCOL);
+}
+
+Handled ChoiceBar::handle(const Event& event) {
+  const int k = event.key;
+  const int previous_side = pointer_side_;
+  if (event.pointer_moved) pointer_side_ = !event.over_items ? 0 : event.col < spec_.COL2 ? 1 : 2;
+
+  if (is_hot(k, hot1_)) {
+    chosen_ = 1;
+  } else if (is_hot(k, hot2_)) {
+    chosen_ = 2;
+  } else if (k == key::esc || event.right_click) {
+    if (!spec_.CANCL) return Handled::changed();
+    result_ = 0;
+    return Handled::done();
+  } else if (k == key::right || k == key::left || k == ' ') {
+    chosen_ = 3 - chosen_;
+  } else if (k == key::enter || event.click) {
+    result_ = chosen_;
+    return Handled::done();
+  } else if (pointer_side_ != 0 && pointer_side_ != previous_side) {
+    chosen_ = pointer_side_;
+  } else {
+    return Handled::nothing();
+  }
+  return Handled::changed();
+}
+
+int LOTUS(Runtime& rt, const ChoiceBarSpec& spec) {
   Proc guard(rt.procs, "LOTUS");
   const double cursor = SAVECURS(rt);
-  const int hot1 = hot_letter(ARG1);
-  const int hot2 = hot_letter(ARG2);
-  int chosen = LOTUSOPT == 2 ? 2 : 1;
-
-  auto draw = [&] {
-    use_colour(rt, Colour(chosen == 1 ? ENHCOL : STDCOL));
-    rt.screen.say(ROW, COL1, ARG1);
-    use_colour(rt, Colour(chosen == 2 ? ENHCOL : STDCOL));
-    rt.screen.say(ROW, COL2, ARG2);
-    use_colour(rt, Colour(STDCOL));
-  };
-
+  ChoiceBar bar(spec);
   rt.screen.cursor_on(false);
-  draw();
-
-  // The bar's row from the first choice to the end of the second: a click there confirms.
-  InputStep input(rt, "LOTUS", Rect{ROW, COL1, ROW, COL2 + static_cast<int>(ARG2.size())});
-  rt.pub.MOUSE = input.mouse();
-  input.place_pointer(ROW, COL1);
+  ModalLoop loop(rt, "LOTUS", bar.click_area());
+  rt.pub.MOUSE = loop.mouse();
+  loop.place_pointer({spec.ROW, spec.COL1});
   rt.keyboard.flush();
-
-  // Which side of COL2 the pointer is on, 0 when it is off the bar: crossing to the
-  // other side highlights that choice, a move within one side changes nothing.
-  int pointer_side = 1;
-  int result = -1;
-  while (result < 0) {
-    const InputPass in = input.next(INPUT_VAR);
-    const int k = in.key;
-    const int previous_side = pointer_side;
-    if (input.mouse()) pointer_side = !in.over_items ? 0 : in.col < COL2 ? 1 : 2;
-
-    bool acted = true;
-    if (in.help) {
-      // shown already; the choices are drawn again below
-    } else if (is_hot(k, hot1)) {
-      chosen = 1;
-    } else if (is_hot(k, hot2)) {
-      chosen = 2;
-    } else if (k == key::esc || in.right_click) {
-      if (CANCL) result = 0;
-    } else if (k == key::right || k == key::left || k == ' ') {
-      chosen = 3 - chosen;
-    } else if (k == key::enter || in.click) {
-      result = chosen;
-    } else if (pointer_side != 0 && pointer_side != previous_side) {
-      chosen = pointer_side;
-    } else {
-      acted = false;
-    }
-    if (result >= 0) break;
-    draw();
-    if (!acted) rt.keyboard.idle();
-  }
-
+  loop.run(bar);
+  use_colour(rt, Colour(spec.STDCOL));
   RESTCURS(rt, cursor);
-  return result;
+  return bar.answer();
 }
 
 }  // namespace reelix

@@ -2,7 +2,8 @@
 
 #include "services/procedures.h"
 #include "services/runtime.h"
-#include "toolkit/colour.h"
+#include "toolkit/canvas.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/window.h"
 
 namespace reelix {
@@ -14,26 +15,27 @@ const std::string kBar(78, ' ');
 void LINEBAR(Runtime& rt, const std::string& OPTCHOSN) {
   Proc guard(rt.procs, "LINEBAR");
   const Palette& p = rt.pub.colours;
-  const Colour bar{p.BLACK, p.CYAN};
+  const ColourPair bar{p.BLACK, p.CYAN};
   DWINDOW(rt, {.rect = {0, 0, 24, 79},
                .FRAME = 5,
                .colour = {rt.pub.COLAR ? p.LGREEN : p.GREY, p.BLUE},
                .SHADOW = 0});
 
-  use_colour(rt, bar);
-  rt.screen.say(0, 1, kBar);
+  Canvas canvas(rt.screen.video());
+  canvas.text(0, 1, kBar, bar);
   const std::string banner = "Reelix " + rt.pub.VER;
-  rt.screen.say(0, (80 - static_cast<double>(banner.size())) / 2, banner);
+  // Centred; half a column rounds to the left.
+  const int banner_col = (80 - static_cast<int>(banner.size())) / 2;
+  canvas.text(0, banner_col, banner, bar);
+  rt.screen.move_to(0, banner_col + static_cast<int>(banner.size()));
 
   if (OPTCHOSN.substr(0, 1) != " ") {
-    use_colour(rt, bar);
-    rt.screen.say(24, 1, kBar);
-    use_colour(rt, {p.RED, p.CYAN});
-    rt.screen.say(24, 2, "[F1=Help]");
-    rt.screen.say(24, 78 - (static_cast<int>(OPTCHOSN.size()) + 2), "[" + OPTCHOSN + "]");
-    use_colour(rt, bar);
+    canvas.text(24, 1, kBar, bar);
+    const ColourPair keys{p.RED, p.CYAN};
+    canvas.text(24, 2, "[F1=Help]", keys);
+    canvas.text(24, 78 - (static_cast<int>(OPTCHOSN.size()) + 2), "[" + OPTCHOSN + "]", keys);
     if (OPTCHOSN.find("Add") != std::string::npos || OPTCHOSN.find("Edit") != std::string::npos)
-      rt.screen.say(24, (80 - 46) / 2.0, "<Tab or Enter=Forward>    <Shift+Tab=Backward>");
+      canvas.text(24, (80 - 46) / 2, "<Tab or Enter=Forward>    <Shift+Tab=Backward>", bar);
     rt.screen.move_to(0, 0);
   }
   use_colour(rt, {p.WHITE, p.BLUE});

@@ -8,11 +8,11 @@
 
 namespace reelix {
 
-MenuLayout menu_layout(const std::string& header, int items, int item_length, Placement windpos) {
+MenuLayout menu_layout(const std::string& header, MenuSize size, Placement windpos) {
   MenuLayout m;
   m.heading = trim(header).size() > 1;
-  m.WINDWID = item_length + 1;
-  m.WINDLEN = items + (m.heading ? 3 : 1);
+  m.WINDWID = size.item_length + 1;
+  m.WINDLEN = size.items + (m.heading ? 3 : 1);
   switch (windpos.kind()) {
     case Placement::Kind::right_half:
       m.ULR = (24 - m.WINDLEN) / 2;

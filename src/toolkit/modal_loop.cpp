@@ -9,7 +9,7 @@ namespace reelix {
 ModalLoop::ModalLoop(Runtime& rt, std::string help_caller, std::optional<Rect> click_area)
     : rt_(rt), input_(rt, std::move(help_caller), click_area) {}
 
-Canvas ModalLoop::canvas() {
+Canvas ModalLoop::make_canvas() {
   return Canvas(rt_.screen.video());
 }
 

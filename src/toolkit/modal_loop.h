@@ -3,9 +3,9 @@
 // the widget's topic, idles when the widget had nothing to do, and draws the widget on
 // the canvas whenever its state changed; the screen reaches the terminal at each wait.
 //
-//   Menu menu(spec);                        // anything with draw() and handle()
-//   ModalLoop loop(rt, "DBMENU", menu.items_area());
-//   loop.run(menu);                         // then read the answer off the widget
+//   Menu menu(rt, HEADER, CHC, VAL_KEY, look, options);  // any Widget
+//   ModalLoop loop(rt, "DBMENU", menu.click_area());
+//   loop.run(menu);                                      // then read menu.answer()
 #pragma once
 
 #include <concepts>
@@ -73,7 +73,7 @@ class ModalLoop {
   // Draws the widget, then passes it events until it is done.
   template <Widget W>
   void run(W& widget) {
-    Canvas canvas = this->canvas();
+    Canvas canvas = make_canvas();
     widget.draw(canvas);
     for (;;) {
       const Event event = input_.next(widget.help_topic());
@@ -96,7 +96,7 @@ class ModalLoop {
   }
 
  private:
-  Canvas canvas();
+  Canvas make_canvas();
   void idle();
 
   Runtime& rt_;

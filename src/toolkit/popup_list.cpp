@@ -9,7 +9,7 @@
 #include "services/procedures.h"
 #include "services/runtime.h"
 #include "storage/text.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/pad.h"
 #include "toolkit/window.h"
 

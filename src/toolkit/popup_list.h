@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "services/colour.h"
+#include "services/colour_values.h"
 
 namespace reelix {
 

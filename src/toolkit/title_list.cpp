@@ -3,7 +3,6 @@
 #include "devices/sound.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
-#include "toolkit/colour.h"
 #include "toolkit/popup_list.h"
 
 namespace reelix {
@@ -38,7 +37,6 @@ std::uint32_t pick_title(Runtime& rt, const std::string& variable) {
   if (chosen != 0) rt.forms.assign_active(rt.work.read_field("TITLE"));
   WHOOSH(rt, "d");
   rt.screen.restore(saved);
-  use_colour(rt, {p.BLUE, p.CYAN});
   return chosen;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/colour.h"
+#include "services/colour_values.h"
 #include "services/rect.h"
 #include "toolkit/canvas.h"
 

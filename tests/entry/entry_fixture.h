@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "entry/record_entry.h"
 #include "platform/key_codes.h"
 #include "services/settings.h"
 #include "storage/catalogue_schema.h"
@@ -26,7 +25,6 @@ class EntryTest : public ::testing::Test {
   explicit EntryTest(const Record& record = {}) {
     apply_global_settings(rt());
     set_palette(rt());
-    install_record_entry(rt());
     make_catalogue(rt(), {record});
   }
 

@@ -5,14 +5,13 @@
 #include <cstdio>
 #include <exception>
 
-#include "entry/record_entry.h"
 #include "entry/record_form.h"
 #include "platform/terminal/terminal_platform.h"
 #include "services/catalogue.h"
 #include "services/program_end.h"
 #include "services/runtime.h"
 #include "services/settings.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit/palette.h"
 
 int main() {
@@ -26,7 +25,6 @@ int main() {
     display.start_full_screen();
     apply_global_settings(rt);
     set_palette(rt);
-    install_record_entry(rt);
     CREATEDBF(rt, data_name(rt, "MOVIE.DAT"), catalogue_structure());
     open_catalogue(rt, false);
     INDX(rt);

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "entry/record_entry.h"
 #include "platform/key_codes.h"
 #include "services/settings.h"
 #include "storage/text.h"
@@ -20,11 +19,8 @@ namespace reelix::testing {
 class OperationsTest : public ToolkitTest {
  protected:
   // The form settings the program runs with: confirm on, Esc ignored in reads.
-  // The record form's checks and label hook, as the start-up installs them.
-  OperationsTest() {
-    apply_global_settings(rt());
-    install_record_entry(rt());
-  }
+  // The record form's checks, as the start-up sets them.
+  OperationsTest() { apply_global_settings(rt()); }
 
   // Runs `check` when the operation next waits for a key once every key before it is
   // read; it and the keys after it come ten virtual seconds later, so the pauses and

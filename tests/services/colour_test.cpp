@@ -1,4 +1,4 @@
-#include "services/colour.h"
+#include "services/colour_values.h"
 
 #include <gtest/gtest.h>
 

@@ -283,6 +283,24 @@ void bind_probe(Runtime& rt, int code, Probe& probe, int row, int first, int las
       });
 }
 
+TEST(FormHotKeys, AProcedureDrawingInAnotherColourLeavesTheInputInTheReadsColour) {
+  FormRun run;
+  std::string titl = "   ";
+  run.rt.screen.set_colour({code::W, code::B});
+  run.rt.forms.get(run.rt, 9, 28, titl, "titl");
+  run.rt.keyboard.bind(key::f(10), "POPDBF",
+                       [](Runtime& r, const std::string&, int, const std::string&) {
+                         r.screen.set_colour({code::R, code::BG});
+                         r.screen.say(0, 0, "list");
+                       });
+  run.script(keys({"x", key::f(10), "y", key::enter}));
+  run.rt.forms.read(run.rt);
+  EXPECT_EQ(run.text(9, 28, 30), "xy ");
+  for (int col = 28; col <= 30; ++col) EXPECT_EQ(run.attr(9, col), 0x17) << col;
+  EXPECT_EQ(run.attr(0, 0), 0x34) << "the procedure drew in its own colour";
+  EXPECT_EQ(run.rt.screen.colour(), (Colour{code::W, code::B}));
+}
+
 TEST(FormHotKeys, AProcedureStoringIntoTheActiveVariableIsShownAndEditingGoesOn) {
   FormRun run;
   std::string titl(30, ' ');

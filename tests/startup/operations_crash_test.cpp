@@ -17,7 +17,6 @@
 #include <string>
 #include <thread>
 
-#include "entry/record_entry.h"
 #include "operations/add_entry.h"
 #include "operations/delete_entry.h"
 #include "operations/edit_entry.h"
@@ -52,7 +51,6 @@ void prepare(Runtime& rt) {
   apply_global_settings(rt);
   rt.pub.COLAR = true;
   set_palette(rt);
-  install_record_entry(rt);
 }
 
 // The form by Enter, the title typed over what it held, a type picked by its letter.

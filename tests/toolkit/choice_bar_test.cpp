@@ -2,7 +2,7 @@
 
 #include "platform/key_codes.h"
 #include "support/screen_picture.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit_fixture.h"
 
 namespace reelix {
@@ -18,14 +18,30 @@ class Lotus : public ToolkitTest {
   // "All information correct ? ": No cancel, " Yes " at 51, "  No " at 57.
   int correct() {
     const Palette& p = rt().pub.colours;
-    return LOTUS(rt(), false, " Yes ", "  No ", {p.WHITE, p.BLUE}, {p.BLUE, p.GREY}, 22, 51, 57, 1,
-                 "YESNO");
+    return LOTUS(rt(), {.CANCL = false,
+                        .ARG1 = " Yes ",
+                        .ARG2 = "  No ",
+                        .STDCOL = {p.WHITE, p.BLUE},
+                        .ENHCOL = {p.BLUE, p.GREY},
+                        .ROW = 22,
+                        .COL1 = 51,
+                        .COL2 = 57,
+                        .LOTUSOPT = 1,
+                        .INPUT_VAR = "YESNO"});
   }
   // "Do you wish to delete this entry ? ": cancellable, No first.
   int delete_entry() {
     const Palette& p = rt().pub.colours;
-    return LOTUS(rt(), true, "  No ", " Yes ", {p.WHITE, p.BLUE}, {p.BLUE, p.GREY}, 22, 55, 62, 1,
-                 "DELREC");
+    return LOTUS(rt(), {.CANCL = true,
+                        .ARG1 = "  No ",
+                        .ARG2 = " Yes ",
+                        .STDCOL = {p.WHITE, p.BLUE},
+                        .ENHCOL = {p.BLUE, p.GREY},
+                        .ROW = 22,
+                        .COL1 = 55,
+                        .COL2 = 62,
+                        .LOTUSOPT = 1,
+                        .INPUT_VAR = "DELREC"});
   }
   // Keys typed before the question are thrown away, so answers come a little later.
   ScriptedConsole& later() { return console().at(h.clock().now_ms() + 100); }
@@ -125,8 +141,16 @@ class MouseLotus : public ToolkitTest {
   MouseLotus() { console().set_mouse(true); }
   int print_list(bool cancl = true) {
     const Palette& p = rt().pub.colours;
-    return LOTUS(rt(), cancl, " Yes ", "  No ", {p.BLUE, p.CYAN}, {p.WHITE, p.BLACK}, 9, 54, 60, 1,
-                 "YESNO");
+    return LOTUS(rt(), {.CANCL = cancl,
+                        .ARG1 = " Yes ",
+                        .ARG2 = "  No ",
+                        .STDCOL = {p.BLUE, p.CYAN},
+                        .ENHCOL = {p.WHITE, p.BLACK},
+                        .ROW = 9,
+                        .COL1 = 54,
+                        .COL2 = 60,
+                        .LOTUSOPT = 1,
+                        .INPUT_VAR = "YESNO"});
   }
   bool highlighted(int col) { return attr(9, col) == 0x0F; }
 };

@@ -1,5 +1,7 @@
 #include "toolkit/menu.h"
 
+#include <functional>
+
 #include "devices/mouse.h"
 #include "platform/key_codes.h"
 #include "storage/fault.h"
@@ -26,20 +28,20 @@ std::vector<std::string> centred(std::vector<std::string> texts, int longest) {
 }
 
 // The main loop's call: centred, Esc only moves the bar.
-std::optional<int> main_menu(Runtime& rt, std::vector<std::string>& items, std::string& keys,
-                             int start, const std::string& hlpinf = "") {
+std::optional<int> main_menu(Runtime& rt, const std::vector<std::string>& items,
+                             const std::string& keys, int start, const std::string& hlpinf = "") {
   const MenuOptions options{.WINDPOS = Placement::centred(),
                             .STRTNO = start,
                             .HLPINF = hlpinf,
                             .TAB = false,
                             .ESC_ABORT = false};
-  return DBMENU(rt, "Main Menu", items, keys, MenuLook::blue_on_grey(rt.pub.colours), options);
+  return DBMENU(rt, "Main Menu", items, keys, MenuLook::blue_on_grey(rt.pub.colours), options).item;
 }
 
 // Blue on grey, the heading white on magenta, no shadow: a menu placed for a test.
 std::optional<int> plain_menu(Runtime& rt, const std::string& header,
-                              std::vector<std::string>& items, std::string& keys, int frame,
-                              Placement windpos) {
+                              const std::vector<std::string>& items, const std::string& keys,
+                              int frame, Placement windpos) {
   const MenuLook look{.FRAME = frame,
                       .FORE = code::B,
                       .BACK = code::W,
@@ -48,7 +50,7 @@ std::optional<int> plain_menu(Runtime& rt, const std::string& header,
                       .SHADOW = 0};
   const MenuOptions options{
       .WINDPOS = windpos, .STRTNO = 1, .HLPINF = "", .TAB = false, .ESC_ABORT = false};
-  return DBMENU(rt, header, items, keys, look, options);
+  return DBMENU(rt, header, items, keys, look, options).item;
 }
 
 std::vector<std::string> main_items() {
@@ -329,7 +331,8 @@ class SortedByMenu : public ToolkitTest {
                      .STRTNO = 1,
                      .HLPINF = "SORTBY",
                      .TAB = false,
-                     .ESC_ABORT = true});
+                     .ESC_ABORT = true})
+                 .item;
   }
   std::vector<std::string> items{PADFUNC("Title", 12), PADFUNC("Tape ID", 12), PADFUNC("Type", 12),
                                  PADFUNC("Year", 12)};
@@ -444,7 +447,7 @@ TEST(MenuLayout, PlacementCodes) {
       {"", 3, 10, Placement::at(0, 0), 0, 0, 4, 11, 1},
   };
   for (const Case& c : cases) {
-    MenuLayout m = menu_layout(c.header, c.items, c.width, c.windpos);
+    MenuLayout m = menu_layout(c.header, {c.items, c.width}, c.windpos);
     SCOPED_TRACE(std::string(c.header) + " " + std::to_string(c.width));
     EXPECT_EQ(m.ULR, c.ulr);
     EXPECT_EQ(m.ULC, c.ulc);
@@ -453,9 +456,9 @@ TEST(MenuLayout, PlacementCodes) {
     EXPECT_EQ(m.STARTROW, c.startrow);
     EXPECT_EQ(m.STARTCOL, c.ulc + 1);
   }
-  EXPECT_THROW(menu_layout("Main Menu", 9, 22, Placement::at(25, 0)), RuntimeFault);
-  EXPECT_THROW(menu_layout("Main Menu", 9, 22, Placement::at(24, 80)), RuntimeFault);
-  EXPECT_THROW(menu_layout("Main Menu", 9, 22, Placement::at(-1, 10)), RuntimeFault);
+  EXPECT_THROW(menu_layout("Main Menu", {9, 22}, Placement::at(25, 0)), RuntimeFault);
+  EXPECT_THROW(menu_layout("Main Menu", {9, 22}, Placement::at(24, 80)), RuntimeFault);
+  EXPECT_THROW(menu_layout("Main Menu", {9, 22}, Placement::at(-1, 10)), RuntimeFault);
 }
 
 TEST_F(MainMenu, CallerMistakesAreFaults) {
@@ -465,47 +468,55 @@ TEST_F(MainMenu, CallerMistakesAreFaults) {
   EXPECT_THROW(run(1), RuntimeFault);
 }
 
-// The type list: 17 items, Tab keys on, placement 10; F10 edits the two user labels.
+// The type list: 17 items, Tab keys on, placement 10; F10 runs the caller's editor.
 class TypeMenu : public ToolkitTest {
  protected:
   void run(int start) {
-    chosen = DBMENU(rt(), "Types", items, keys, MenuLook::black_on_cyan(rt().pub.colours),
+    answer = DBMENU(rt(), "Types", items, keys, MenuLook::black_on_cyan(rt().pub.colours),
                     {.WINDPOS = Placement::top_right(),
                      .STRTNO = start,
                      .HLPINF = "TYPE",
                      .TAB = true,
-                     .ESC_ABORT = false});
+                     .ESC_ABORT = false,
+                     .F10 = f10});
+    chosen = answer.item;
   }
   std::vector<std::string> items = centred(
       {"Adventure", "Adult", "Comedy", "Classic", "Drama", "Family", "General", "Horror", "Music",
        "Sci-Fi", "Sports", "Self-help", "War", "Western", "User Def 1", "User Def 2", "Other"},
       10);
   std::string keys = "ATCLDFGHMSPEWNUUO";
+  std::function<void(Menu&)> f10 = [](Menu&) {};
+  MenuAnswer answer;
   std::optional<int> chosen;
 };
 
-TEST_F(TypeMenu, FieldKeysChooseAndSetTabbed) {
+TEST_F(TypeMenu, FieldKeysChooseAndTellHowTheMenuWasLeft) {
   struct Case {
     std::vector<int> keys;
-    int chosen, tabbed;
+    int chosen;
+    MenuExit how;
+    int tabbed;
   };
   const Case cases[] = {
-      {{key::end, key::shift_tab}, 5, -1},
-      {{key::down, key::tab}, 6, 1},
-      {{key::ctrl_enter}, 5, -1},
-      {{'h', key::enter}, 8, 7},  // Enter leaves TABBED as it was
+      {{key::end, key::shift_tab}, 5, MenuExit::back_tab, -1},
+      {{key::down, key::tab}, 6, MenuExit::tab, 1},
+      {{key::ctrl_enter}, 5, MenuExit::back_tab, -1},
+      {{'h', key::enter}, 8, MenuExit::enter, 0},
   };
   for (const Case& c : cases) {
     rt().pub.TABBED = 7;
     for (int k : c.keys) console().key(k);
     run(5);
     EXPECT_EQ(chosen, c.chosen) << c.keys.front();
-    EXPECT_EQ(rt().pub.TABBED, c.tabbed) << c.keys.front();
+    EXPECT_EQ(answer.how, c.how) << c.keys.front();
+    EXPECT_EQ(answer.TABBED(), c.tabbed) << c.keys.front();
+    EXPECT_EQ(rt().pub.TABBED, 7) << "the menu leaves the form's direction to the form";
   }
 }
 
 // Placement 10: rows 2 to 22, the right frame at column 75; "F10 Modify" in red on the
-// bottom line, since this is the one menu of 17 items.
+// bottom line, since F10 has an editor here.
 TEST_F(TypeMenu, ShowsF10ModifyOnTheBottomLine) {
   console().key(key::enter);
   run(1);
@@ -538,50 +549,36 @@ nnssssssssssssss
       {{'i', 0x30}, {'h', 0x34}, {'b', kBar}, {'H', 0x1F}, {'s', 0x08}, {'n', 0x07}}));
 }
 
-TEST_F(TypeMenu, F10EditsTheLabelsThroughTheHook) {
-  struct Call {
-    int row, col;
-    ColourCode fore, back, wcol;
-    int width;
-    bool add_two;
-  };
-  std::vector<Call> calls;
-  rt().hooks.modify_labels = [&](Runtime& r, int row, int col, ColourCode fore, ColourCode back,
-                                 ColourCode wcol, int width, bool add_two) {
-    calls.push_back({row, col, fore, back, wcol, width, add_two});
-    r.pub.USR_DEF1 = "  anime   ";
-    r.pub.USR_DEF2 = "Zombie    ";
-    // The editor redraws both entries in place, over the bar.
-    r.screen.say(row, col, PADFUNC("anime", width, false));
-    r.screen.say(row + 1, col, PADFUNC("Zombie", width, false));
+TEST_F(TypeMenu, F10RunsTheEditorWithTheMenuOpenAndShowsTheRenamedItems) {
+  int calls = 0;
+  f10 = [&](Menu& menu) {
+    ++calls;
+    EXPECT_EQ(menu.row_of(15), 19);  // bottom row 22 - 3
+    EXPECT_EQ(menu.layout().STARTCOL, 63);
+    EXPECT_EQ(menu.look().FORE, code::N);
+    EXPECT_EQ(menu.look().BACK, code::BG);
+    EXPECT_EQ(menu.hot_colour(), code::R);
+    EXPECT_EQ(menu.bar(), 15);
+    // The editor writes over the bar; the menu is drawn again from its items after it.
+    rt().screen.say(19, 63, "scribble");
+    menu.rename(15, PADFUNC("anime", 12, false), 'A');
+    menu.rename(16, PADFUNC("Zombie", 12, false), 'Z');
   };
   console().key(key::f(10)).key('z').key(key::enter);
   run(15);
 
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].row, 19);  // bottom row 22 - 3: the row of item 15
-  EXPECT_EQ(calls[0].col, 63);
-  EXPECT_EQ(calls[0].fore, code::N);
-  EXPECT_EQ(calls[0].back, code::BG);
-  EXPECT_EQ(calls[0].wcol, code::R);
-  EXPECT_EQ(calls[0].width, 12);
-  EXPECT_FALSE(calls[0].add_two);
-
-  EXPECT_EQ(items[14], "   anime    ");
-  EXPECT_EQ(items[15], "   Zombie   ");
-  EXPECT_EQ(keys, "ATCLDFGHMSPEWNAZO");
+  EXPECT_EQ(calls, 1);
   EXPECT_EQ(chosen, 16);  // z reached the new label
-  // The bar went back over item 15 after the edit, then moved on to 16.
-  EXPECT_EQ(text(19, 63, 74), "   anime    ");
-  EXPECT_EQ(attr(19, 63), 0x30);
-  EXPECT_EQ(attr(20, 63), kBar);
+  EXPECT_EQ(items[14], PADFUNC("User Def 1", 10)) << "the caller's items are its own";
+  EXPECT_TRUE(testing::screen_shows(h.video(), 19, 63, "   anime    \n   Zombie   ",
+                                    "iiihiiiiiiii\nbbbbbbbbbbbb",
+                                    {{'i', 0x30}, {'h', 0x34}, {'b', kBar}}));
 }
 
 TEST_F(TypeMenu, BarIsRedrawnAfterTheLabelEditor) {
-  rt().hooks.modify_labels = [](Runtime& r, int row, int col, ColourCode, ColourCode, ColourCode,
-                                int width, bool) {
-    r.screen.set_colour(Colour::standard_only({code::N, code::BG}));
-    r.screen.say(row, col, PADFUNC("Anime", width, false));
+  f10 = [this](Menu&) {
+    rt().screen.set_colour(Colour::standard_only({code::N, code::BG}));
+    rt().screen.say(19, 63, PADFUNC("Anime", 12, false));
   };
   console().key(key::f(10));
   EXPECT_THROW(run(15), ScriptExhausted);
@@ -589,15 +586,11 @@ TEST_F(TypeMenu, BarIsRedrawnAfterTheLabelEditor) {
   for (int c = 63; c <= 74; ++c) ASSERT_EQ(attr(19, c), kBar) << c;
 }
 
-TEST_F(MainMenu, F10DoesNothingOutsideTheTypeList) {
-  bool called = false;
-  rt().hooks.modify_labels = [&](Runtime&, int, int, ColourCode, ColourCode, ColourCode, int,
-                                 bool) { called = true; };
+TEST_F(MainMenu, F10DoesNothingWithoutAnEditor) {
   console().key(key::f(10)).key(key::enter);
   run(2);
-  EXPECT_FALSE(called);
   EXPECT_EQ(chosen, 2);
-  EXPECT_EQ(items, main_items());
+  EXPECT_EQ(text(15, 30, 39), std::string(10, '\xCD')) << "the bottom frame has no F10 caption";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "platform/key_codes.h"
 #include "support/headless_catalogue.h"
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 #include "toolkit_fixture.h"
 
 namespace reelix {

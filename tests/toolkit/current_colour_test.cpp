@@ -1,4 +1,4 @@
-#include "toolkit/colour.h"
+#include "toolkit/current_colour.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the two apart; Colour::standard_only(pair) keeps the enhanced colour as it is.
 #pragma once
 
-#include "services/colour.h"
+#include "services/colour_values.h"
 
 namespace reelix {
 
