@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "exchange/csv_export.h"
+#include "exchange/csv_import.h"
 #include "fuzz_support.h"
-#include "startup/csv_export.h"
-#include "startup/csv_import.h"
 #include "storage/catalogue_schema.h"
 
 namespace {

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "catalogue_data.h"
+#include "exchange/csv_export.h"
 #include "platform/headless/headless_platform.h"
 #include "registration.h"
 #include "services/runtime.h"
 #include "startup/catalogue_check.h"
 #include "startup/command_run.h"
-#include "startup/csv_export.h"
 #include "toolkit/palette.h"
 
 namespace reelix::bench {

@@ -50,8 +50,12 @@ struct Run {
   ScriptedConsole& keys() { return rig.console(); }
   std::uint32_t list(const std::string& at) {
     const Palette& p = rt.pub.colours;
-    return CLARION(rt, title_list_row, "", 12, 9, 22, 70, p.WHITE, p.PURPLE, p.BLACK, p.CYAN, false,
-                   30, at);
+    return CLARION(rt, {.EXPR = title_list_row,
+                        .window = {12, 9, 22, 71},
+                        .RCOL = {p.WHITE, p.PURPLE},
+                        .ECOL = {p.BLACK, p.CYAN},
+                        .POPLEN = 30,
+                        .POPVAL = at});
   }
   HeadlessRig rig;
   Runtime rt;

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <exception>
 
 #include "services/runtime.h"
 
@@ -43,6 +44,13 @@ void RESTCURS(Runtime& rt, double token) {
     c.col = col;
   }
   video.set_cursor(c);
+}
+
+SavedCursor::SavedCursor(Runtime& rt)
+    : rt_(rt), token_(SAVECURS(rt)), uncaught_(std::uncaught_exceptions()) {}
+
+SavedCursor::~SavedCursor() {
+  if (std::uncaught_exceptions() <= uncaught_) RESTCURS(rt_, token_);
 }
 
 }  // namespace reelix

@@ -1,6 +1,7 @@
 // The cursor token: SAVECURS packs the cursor's column, row, end and start scan lines
 // into the bytes of a number (then four zero bytes); RESTCURS puts cursor and output
-// position back from it. Callers only keep the token and pass it back.
+// position back from it. Callers only keep the token and pass it back, or hold a
+// SavedCursor, which does both for a scope.
 #pragma once
 
 namespace reelix {
@@ -11,5 +12,20 @@ double SAVECURS(Runtime& rt);
 // The output position of rt.screen follows the cursor when the token's place is on
 // the screen.
 void RESTCURS(Runtime& rt, double token);
+
+// SAVECURS when made, RESTCURS when its scope ends normally; a scope left by an
+// exception leaves the cursor as it stands.
+class SavedCursor {
+ public:
+  explicit SavedCursor(Runtime& rt);
+  ~SavedCursor();
+  SavedCursor(const SavedCursor&) = delete;
+  SavedCursor& operator=(const SavedCursor&) = delete;
+
+ private:
+  Runtime& rt_;
+  double token_;
+  int uncaught_;  // exceptions in flight when it was made
+};
 
 }  // namespace reelix

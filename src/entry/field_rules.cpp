@@ -35,6 +35,11 @@ constexpr std::array<bool, kFieldCount> kTyped = [] {
 
 }  // namespace
 
+bool whole_number_field(FieldId id) {
+  const std::string_view picture = kPictures[static_cast<std::size_t>(id)];
+  return !picture.empty() && picture.find_first_not_of('9') == std::string_view::npos;
+}
+
 std::span<const PickCode> field_codes(FieldId id) {
   if (id == FieldId::SPEED) return kSpeedCodes;
   if (id == FieldId::RATING) return kRatingCodes;

@@ -30,6 +30,9 @@ enum class FieldFault : std::uint8_t {
 // fills it when the entry is next edited).
 FieldFault check_field_value(catalogue::FieldId id, std::string_view value, std::span<char> field);
 
+// The fields whose picture takes digits alone: year, counter start and end, minutes.
+bool whole_number_field(catalogue::FieldId id);
+
 // The codes the list of the speed or the rating offers; empty for any other field.
 std::span<const PickCode> field_codes(catalogue::FieldId id);
 

@@ -16,6 +16,7 @@
 #include "services/edit_buffer.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
+#include "services/screen_guards.h"
 #include "storage/text.h"
 #include "toolkit/canvas.h"
 #include "toolkit/current_colour.h"
@@ -50,7 +51,8 @@ bool exactly(std::string_view a, std::string_view b) {
 // left of the field while the menu runs.
 class OpenList {
  public:
-  OpenList(Runtime& rt, const FormField& field) : rt_(rt), field_(field), saved_(rt.screen.save()) {
+  OpenList(Runtime& rt, const FormField& field)
+      : rt_(rt), field_(field), saved_(rt.screen, SavedScreen::Cursor::restored) {
     const Palette& p = rt_.pub.colours;
     mark("_", {p.BLUE | p.BLINK, p.GREY});
   }
@@ -79,7 +81,7 @@ class OpenList {
 
   // The form comes back with the field's new value on it.
   void close() {
-    rt_.screen.restore(saved_, true);
+    saved_.restore();
     const Palette& p = rt_.pub.colours;
     use_colour(rt_, {p.BLUE, p.GREY});
     const std::string value = stored(rt_, field_.field);
@@ -98,7 +100,7 @@ class OpenList {
 
   Runtime& rt_;
   const FormField& field_;
-  ScreenImage saved_;
+  SavedScreen saved_;
 };
 
 char hot_letter(std::string_view label) {

@@ -37,7 +37,7 @@ void GGETS(Runtime& rt) {
   rt.forms.clear();
 }
 
-int GETFIELD(Runtime& rt, int FIELDNO) {
+int GETFIELD(Runtime& rt, int FIELDNO, HaltedCursorKeys& cursor_keys) {
   Proc guard(rt.procs, "GETFIELD");
   const FormField& f = form_field(FIELDNO);
   switch (f.entry) {
@@ -47,18 +47,18 @@ int GETFIELD(Runtime& rt, int FIELDNO) {
       break;
     case FormEntry::remark:
       // The cursor keys stay free from here until a pick list is passed again.
-      RESETKEY(rt);
+      cursor_keys.RESETKEY();
       rt.forms.get_field(rt, f.row, f.col, field_name(f));
       rt.forms.read(rt);
       break;
     case FormEntry::type_list:
     case FormEntry::speed_list:
     case FormEntry::rating_list:
-      RESETKEY(rt);
+      cursor_keys.RESETKEY();
       if (f.entry == FormEntry::type_list) GETTYPE(rt);
       if (f.entry == FormEntry::speed_list) GETSPEED(rt);
       if (f.entry == FormEntry::rating_list) GETRATE(rt);
-      DONOTH(rt);
+      cursor_keys.DONOTH();
       break;
   }
   const int RET = rt.pub.TABBED == -1 ? -1 : 1;
@@ -73,7 +73,7 @@ void GET_INFO(Runtime& rt, const std::function<void(Runtime&)>& over_form) {
   DWINDOW(rt, {.rect = kRecordForm, .FRAME = 1, .colour = {p.RED, p.GREY}, .SHADOW = 2});
   GGETS(rt);
   if (over_form) over_form(rt);
-  DONOTH(rt);
+  HaltedCursorKeys cursor_keys(rt.keyboard);  // free again when the form is left
   const FieldKeys field_keys(rt);
 
   // A table with more fields than the form has still ends after the last one shown.
@@ -83,7 +83,7 @@ void GET_INFO(Runtime& rt, const std::function<void(Runtime&)>& over_form) {
   rt.pub.TABBED = 1;
   while (FIELDCT > 0) {
     const FieldExit exit =
-        GETFIELD(rt, fields.field()) == -1 ? FieldExit::back : FieldExit::forward;
+        GETFIELD(rt, fields.field(), cursor_keys) == -1 ? FieldExit::back : FieldExit::forward;
     if (fields.handle(exit).kind() == Handled::Kind::done) break;
   }
 

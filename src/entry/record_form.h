@@ -8,18 +8,22 @@
 
 namespace reelix {
 
+class HaltedCursorKeys;
 struct Runtime;
 
 // Leaves the colour blue on grey and nothing pending to be read.
 void GGETS(Runtime& rt);
 
 // Expects the table open and on the record to edit. Afterwards F3 types the record's
-// title, Tab, Shift+Tab and Ctrl+Enter are free again and TABBED holds 1. `over_form`
-// draws what the caller shows beside the form, once the form is drawn and before the
-// first field is read (the window's shadow would cover it if drawn sooner).
+// title, Tab, Shift+Tab, Ctrl+Enter and the cursor keys are free again and TABBED
+// holds 1. `over_form` draws what the caller shows beside the form, once the form is
+// drawn and before the first field is read (the window's shadow would cover it if
+// drawn sooner).
 void GET_INFO(Runtime& rt, const std::function<void(Runtime&)>& over_form = {});
 
-// Reads field FIELDNO (1 .. 15) or runs its pick list: 1 to go on, -1 to go back.
-int GETFIELD(Runtime& rt, int FIELDNO);
+// Reads field FIELDNO (1 .. 15) or runs its pick list: 1 to go on, -1 to go back. A
+// remark or a pick list lets the cursor keys go (`cursor_keys`, the form's); a pick list
+// holds them again after it.
+int GETFIELD(Runtime& rt, int FIELDNO, HaltedCursorKeys& cursor_keys);
 
 }  // namespace reelix

@@ -6,6 +6,7 @@
 #include "services/catalogue.h"
 #include "services/program_end.h"
 #include "services/runtime.h"
+#include "services/screen_guards.h"
 
 namespace reelix {
 
@@ -48,7 +49,7 @@ void DB_ERROR(Runtime& rt, const std::string& NAME, int, const std::string& INFO
 
 bool PRINT_ERROR(Runtime& rt, const std::string& NAME, int) {
   rt.printer.to_printer(false);
-  const ScreenImage saved = rt.screen.save();
+  SavedScreen saved(rt.screen, SavedScreen::Cursor::restored);
   ERRORBOX(rt, "Printer Error", "Printer Not Ready", " ", NAME, true);
   rt.screen.say(14, 33, "Retry? (Y/N)");
   for (;;) {
@@ -62,7 +63,7 @@ bool PRINT_ERROR(Runtime& rt, const std::string& NAME, int) {
     }
     if (k == 'Y' || k == 'y') break;
   }
-  rt.screen.restore(saved, true);
+  saved.restore();
   rt.printer.to_printer(true);
   WHOOSH(rt, "d");
   return true;

@@ -5,6 +5,7 @@
 #include "help/help_wait.h"
 #include "help/help_window.h"
 #include "services/runtime.h"
+#include "services/screen_guards.h"
 
 namespace reelix {
 
@@ -13,20 +14,16 @@ void HELP(Runtime& rt, const std::string& CALL_PRG, int /*LINE_NUM*/,
   if (CALL_PRG == "HELP") return;
   Proc running(rt.procs, "HELP");
 
-  // Both attributes: a colour of one pair leaves the enhanced colour as an earlier one
-  // set it.
-  const Colour colour = rt.screen.colour();
-  const double cursor = SAVECURS(rt);
-  const ScreenImage screen = rt.screen.save();
-  WHOOSH(rt, "u");
-
-  draw_help_window(rt, INPUT_VAR);
-  wait_for_key_or_click(rt);
-
+  {
+    // Given back in the order opposite to this: the screen, the cursor, the colour.
+    const SavedColour colour(rt.screen);
+    const SavedCursor cursor(rt);
+    const SavedScreen screen(rt.screen);
+    WHOOSH(rt, "u");
+    draw_help_window(rt, INPUT_VAR);
+    wait_for_key_or_click(rt);
+  }
   // Work area 1 is the only one, and help never leaves it, so it is still selected.
-  rt.screen.restore(screen);
-  RESTCURS(rt, cursor);
-  rt.screen.set_colour(colour);
   WHOOSH(rt, "d");
 }
 

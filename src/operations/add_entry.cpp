@@ -3,7 +3,6 @@
 #include "entry/record_form.h"
 #include "operations/entry_screen.h"
 #include "services/catalogue.h"
-#include "services/hot_key_procs.h"
 #include "services/procedures.h"
 #include "services/program_end.h"
 #include "services/runtime.h"
@@ -41,7 +40,6 @@ void ADD_INFO(Runtime& rt) {
     while (TAPE_INFO) {
       GET_INFO(rt);
       use_colour(rt, {p.BLUE, p.GREY});
-      RESETKEY(rt);
       clear_question_line(rt);
       rt.keyboard.flush();
       if (ask_all_correct(rt) == 2) continue;         // the same record, with what it holds

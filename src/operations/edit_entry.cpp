@@ -6,7 +6,6 @@
 #include "operations/entry_screen.h"
 #include "operations/loan_notice.h"
 #include "operations/title_lookup.h"
-#include "services/hot_key_procs.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
 #include "toolkit/current_colour.h"
@@ -25,7 +24,6 @@ void EDT_INFO(Runtime& rt) {
   while (TAPE_INFO) {
     GET_INFO(rt, show_loan_line);
     use_colour(rt, {p.BLUE, p.GREY});
-    RESETKEY(rt);
     rt.keyboard.flush();
     clear_question_line(rt);
     TAPE_INFO = ask_all_correct(rt) != 1;

@@ -19,9 +19,11 @@ struct InputEvent {
   // terminate: a signal whose default action ends the process arrived (SIGHUP,
   // SIGTERM, SIGINT, SIGQUIT ...), or the terminal went away; the program ends cleanly
   // at once, with the exit status 128 + the signal's number, as the shell reports it.
-  enum class Kind { key, mouse, resize, terminate };
+  // paste: one character of text the user pasted (bracketed paste), the code page's
+  // byte in `key`; never a control: line breaks and tabs come as blanks.
+  enum class Kind { key, mouse, resize, terminate, paste };
   Kind kind = Kind::key;
-  int key = 0;         // kind key: the key code; kind terminate: the signal's number
+  int key = 0;  // kind key: the key code; paste: the character; terminate: the signal's number
   MouseState mouse{};  // kind mouse: the pointer's cell and buttons after the event
 };
 

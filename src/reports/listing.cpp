@@ -10,6 +10,7 @@
 #include "services/procedures.h"
 #include "services/runtime.h"
 #include "storage/catalogue_schema.h"
+#include "storage/work/record_cursor.h"
 #include "toolkit/current_colour.h"
 
 namespace reelix {
@@ -21,7 +22,7 @@ using catalogue::FieldId;
 using catalogue::kYearOrder;
 
 // One listing row: each field in its full width at its column.
-void show_row(Runtime& rt, int LC, std::size_t IDXORD) {
+void show_row(Runtime& rt, int LC, std::size_t IDXORD, const RecordCursor& at) {
   struct Column {
     int col;
     FieldId field;
@@ -35,38 +36,40 @@ void show_row(Runtime& rt, int LC, std::size_t IDXORD) {
       {66, FieldId::SPEED},
       {70, IDXORD == kYearOrder ? FieldId::YEAR : FieldId::RATING},
   };
-  for (const Column& c : columns)
-    rt.screen.say(LC, c.col, rt.work.read_field(catalogue::name(c.field)));
+  for (const Column& c : columns) rt.screen.say(LC, c.col, at.read_field(catalogue::name(c.field)));
 }
 
-// The listing's pages are the index order cut every 16 records from the top. A page is
-// found from the one shown by skipping, so paging costs a page's steps in the index,
-// whatever the catalogue's size.
+// The listing's pages are the index order cut every 16 records from the top, read
+// through a record cursor of the listing's own. A page is found from the one shown by
+// stepping, so paging costs a page's steps in the index, whatever the catalogue's size.
 class ListingPages final : public ResultPages {
  public:
   ListingPages(Runtime& rt, std::size_t IDXORD, int progress_col)
       : rt_(rt),
         IDXORD_(IDXORD),
         entries_(rt.work.live_count()),
-        progress_(rt, progress_col, entries_) {}
+        progress_(rt, progress_col, entries_),
+        next_(rt.work),
+        first_(rt.work) {
+    more_ = next_.first();
+  }
 
   bool show(int n) override {
     place(n);
     page_ = n;
-    first_ = rt_.work.recno();
+    first_ = next_;
     int LC = kFirstResultRow;
     int REC_COUNT = n * kPageRows;
     for (;;) {
       // Both are evaluated on every pass, the last included, so the border reaches 100.
-      const bool more = !rt_.work.eof();
       const bool shown = progress_(REC_COUNT);
-      if (!more || !shown) return false;
-      show_row(rt_, LC, IDXORD_);
-      rt_.work.skip(1);
+      if (!more_ || !shown) return false;
+      show_row(rt_, LC, IDXORD_, next_);
+      more_ = next_.next();
       ++REC_COUNT;
       ++LC;
       // The prompt comes only when there is another record to show.
-      if (LC == kResultRowsEnd && !rt_.work.eof()) return true;
+      if (LC == kResultRowsEnd && more_) return true;
     }
   }
 
@@ -75,20 +78,21 @@ class ListingPages final : public ResultPages {
   }
 
  private:
-  // Puts the work area on the first record of page n.
+  // Puts the cursor on the first record of page n.
   void place(int n) {
-    if (n == page_ + 1) return;  // the record after the page shown is current
+    if (n == page_ + 1) return;  // on the record after the page shown
+    more_ = true;
     if (n == 0) {
-      rt_.work.go_top();
+      more_ = next_.first();
     } else if (n == page_ || n == page_ - 1) {
-      rt_.work.go_to(first_);
-      rt_.work.skip(n == page_ ? 0 : -kPageRows);
+      next_ = first_;
+      next_.skip(n == page_ ? 0 : -kPageRows);
     } else if (n == last_page()) {
-      rt_.work.go_bottom();
-      rt_.work.skip(-static_cast<std::int64_t>((entries_ - 1) % kPageRows));
+      next_.last();
+      next_.skip(-static_cast<std::int64_t>((entries_ - 1) % kPageRows));
     } else {
-      rt_.work.go_top();
-      rt_.work.skip(static_cast<std::int64_t>(n) * kPageRows);
+      next_.first();
+      next_.skip(static_cast<std::int64_t>(n) * kPageRows);
     }
   }
 
@@ -97,7 +101,9 @@ class ListingPages final : public ResultPages {
   const std::uint32_t entries_;  // in the index, which holds no deleted record
   LocateProgress progress_;
   int page_ = -1;
-  std::uint32_t first_ = 0;  // the record at the top of the page shown
+  RecordCursor next_;   // the record to show next
+  bool more_ = false;   // false: every record is shown
+  RecordCursor first_;  // the record at the top of the page shown
 };
 
 }  // namespace
@@ -114,7 +120,6 @@ void LST_INFO(Runtime& rt) {
           ? "Tape    T i t l e                      Type      Start  End  Sp  Year "
           : "Tape    T i t l e                      Type      Start  End  Sp Rating",
       "Listing");
-  rt.work.go_top();
   ListingPages pages(rt, IDXORD, progress_col);
   present_now(rt);
   page_through(rt, pages);

@@ -11,6 +11,7 @@
 #include "services/runtime.h"
 #include "storage/catalogue_schema.h"
 #include "storage/text.h"
+#include "storage/work/record_cursor.h"
 #include "toolkit/choice_bar.h"
 #include "toolkit/current_colour.h"
 #include "toolkit/key_wait.h"
@@ -61,7 +62,7 @@ void page_head(Runtime& rt, std::size_t IDXORD) {
   say_on_device(rt, 6, 0, std::string(80, '-'));
 }
 
-void record_row(Runtime& rt, int LC, std::size_t IDXORD) {
+void record_row(Runtime& rt, int LC, std::size_t IDXORD, const RecordCursor& at) {
   struct Column {
     int col;
     FieldId field;
@@ -77,7 +78,7 @@ void record_row(Runtime& rt, int LC, std::size_t IDXORD) {
       {76, FieldId::MINUTES},
   };
   for (const Column& c : columns)
-    say_on_device(rt, LC, c.col, rt.work.read_field(catalogue::name(c.field)));
+    say_on_device(rt, LC, c.col, at.read_field(catalogue::name(c.field)));
 }
 
 void page_number(Runtime& rt, int PGNUM) {
@@ -132,11 +133,12 @@ class PrintJob {
   bool done_ = false;
 };
 
-// The whole listing, or up to the end of the page being written when Esc stops it;
-// false when it was stopped. The share printed and the keyboard are looked at once a
-// frame, so neither costs the printing anything.
+// The whole listing, read through a record cursor of its own, or up to the end of the
+// page being written when Esc stops it; false when it was stopped. The share printed and the
+// keyboard are looked at once a frame, so neither costs the printing anything.
 bool print_listing(Runtime& rt) {
-  rt.work.go_top();
+  RecordCursor at(rt.work);
+  bool more = at.first();
   int LC = kNewPage;
   int PGNUM = 0;
   const std::size_t IDXORD = rt.work.current_order();
@@ -145,14 +147,14 @@ bool print_listing(Runtime& rt) {
   int REC_COUNT = 0;
   FramePace pace(rt);
   bool stopping = false;
-  while (!rt.work.eof()) {
+  while (more) {
     if (LC >= kRowsEnd) {
       if (stopping) break;
       ++PGNUM;
       page_head(rt, IDXORD);
       LC = kFirstRecordRow;
     }
-    record_row(rt, LC, IDXORD);
+    record_row(rt, LC, IDXORD, at);
     ++REC_COUNT;
     ++LC;
     if (LC == kRowsEnd) {
@@ -160,7 +162,7 @@ bool print_listing(Runtime& rt) {
       rt.printer.eject(rt);
       LC = kNewPage;
     }
-    rt.work.skip(1);
+    more = at.next();
     if (!stopping && pace.due()) {
       show_share(rt, REC_COUNT / entries * 100);
       present_now(rt);

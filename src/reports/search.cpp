@@ -22,6 +22,7 @@
 #include "services/long_work.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
+#include "services/screen_guards.h"
 #include "storage/catalogue_schema.h"
 #include "storage/fault.h"
 #include "storage/text.h"
@@ -271,7 +272,7 @@ void LOC_INFO(Runtime& rt) {
     const SearchField& f = kSearchFields.at(static_cast<std::size_t>(*OPTION - 1));
     std::string SRCH_ITEM(static_cast<std::size_t>(f.entry_width), ' ');
 
-    const ScreenImage entry_saved = rt.screen.save();
+    SavedScreen entry_saved(rt.screen, SavedScreen::Cursor::restored);
     WHOOSH(rt, "u");
     DWINDOW(rt, {.rect = {8, 18, 10, 62}, .FRAME = 1, .colour = {p.BLACK, p.CYAN}, .SHADOW = 2});
     rt.screen.cursor_on(true);
@@ -283,17 +284,16 @@ void LOC_INFO(Runtime& rt) {
                    std::string(static_cast<std::size_t>(f.entry_width), f.picture));
       rt.forms.read(rt);
     }
-    rt.screen.restore(entry_saved, true);
+    entry_saved.restore();
 
     if (trim(SRCH_ITEM).empty()) {
       WHOOSH(rt, "d");
       continue;
     }
-    const ScreenImage SRCH_SCR = rt.screen.save();
+    const SavedScreen SRCH_SCR(rt.screen);  // back after the falling sweep
     WHOOSH(rt, "u");
     show_results(rt, f, SRCH_ITEM);
     WHOOSH(rt, "d");
-    rt.screen.restore(SRCH_SCR);
   }
   use_colour(rt, {p.BLUE, p.GREY});
   rt.screen.cursor_on(true);

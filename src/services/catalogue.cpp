@@ -108,15 +108,24 @@ bool CREATEDBF(Runtime& rt, const std::string& NAM, const std::vector<std::strin
   return true;
 }
 
-void INDX(Runtime& rt) {
-  Proc proc(rt.procs, "INDX");
+namespace {
+
+std::vector<WorkArea::IndexToBuild> catalogue_indexes(Runtime& rt) {
   const auto& keys = catalogue_keys();
   std::vector<WorkArea::IndexToBuild> wanted;
   for (std::size_t i = 0; i < keys.size(); ++i)
     wanted.push_back({std::string(keys[i].text),
                       dos_path(rt, index_name(rt, static_cast<int>(i) + 1), "INDEX ON")});
+  return wanted;
+}
+
+// The work on the four index files, with a fault about one of them named as the user
+// knows it.
+template <typename Work>
+void on_indexes(Runtime& rt, Work&& work) {
+  const std::vector<WorkArea::IndexToBuild> wanted = catalogue_indexes(rt);
   try {
-    rt.work.build_indexes(wanted);  // one pass over the table for all four
+    work(wanted);
   } catch (RuntimeFault& fault) {
     for (std::size_t i = 0; i < wanted.size(); ++i)
       if (fault.file == wanted[i].path.filename().string() ||
@@ -124,6 +133,19 @@ void INDX(Runtime& rt) {
         name_fault(fault, index_name(rt, static_cast<int>(i) + 1));
     throw;
   }
+}
+
+}  // namespace
+
+void INDX(Runtime& rt) {
+  Proc proc(rt.procs, "INDX");
+  // One pass over the table for all four.
+  on_indexes(rt, [&rt](const auto& wanted) { rt.work.build_indexes(wanted); });
+}
+
+void append_entries(Runtime& rt, const std::vector<std::string>& blocks,
+                    const std::function<bool()>& go_on) {
+  on_indexes(rt, [&](const auto& wanted) { rt.work.append_records(blocks, wanted, go_on); });
 }
 
 void open_catalogue(Runtime& rt, bool with_indexes) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,11 @@ std::string dos_file_name(const Runtime& rt, std::string_view file);
 bool CREATEDBF(Runtime& rt, const std::string& NAM, const std::vector<std::string>& STRU);
 // Rebuilds the four index files from every record of the table open in the work area.
 void INDX(Runtime& rt);
+// Appends whole records to the table open in the work area (deletion flag first, in
+// its layout) and builds the four indexes anew with them, all or nothing as
+// WorkArea::append_records does: a fault leaves every file as it was.
+void append_entries(Runtime& rt, const std::vector<std::string>& blocks,
+                    const std::function<bool()>& go_on = {});
 
 // Opens MOVIE.DAT in the work area; with indexes, the four in order D1X .. D4X, then
 // the first record in title order. It stays open until someone closes the work area;

@@ -198,12 +198,15 @@ Forms::Move Forms::edit(Runtime& rt, FormInput& input, bool first, bool last) {
   EditBuffer buffer(input.picture, width, input.load());
   show(rt, input, buffer);
   for (;;) {
-    const int code = rt.keyboard.inkey_wait(0);
-    if (run_hot_key(rt, code, input, buffer)) {
+    const int code = rt.keyboard.inkey_wait(0, Keyboard::Pastes::typed);
+    // A pasted character is text to type, whatever key its code would be.
+    const bool pasted = rt.keyboard.pasted();
+    if (!pasted && run_hot_key(rt, code, input, buffer)) {
       show(rt, input, buffer);
       continue;
     }
-    switch (action_for(code)) {
+    const Action action = pasted ? Action::typed : action_for(code);
+    switch (action) {
       case Action::enter:
         if (leave(rt, input, buffer)) return Move::next;
         break;
@@ -262,9 +265,8 @@ Forms::Move Forms::edit(Runtime& rt, FormInput& input, bool first, bool last) {
         break;
       case Action::typed:
       case Action::function_key: {
-        const std::string typed = action_for(code) == Action::typed
-                                      ? std::string(1, static_cast<char>(code))
-                                      : rt.keyboard.function_key_text(1 - code);
+        const std::string typed = action == Action::typed ? std::string(1, static_cast<char>(code))
+                                                          : rt.keyboard.function_key_text(1 - code);
         for (char c : typed) {
           EditBuffer::Typed result = buffer.type(c, insert_);
           if (result == EditBuffer::Typed::refused) {

@@ -1,5 +1,7 @@
 #include "services/hot_key_procs.h"
 
+#include <initializer_list>
+
 #include "platform/key_codes.h"
 #include "services/runtime.h"
 
@@ -11,13 +13,14 @@ void BYEBYE(Runtime& rt, const std::string&, int, const std::string&) {
   rt.keyboard.push_keys("\r");
 }
 
-void DONOTH(Runtime& rt) {
-  for (int code : {key::down, key::up, key::pgdn, key::pgup})
-    rt.keyboard.bind(code, "HALTKEY", HALTKEY);
+void HaltedCursorKeys::DONOTH() {
+  if (!held_)
+    held_.emplace(keyboard_, std::initializer_list<int>{key::down, key::up, key::pgdn, key::pgup},
+                  "HALTKEY", HALTKEY);
 }
 
-void RESETKEY(Runtime& rt) {
-  for (int code : {key::down, key::pgdn, key::up, key::pgup}) rt.keyboard.release(code);
+void HaltedCursorKeys::RESETKEY() {
+  held_.reset();
 }
 
 }  // namespace reelix

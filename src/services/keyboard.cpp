@@ -51,7 +51,8 @@ bool Keyboard::apply_mouse_events(bool through_button_change) {
   return false;
 }
 
-int Keyboard::take_key() {
+int Keyboard::take_key(Pastes pastes) {
+  pasted_ = false;
   if (!pushed_.empty()) {
     int k = pushed_.front();
     pushed_.pop_front();
@@ -67,6 +68,14 @@ int Keyboard::take_key() {
   if (apply_mouse_events(true)) {
     change_unseen_ = true;
     return 0;
+  }
+  while (!incoming_.empty() && incoming_.front().kind == InputEvent::Kind::paste) {
+    const int k = incoming_.front().key;
+    incoming_.pop_front();
+    if (pastes == Pastes::typed) {
+      pasted_ = true;
+      return lastkey_ = k;
+    }
   }
   if (!incoming_.empty() && incoming_.front().kind == InputEvent::Kind::key) {
     int k = incoming_.front().key;
@@ -91,17 +100,17 @@ int Keyboard::peek() {
   return key != incoming_.end() ? key->key : 0;
 }
 
-int Keyboard::take_queued_key() {
+int Keyboard::take_queued_key(Pastes pastes) {
   // take_key() stops at each mouse button change so that a polling loop sees it; a
   // wait for keys has no use for that and looks past the mouse events already queued.
-  int k = take_key();
-  while (k == 0 && !incoming_.empty()) k = take_key();
+  int k = take_key(pastes);
+  while (k == 0 && !incoming_.empty()) k = take_key(pastes);
   change_unseen_ = false;  // no pass of a polling loop is waiting to see them
   return k;
 }
 
-int Keyboard::inkey_wait(double seconds) {
-  if (int k = take_queued_key()) return k;
+int Keyboard::inkey_wait(double seconds, Pastes pastes) {
+  if (int k = take_queued_key(pastes)) return k;
   auto& clock = *platform_.clock;
   const bool forever = seconds <= 0;
   const std::int64_t deadline =
@@ -111,7 +120,7 @@ int Keyboard::inkey_wait(double seconds) {
     std::int64_t left = forever ? -1 : deadline - clock.now_ms();
     if (!forever && left <= 0) return 0;
     pump(forever ? -1 : static_cast<int>(left));
-    if (int k = take_queued_key()) return k;
+    if (int k = take_queued_key(pastes)) return k;
   }
 }
 
@@ -127,7 +136,9 @@ void Keyboard::push_keys(std::string_view text) {
 void Keyboard::flush() {
   pushed_.clear();
   pump(0);
-  std::erase_if(incoming_, [](const InputEvent& e) { return e.kind == InputEvent::Kind::key; });
+  std::erase_if(incoming_, [](const InputEvent& e) {
+    return e.kind == InputEvent::Kind::key || e.kind == InputEvent::Kind::paste;
+  });
 }
 
 void Keyboard::idle() {

@@ -33,8 +33,13 @@ class Keyboard {
 
   // A waiting key, or 0; never waits.
   int inkey();
+  // Pasted text is read as typed characters only by a read that edits text; every
+  // other read drops it, so a paste never answers a question or chooses an entry.
+  enum class Pastes { dropped, typed };
   // Waits up to `seconds` for a key (0: for ever); 0 on time-out.
-  int inkey_wait(double seconds);
+  int inkey_wait(double seconds, Pastes pastes = Pastes::dropped);
+  // The key last read was a pasted character.
+  bool pasted() const { return pasted_; }
   int lastkey() const { return lastkey_; }
   // The next key would be this one (0 when none); nothing is consumed.
   int peek();
@@ -78,9 +83,9 @@ class Keyboard {
   // button when `through_button_change`, else up to it; true when it applied a button
   // change. Throws ProgramEnd for a terminate event.
   bool apply_mouse_events(bool through_button_change);
-  int take_key();
+  int take_key(Pastes pastes = Pastes::dropped);
   // take_key() over every event already queued: the first key behind mouse events.
-  int take_queued_key();
+  int take_queued_key(Pastes pastes);
   void present(bool force);
 
   Platform& platform_;
@@ -88,6 +93,7 @@ class Keyboard {
   std::deque<InputEvent> incoming_;
   MouseState mouse_{};
   int lastkey_ = 0;
+  bool pasted_ = false;
   bool button_seen_ = false;  // mouse() took in a button change since the last key read
   // A key read took in a button change after its pass had looked at the mouse: the
   // next pass must see it before any other change is taken in.

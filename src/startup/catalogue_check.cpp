@@ -1,10 +1,10 @@
 #include "startup/catalogue_check.h"
 
 #include "services/catalogue.h"
+#include "services/catalogue_files.h"
 #include "services/loans.h"
 #include "services/long_work.h"
 #include "services/runtime.h"
-#include "storage/index/index.h"
 #include "storage/memvar_file.h"
 #include "toolkit/current_colour.h"
 
@@ -22,59 +22,7 @@ void message(Runtime& rt, std::string_view text) {
   present_now(rt);
 }
 
-// Every index file is trusted as it stands: there, closed cleanly with the table as it
-// is now (another program may have changed it since), its header and root page sound.
-// Its other pages are checked as they are first read, and a damaged one marks the file
-// for the next start: reading every page here would make a start cost as much as the
-// catalogue is large.
-bool indexes_usable(Runtime& rt) {
-  // A first close writes the count of records taken in past the header's old count,
-  // so the stamp below is of the table as it will be used.
-  { const OpenCatalogue first(rt, false); }
-  const TableStamp table = [&rt] {
-    const OpenCatalogue catalogue(rt, false);
-    return rt.work.table_stamp();
-  }();
-  for (int order = 1; order <= 4; ++order) {
-    auto path = dos_path(rt, index_name(rt, order), "SET INDEX");
-    if (!IndexFile::trusted(path, table)) return false;
-  }
-  return true;
-}
-
-// Only this copy uses the folder from here on, so any temporaries in it are left
-// from a run that was killed.
-void remove_stale_temporaries(Runtime& rt) {
-  WorkArea::remove_stale_temporaries(dos_path(rt, data_name(rt, "MOVIE.DAT"), "USE"));
-  WorkArea::remove_stale_temporaries(dos_path(rt, loans_name(rt), "USE"));
-  for (int order = 1; order <= 4; ++order)
-    WorkArea::remove_stale_temporaries(dos_path(rt, index_name(rt, order), "SET INDEX"));
-}
-
-// The controlling index's stored key is the title order's.
-bool title_order_first(Runtime& rt) {
-  const OpenCatalogue catalogue(rt, true);
-  return rt.work.index_key_text().starts_with("uppe(title)");
-}
-
 }  // namespace
-
-void take_catalogue(Runtime& rt) {
-  const std::string table = data_name(rt, "MOVIE.DAT");
-  // Before anything is read or written: a second copy ends here, touching nothing.
-  if (!rt.catalogue_lock.held())
-    rt.catalogue_lock = FolderLock::take(dos_path(rt, table, "USE").parent_path(), table);
-  remove_stale_temporaries(rt);
-}
-
-bool indexes_current(Runtime& rt) {
-  return indexes_usable(rt) && title_order_first(rt);
-}
-
-void rebuild_indexes(Runtime& rt) {
-  const OpenCatalogue catalogue(rt, false);
-  INDX(rt);
-}
 
 void check_catalogue_files(Runtime& rt) {
   const std::string table = data_name(rt, "MOVIE.DAT");

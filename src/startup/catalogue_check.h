@@ -8,19 +8,12 @@
 // appear at row 1, column 30 of the opening screen.
 #pragma once
 
+#include "services/catalogue_files.h"
+
 namespace reelix {
 
 struct Runtime;
 
 void check_catalogue_files(Runtime& rt);
-
-// The check's parts, for the runs that work on the catalogue without the screen.
-// Takes the lock and removes the temporaries a killed run left: the check's first step.
-void take_catalogue(Runtime& rt);
-// True when the indexes can be used as they are: each one there, sound, closed with
-// the table as it stands, and the title index on the title key.
-bool indexes_current(Runtime& rt);
-// INDX over the table opened for it.
-void rebuild_indexes(Runtime& rt);
 
 }  // namespace reelix

@@ -12,17 +12,17 @@
 #include "exchange/collection_summary.h"
 #include "exchange/command_text.h"
 #include "exchange/loans_listing.h"
+#include "exchange/message_text.h"
 #include "platform/platform_error.h"
 #include "platform/sound/silent_speaker.h"
 #include "platform/system_clock.h"
 #include "platform/terminal/normal_screen_text.h"
+#include "platform/terminal/signal_watch.h"
 #include "services/catalogue.h"
+#include "services/catalogue_files.h"
 #include "services/display_format.h"
 #include "services/loans.h"
 #include "services/runtime.h"
-#include "startup/catalogue_check.h"
-#include "startup/csv_export.h"
-#include "startup/csv_import.h"
 #include "startup/start_messages.h"
 #include "startup/usage.h"
 #include "storage/fault.h"
@@ -52,92 +52,12 @@ class OffScreenDisplay : public Display {
   std::ostream& err_;
 };
 
-std::string entries(std::uint32_t n) {
-  return std::to_string(n) + (n == 1 ? " entry" : " entries");
-}
-
-std::string shown(const std::string& file, const char* standard) {
-  return file == "-" ? std::string(standard) : file;
-}
-
-std::string fault_line(const RuntimeFault& f) {
-  const std::string& name = f.file.empty() ? f.operand : f.file;
-  std::string line = name.empty() ? f.info : name + ": " + f.info;
-  // A shell user reads the system's own words for the failure, not a DOS number.
-  if (f.kind == FaultKind::open && f.system_error != 0)
-    line += " (" + std::string(std::strerror(f.system_error)) + ")";
-  return line;
-}
-
-int cannot(CommandStreams io, const std::string& what) {
-  io.err << "reelix: " << what << "\n";
-  return 1;
-}
-
-// An export written over the catalogue's own files would destroy what it copies.
-bool is_catalogue_file(Runtime& rt, const fs::path& file) {
-  std::vector<std::string> names = {data_name(rt, "MOVIE.DAT"), "REELIX.SYS"};
-  for (int order = 1; order <= 4; ++order) names.push_back(index_name(rt, order));
-  for (const std::string& name : names) {
-    std::error_code ec;
-    if (fs::equivalent(file, dos_path(rt, name, "USE"), ec)) return true;
-  }
-  return false;
-}
-
-int run_export(Runtime& rt, const std::string& file, CommandStreams io) {
-  take_catalogue(rt);
-  const std::string table = data_name(rt, "MOVIE.DAT");
-  if (!WorkArea::file_exists(dos_path(rt, table, "USE")))
-    return cannot(io, table + ": no catalogue here, so nothing to export");
-  if (!indexes_current(rt)) rebuild_indexes(rt);
-  std::uint32_t n = 0;
-  if (file == "-") {
-    n = export_catalogue(rt, io.out);
-    io.out.flush();
-    if (!io.out) return cannot(io, "standard output: the rows could not all be written");
-  } else {
-    if (is_catalogue_file(rt, file))
-      return cannot(io, file + ": a file of the catalogue itself; export to another name");
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return cannot(io, file + ": " + std::strerror(errno));
-    n = export_catalogue(rt, out);
-    out.close();
-    if (!out) return cannot(io, file + ": the rows could not all be written");
-  }
-  io.err << "reelix: " << entries(n) << " exported to " << shown(file, "standard output") << "\n";
-  return 0;
-}
-
-int run_import(Runtime& rt, const std::string& file, CommandStreams io) {
-  take_catalogue(rt);
-  ImportRows rows;
-  if (file == "-") {
-    rows = read_import_rows(io.in);
-  } else {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return cannot(io, file + ": " + std::strerror(errno));
-    rows = read_import_rows(in);
-  }
-  const std::string from = shown(file, "standard input");
-  if (rows.problem_count > 0) {
-    for (const std::string& p : rows.problems) io.err << "reelix: " << p << "\n";
-    if (rows.problem_count > rows.problems.size())
-      io.err << "reelix: and " << rows.problem_count - rows.problems.size() << " more\n";
-    return cannot(io, "nothing imported from " + from);
-  }
-  append_import_rows(rt, rows);
-  io.err << "reelix: " << entries(rows.count) << " imported from " << from << " into "
-         << data_name(rt, "MOVIE.DAT") << "\n";
-  return 0;
-}
-
 // The loan words and the summary work on the catalogue the full screen would open; there
 // is nothing to work on without one.
 bool no_catalogue(Runtime& rt, const CommandStreams& io, const char* then) {
   const std::string table = data_name(rt, "MOVIE.DAT");
   if (WorkArea::file_exists(dos_path(rt, table, "USE"))) return false;
-  cannot(io, table + ": no catalogue here, so " + then);
+  cannot(io.err, table + ": no catalogue here, so " + then);
   return true;
 }
 
@@ -148,7 +68,7 @@ std::string days(int n) {
 int print_cp437(CommandStreams io, std::string_view text) {
   io.out << utf8_lines(text);
   io.out.flush();
-  if (!io.out) return cannot(io, "standard output: the lines could not all be written");
+  if (!io.out) return cannot(io.err, "standard output: the lines could not all be written");
   return 0;
 }
 
@@ -170,12 +90,12 @@ int refused(const CommandStreams& io, const LoanChange& change, const Runtime& r
   const std::string tape = "tape " + utf8_lines(change.loan.tape);
   switch (change.refused) {
     case LoanRefusal::no_entry:
-      return cannot(io, tape + " is on no entry of " + data_name(rt, "MOVIE.DAT"));
+      return cannot(io.err, tape + " is on no entry of " + data_name(rt, "MOVIE.DAT"));
     case LoanRefusal::already_out:
-      return cannot(io, tape + " is already out: lent to " + utf8_lines(change.loan.borrower) +
-                            " on " + mdy(change.loan.lent));
+      return cannot(io.err, tape + " is already out: lent to " + utf8_lines(change.loan.borrower) +
+                                " on " + mdy(change.loan.lent));
     case LoanRefusal::not_out:
-      return cannot(io, tape + " is not out");
+      return cannot(io.err, tape + " is not out");
     case LoanRefusal::none:
       break;
   }
@@ -184,11 +104,12 @@ int refused(const CommandStreams& io, const LoanChange& change, const Runtime& r
 
 int run_lend(Runtime& rt, const CommandRun& run, CommandStreams io) {
   const std::optional<std::string> name = cp437_text(trim(run.borrower));
-  if (!name) return cannot(io, "the name \"" + run.borrower + "\" is not text of code page 437");
+  if (!name)
+    return cannot(io.err, "the name \"" + run.borrower + "\" is not text of code page 437");
   const std::string& borrower = *name;
   if (borrower.size() > static_cast<std::size_t>(LoanTable::kBorrowerWidth))
-    return cannot(io, "the name \"" + run.borrower + "\" is longer than " +
-                          std::to_string(LoanTable::kBorrowerWidth) + " characters");
+    return cannot(io.err, "the name \"" + run.borrower + "\" is longer than " +
+                              std::to_string(LoanTable::kBorrowerWidth) + " characters");
   take_catalogue(rt);
   if (no_catalogue(rt, io, "no tape to lend")) return 1;
   const LoanChange change = lend_tape(rt, trim(run.tape), borrower);
@@ -237,7 +158,7 @@ std::unique_ptr<Platform> make_command_platform(std::ostream& err) {
 int run_command(Platform& platform, const CommandRun& run, CommandStreams io, FaultPlan* faults) {
   if (run.word == CommandWord::help) return print(io.out, usage_text());
   if (run.word == CommandWord::version) return print(io.out, version_line());
-  if (!run.problem.empty()) return cannot(io, run.problem);
+  if (!run.problem.empty()) return cannot(io.err, run.problem);
 
   Runtime rt(platform, faults);
   rt.pub.DRIVE = DRIVE(rt) + ":";
@@ -248,11 +169,14 @@ int run_command(Platform& platform, const CommandRun& run, CommandStreams io, Fa
     return 1;
   }
   try {
+    // A signal asks the run to stop, which it does between steps, undoing an import.
+    const SignalWatch signals;
+    const StopSignal stop = [&signals] { return signals.end_signal(); };
     switch (run.word) {
       case CommandWord::export_csv:
-        return run_export(rt, run.file, io);
+        return run_export(rt, run.file, io, stop);
       case CommandWord::import_csv:
-        return run_import(rt, run.file, io);
+        return run_import(rt, run.file, io, stop);
       case CommandWord::loans:
         return run_loans(rt, io);
       case CommandWord::lend:
@@ -267,7 +191,18 @@ int run_command(Platform& platform, const CommandRun& run, CommandStreams io, Fa
     }
     return 1;
   } catch (const RuntimeFault& fault) {
-    return cannot(io, fault_line(fault));
+    return cannot(io.err, fault_line(fault));
+  } catch (const std::bad_alloc&) {
+    return cannot(io.err, "not enough memory");
+  } catch (const std::system_error& e) {
+    // A thread or pipe the system would not give.
+    return cannot(io.err, e.what());
+  } catch (const std::exception& e) {
+    say(io.err, std::string("internal fault: ") + e.what());
+    return 70;
+  } catch (...) {
+    say(io.err, "internal fault");
+    return 70;
   }
 }
 

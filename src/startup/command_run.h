@@ -2,25 +2,22 @@
 // --version print on standard output; --export and --import work on the catalogue the
 // full-screen program would open, /DRIVE= included, holding its lock, and end with one
 // line on standard error. The status is 0 when the work is done and 1 when it could
-// not be: the syntax screen, a CSV with a bad row, a fault of the catalogue's files.
+// not be: the syntax screen, a CSV with a bad row, a fault of the catalogue's files;
+// 128 + n when signal n stopped it; 70 for a fault of the program itself. Every
+// exception ends in such a line.
 #pragma once
 
 #include <istream>
 #include <memory>
 #include <ostream>
 
+#include "exchange/csv_commands.h"
 #include "platform/platform.h"
 #include "startup/command_line.h"
 
 namespace reelix {
 
 struct FaultPlan;
-
-struct CommandStreams {
-  std::istream& in;
-  std::ostream& out;
-  std::ostream& err;
-};
 
 // The platform of these runs: the drives of REELIX_DRIVES and the system clock; no
 // terminal, sound or printer. What would go to the console (the syntax screen) goes

@@ -14,7 +14,6 @@
 #include "reports/printed_listing.h"
 #include "reports/search.h"
 #include "services/catalogue.h"
-#include "services/hot_key_procs.h"
 #include "services/long_work.h"
 #include "services/program_end.h"
 #include "services/runtime.h"
@@ -68,7 +67,6 @@ void main_menu_loop(Runtime& rt, const ScreenImage& DOS_SCRN) {
   bool ONCETHRU = true;
   const Palette& p = rt.pub.colours;
   while (MOVIE) {
-    RESETKEY(rt);
     rt.forms.clear();
     const std::string MENU_TITLE = "Main Menu";
     const int LONGEST = 20;

@@ -20,6 +20,7 @@ enum class FaultCause {
   damaged,      // a file whose contents contradict themselves
   unsupported,  // a file this program does not handle (memo fields, not a regular file)
   in_use,       // another copy of the program holds the catalogue
+  stopped,      // the user asked the work to stop (a signal), and it was undone
 };
 
 struct RuntimeFault : std::runtime_error {

@@ -11,11 +11,12 @@
 
 namespace reelix {
 
+class RecordCursor;
 struct Runtime;
 
-// The list's row for the current record: two blanks, the tape id, two blanks, the
+// The list's row for the record at `at`: two blanks, the tape id, two blanks, the
 // title, two blanks, the type, three blanks and the year, each in its full width.
-std::string title_list_row(Runtime& rt);
+std::string title_list_row(const RecordCursor& at);
 
 void POPDBF(Runtime& rt, const std::string& caller, int line, const std::string& variable);
 // What POPDBF does, with the chosen record's number as the result (the work area then

@@ -53,6 +53,21 @@ TEST(HelpSource, EveryTopicTheProgramAsksForFindsItsOwnHeadingFirst) {
   }
 }
 
+// Typing overwrites from the cursor, which a new user does not expect: F1 in any field of
+// the record form tells how typing and the editing keys change it.
+TEST(HelpSource, EveryFieldOfTheFormTellsItsEditingKeys) {
+  const auto lines = shipped_source();
+  for (const char* topic : {"TITLE", "PUBLISHER", "YEAR", "ACTOR", "ACTRESS", "TAPE_ID", "START_NO",
+                            "END_NO", "MINUTES", "REMARKS"}) {
+    const auto at = find_help_heading(lines, topic);
+    ASSERT_TRUE(at) << topic;
+    std::string text;
+    for (std::size_t i = *at + 1; i <= *at + 8 && i < lines.size(); ++i) text += lines[i] + " ";
+    for (const char* told : {"Typing overwrites", "Ins", "Del deletes", "Ctrl+Y clears"})
+      EXPECT_NE(text.find(told), std::string::npos) << topic << " does not tell: " << told;
+  }
+}
+
 // A small valid source: every topic once, prefixes before the keys they start.
 std::vector<std::string> valid_source() {
   std::vector<std::string> lines{"Help", ""};

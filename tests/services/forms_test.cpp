@@ -157,6 +157,25 @@ TEST(FormConfirm, TypingPastTheEndKeepsWhatWasTypedWhenConfirmIsOn) {
   for (const OneInputCase& c : cases) run_one_input(c);
 }
 
+// A paste types into the input being edited as typing would: over the text from the
+// cursor, what passes the input's end dropped (confirm on), a pasted hot key's letter
+// typed and not run, and the read goes on in the same input.
+TEST(FormPaste, APasteIsTypedIntoTheInputBeingEdited) {
+  FormRun run;
+  int runs = 0;
+  run.rt.keyboard.bind('q', "NOTHING",
+                       [&runs](Runtime&, const std::string&, int, const std::string&) { ++runs; });
+  run.console().key(key::right).paste("quick brown fox").text("X").key(key::enter);
+  run.console().key(key::enter);
+  std::string a = "0123456789", b = "bb";
+  run.rt.forms.get(run.rt, 5, 10, a, "a");
+  run.rt.forms.get(run.rt, 6, 10, b, "b");
+  run.rt.forms.read(run.rt);
+  EXPECT_EQ(a, "0quick bro");
+  EXPECT_EQ(b, "bb");
+  EXPECT_EQ(runs, 0);
+}
+
 TEST(FormConfirm, TypingPastTheEndLeavesWhenConfirmIsOff) {
   FormRun run;
   run.rt.settings.confirm = false;
@@ -342,7 +361,7 @@ TEST(FormHotKeys, BoundKeysAreConsumedAndTypedTextSurvivesThem) {
   int runs = 0;
   run.rt.keyboard.bind('q', "NOTHING",
                        [&runs](Runtime&, const std::string&, int, const std::string&) { ++runs; });
-  DONOTH(run.rt);
+  const HaltedCursorKeys halted(run.rt.keyboard);
   run.script(keys({"X", 'q', key::down, "Y", key::enter}));
   std::string value = "abc";
   run.rt.forms.get(run.rt, 5, 10, value, "value");

@@ -8,6 +8,7 @@
 
 #include "platform/key_codes.h"
 #include "services/hot_key_binding.h"
+#include "services/hot_key_procs.h"
 #include "storage/fault.h"
 #include "support/headless_runtime.h"
 
@@ -74,6 +75,23 @@ TEST_F(KeyboardInput, FlushKeepsTheMouse) {
   EXPECT_TRUE(m.left);
   EXPECT_EQ(m.row, 3);
   EXPECT_EQ(m.col, 4);
+}
+
+// Pasted text is typed only by a read that asks for it; any other read, and emptying
+// the buffer, drop it, so a paste never answers a question or chooses an entry.
+TEST_F(KeyboardInput, PastedTextReachesOnlyAReadThatTypesIt) {
+  h.console().paste("ab").key('c').paste("de").key('f').paste("gh");
+  EXPECT_EQ(kb.inkey(), 'c');
+  EXPECT_FALSE(kb.pasted());
+  EXPECT_EQ(kb.inkey_wait(0), 'f');
+  EXPECT_EQ(kb.inkey_wait(0, Keyboard::Pastes::typed), 'g');
+  EXPECT_TRUE(kb.pasted());
+  EXPECT_EQ(kb.lastkey(), 'g');
+  kb.flush();
+  h.console().paste("i").key('j');
+  EXPECT_EQ(kb.inkey_wait(0, Keyboard::Pastes::typed), 'i');
+  EXPECT_EQ(kb.inkey_wait(0, Keyboard::Pastes::typed), 'j');
+  EXPECT_FALSE(kb.pasted());
 }
 
 TEST_F(KeyboardInput, AQuickClickIsSeenOnTwoPassesAndAKeyAfterItWaits) {
@@ -155,6 +173,29 @@ TEST_F(KeyboardInput, AScopedBindingGivesEachKeyBackAsItWasHoweverTheScopeEnds) 
   ASSERT_NE(kb.hot_key(key::esc), nullptr);
   EXPECT_EQ(kb.hot_key(key::esc)->name, "OUTER");
   EXPECT_EQ(kb.hot_key(key::f(10)), nullptr) << "a key free before is free again";
+}
+
+// The form's DONOTH and RESETKEY as one guard: held, let go and held again within its
+// scope, and at its end each key has the binding it had before (a key bound elsewhere
+// keeps its binding, a free one is free).
+TEST_F(KeyboardInput, HaltedCursorKeysGiveBackWhatTheKeysHadBefore) {
+  kb.bind(key::pgup, "OUTER", {});
+  const auto names = [this] {
+    std::string out;
+    for (int k : {key::down, key::up, key::pgdn, key::pgup})
+      out += (kb.hot_key(k) ? kb.hot_key(k)->name : "-") + " ";
+    return out;
+  };
+  {
+    HaltedCursorKeys halted(kb);
+    EXPECT_EQ(names(), "HALTKEY HALTKEY HALTKEY HALTKEY ");
+    halted.RESETKEY();
+    EXPECT_EQ(names(), "- - - OUTER ");
+    halted.DONOTH();
+    halted.DONOTH();
+    EXPECT_EQ(names(), "HALTKEY HALTKEY HALTKEY HALTKEY ");
+  }
+  EXPECT_EQ(names(), "- - - OUTER ");
 }
 
 TEST_F(KeyboardInput, ARequestToEndEndsTheProgramAtTheNextRead) {

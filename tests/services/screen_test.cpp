@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
+#include "services/screen_guards.h"
 #include "support/headless_runtime.h"
 
 namespace reelix {
@@ -124,6 +126,46 @@ TEST_F(ScreenOutput, ASinglePairSetsTheStandardColourOnly) {
   EXPECT_EQ(screen.enhanced(), 0x30);
   EXPECT_EQ(screen.colour(), Colour::attributes(0x74, 0x30))
       << "both, as a saved colour needs them";
+}
+
+// The saved screen and colour come back when the scope ends, or once at restore();
+// a scope left by an exception leaves what is there, for the error box to be drawn over.
+TEST_F(ScreenOutput, SavedScreenAndColourComeBackUnlessAnExceptionLeaves) {
+  fill('a');
+  screen.set_colour({{code::W, code::B}, {code::N, code::W}});
+  screen.move_to(3, 4);
+  const auto scribble = [this] {
+    fill('z');
+    screen.set_colour({code::R, code::G});
+    screen.move_to(9, 9);
+  };
+  {
+    const SavedColour colour(screen);
+    const SavedScreen saved(screen);
+    scribble();
+  }
+  EXPECT_EQ(h.text(10, 0, 3), "aaaa");
+  EXPECT_EQ(screen.standard(), 0x17);
+  EXPECT_EQ(screen.enhanced(), 0x70);
+  EXPECT_EQ(screen.row(), 9) << "the cursor stays unless asked";
+  screen.move_to(3, 4);
+  {
+    SavedScreen saved(screen, SavedScreen::Cursor::restored);
+    scribble();
+    saved.restore();
+    EXPECT_EQ(screen.row(), 3);
+    fill('y');  // after restore() the scope's end puts nothing back
+  }
+  EXPECT_EQ(h.text(10, 0, 3), "yyyy");
+  try {
+    const SavedColour colour(screen);
+    const SavedScreen saved(screen);
+    scribble();
+    throw std::runtime_error("a fault on its way to the error box");
+  } catch (const std::runtime_error&) {  // NOLINT(bugprone-empty-catch)
+  }
+  EXPECT_EQ(h.text(10, 0, 3), "zzzz");
+  EXPECT_EQ(screen.standard(), 0x24);
 }
 
 }  // namespace

@@ -94,7 +94,10 @@ TEST_F(LoanWords, LendAndReturnKeepTheHistory) {
       {{"--lend", "3", "Dan \u65e5"},
        1,
        "reelix: the name \"Dan \u65e5\" is not text of code page 437\n"},
-      {{"--lend", "3", "Dan\tX"}, 1, "reelix: the name \"Dan\tX\" is not text of code page 437\n"},
+      // The tab is shown, not sent to the terminal, as every line on standard error is.
+      {{"--lend", "3", "Dan\tX"},
+       1,
+       "reelix: the name \"DanU+0009X\" is not text of code page 437\n"},
   };
   for (const Step& s : steps) {
     const testing::WordsRan r = words(s.args, jan3);

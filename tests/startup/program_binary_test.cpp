@@ -71,7 +71,7 @@ TEST(ProgramBinary, ImportAndExportWorkThroughPipesWithoutATerminal) {
              "export REELIX_DRIVES=D=$PWD/tapes; "
              "printf \"TITLE,YEAR\\r\\nAlien,1979\\r\\n\" | \"$REELIX\" --import - /drive=d: 2>&1; "
              "\"$REELIX\" --export - /DRIVE=D: 2>&1; "
-             "\"$REELIX\" --export - 2>&1; echo \" $?\"; "
+             "XDG_DATA_HOME=$PWD/none \"$REELIX\" --export - 2>&1; echo \" $?\"; "
              "\"$REELIX\" --export - /DRIVE=Q: 2>/dev/null; echo \" $?\"");
   EXPECT_EQ(r.output,
             "reelix: 1 entry imported from standard input into D:MOVIE.DAT\n"
@@ -79,8 +79,10 @@ TEST(ProgramBinary, ImportAndExportWorkThroughPipesWithoutATerminal) {
             "MINUTES,REMARK1,REMARK2,REMARK3\r\n"
             "Alien,,,,1979,,,,,,,,,,\r\n"
             "reelix: 1 entry exported to standard output\n"
-            "reelix: C:MOVIE.DAT: no catalogue here, so nothing to export\n 1\n"
-            " 1\n");
+            "reelix: C:MOVIE.DAT: no catalogue in " +
+                dir.path().string() +
+                ", so nothing to export\n 1\n"
+                " 1\n");
   EXPECT_TRUE(std::filesystem::is_regular_file(dir / "tapes" / "MOVIE.D1X"));
   EXPECT_FALSE(std::filesystem::exists(dir / "MOVIE.DAT"));
 }

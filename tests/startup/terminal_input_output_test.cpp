@@ -14,6 +14,7 @@
 #include <iostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "program_on_pty.h"
 #include "stored_catalogue.h"
@@ -70,6 +71,59 @@ TEST(TerminalInput, HomeAndEndAsTmuxSendsThemReachTheFormAsKeys) {
   ASSERT_TRUE(quit(t)) << t.screen_text();
   EXPECT_EQ(testing::stored_titles_and_types(dir.path()),
             (std::vector<std::pair<std::string, std::string>>{{"ZBCY", "Horror"}}));
+}
+
+// Each question is answered the moment its text reaches the terminal: the choice bar
+// throws away only keys typed before it was shown, so on a busy machine no answer is
+// lost (a lost Enter at "Add another" hangs here, a lost "y" ends the adding early).
+TEST(TerminalInput, AnswersTypedTheMomentEachQuestionShowsAreAllTaken) {
+  testing::TempDir dir;
+  PtyTerminal t = testing::start(dir.path());
+  ASSERT_TRUE(testing::menu_shown(t)) << t.screen_text();
+  t.send("a\r");
+  ASSERT_TRUE(t.wait_for_text("Video Cassette Information", 20s)) << t.screen_text();
+  constexpr int kEntries = 8;
+  std::vector<std::pair<std::string, std::string>> added;
+  for (int n = 1; n <= kEntries; ++n) {
+    const std::string title = "Tape " + std::to_string(n);
+    t.send(testing::form(title, "h\r"));
+    testing::answer(t, "All information correct", "\r");
+    testing::answer(t, "Add another", n < kEntries ? "y\r" : "\r");
+    added.emplace_back(title, "Horror");
+  }
+  ASSERT_TRUE(testing::menu_back(t)) << t.screen_text();
+  ASSERT_TRUE(quit(t)) << t.screen_text();
+  EXPECT_EQ(testing::stored_titles_and_types(dir.path()), added);
+}
+
+// A paste is text for the field being edited: its line break and tab are blanks and
+// it does not walk into the next fields; at the question and at the main menu it
+// answers and chooses nothing.
+TEST(TerminalInput, APasteIsTextForTheFieldAndNeverAnAnswer) {
+  testing::TempDir dir;
+  PtyTerminal t = testing::start(dir.path());
+  ASSERT_TRUE(testing::menu_shown(t)) << t.screen_text();
+  ASSERT_TRUE(t.wait_stable(200ms));
+  t.paste("a\r");
+  t.send("a\r");
+  ASSERT_TRUE(t.wait_for_text("Video Cassette Information", 20s)) << t.screen_text();
+  t.paste("Title\r\nPublisher\tX");
+  t.send(testing::form("", "h\r"));
+  ASSERT_TRUE(t.wait_for_text("All information correct", 20s)) << t.screen_text();
+  // Keys are read in order: once the "n" after the paste has moved the bar onto
+  // "  No " (its hot letter), the paste was read at the question too.
+  t.paste("\r");
+  t.send("n");
+  ASSERT_TRUE(t.wait_until([&] { return t.cell(22, 58).pc_bg() == 7; })) << t.screen_text();
+  EXPECT_TRUE(t.contains("All information correct")) << "the paste answered";
+  t.send("y");
+  testing::answer(t, "All information correct", "\r");
+  testing::answer(t, "Add another", "\r");
+  ASSERT_TRUE(testing::menu_back(t)) << t.screen_text();
+  ASSERT_TRUE(quit(t)) << t.screen_text();
+  EXPECT_FALSE(t.bracketed_paste());
+  EXPECT_EQ(testing::stored_titles_and_types(dir.path()),
+            (std::vector<std::pair<std::string, std::string>>{{"Title Publisher X", "Horror"}}));
 }
 
 // 172 KB of sequences no key of the program sends: none is typed (each would beep in

@@ -253,6 +253,36 @@ std::string first_scroll_sequence(const std::string& out) {
   return "";
 }
 
+// Most terminal windows open at 80 x 24: the program asks the terminal to grow by a row
+// before anything of its screen, and shows its menu, never the notice, when the terminal
+// follows; one that does not follow gets the notice as any terminal too small.
+TEST(TerminalProgram, An80x24TerminalIsAskedToGrowBeforeTheNotice) {
+  constexpr std::string_view kRequest = "\x1b[8;25;80t";
+  for (const bool follows : {true, false}) {
+    SCOPED_TRACE(follows ? "the terminal follows" : "it does not");
+    testing::TempDir dir;
+    PtyTerminal t = start(dir.path(), 80, 24);
+    ASSERT_TRUE(t.wait_until([&] { return t.output().find(kRequest) != std::string::npos; }, 10s))
+        << t.screen_text();
+    EXPECT_FALSE(t.contains("Reelix")) << "the request comes first";
+    if (follows) {
+      t.resize(80, 25);
+      ASSERT_TRUE(menu_shown(t)) << t.screen_text();
+      EXPECT_EQ(t.output().find("Reelix needs"), std::string::npos) << t.screen_text();
+    } else {
+      ASSERT_TRUE(
+          t.wait_for_text("Reelix needs a terminal of at least 80 x 25; this one is 80 x 24", 10s))
+          << t.screen_text();
+      t.resize(80, 25);
+      ASSERT_TRUE(menu_shown(t)) << t.screen_text();
+    }
+    t.send("q\r");
+    auto status = t.wait_exit(20s);
+    ASSERT_TRUE(status.has_value()) << t.screen_text();
+    EXPECT_EQ(status->code, 0);
+  }
+}
+
 // Started in a pane too small, then enlarged: the terminal's scroll region follows the
 // new size, so nothing of the program's screen spills onto the shell's when it quits.
 TEST(TerminalProgram, QuittingAfterAStartInATooSmallPaneGivesTheShellScreenBack) {

@@ -196,6 +196,21 @@ void PtyTerminal::type(char32_t ch, int mods) {
   send_replies();
 }
 
+void PtyTerminal::paste(std::string_view utf8) {
+  pump();
+  vterm_keyboard_start_paste(vt_);
+  send_replies();
+  send(utf8);
+  vterm_keyboard_end_paste(vt_);
+  send_replies();
+}
+
+bool PtyTerminal::bracketed_paste() const {
+  const std::size_t on = output_.rfind("\x1b[?2004h");
+  const std::size_t off = output_.rfind("\x1b[?2004l");
+  return on != std::string::npos && (off == std::string::npos || off < on);
+}
+
 void PtyTerminal::mouse_move(int row, int col) {
   pump();
   vterm_mouse_move(vt_, row, col, VTERM_MOD_NONE);

@@ -84,6 +84,9 @@ class PtyTerminal {
   // a VTermKey or VTERM_KEY_FUNCTION(n), with VTERM_MOD_* bits.
   void press(int key, int mods = VTERM_MOD_NONE);
   void type(char32_t ch, int mods = VTERM_MOD_NONE);
+  // UTF-8 text pasted as the emulator pastes it: between the bracketed-paste marks
+  // when the program asked for them, else as plain typed bytes.
+  void paste(std::string_view utf8);
   // The mouse in the emulator's encoding for the reporting mode the program asked for
   // (nothing is sent when it asked for none). Rows and columns from 0; button 1 left,
   // 3 right.
@@ -119,6 +122,8 @@ class PtyTerminal {
   bool cursor_visible() const { return cursor_visible_; }
   bool alt_screen() const { return alt_screen_; }
   int mouse_mode() const { return mouse_mode_; }  // VTERM_PROP_MOUSE_NONE ... _MOVE
+  // Bracketed paste as the program last set it (DECSET / DECRST 2004, each sent alone).
+  bool bracketed_paste() const;
   int bells() const { return bells_; }
   // The pty's line discipline is in the shell's cooked mode (ICANON and ECHO on),
   // as a program that gave the terminal back leaves it.

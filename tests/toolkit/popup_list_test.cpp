@@ -52,10 +52,14 @@ class PopupList : public ToolkitTest {
   void catalogue(const std::vector<Record>& records) { testing::make_catalogue(rt(), records); }
 
   std::uint32_t open(const std::string& popval = std::string(30, ' ')) {
-    return CLARION(rt(), title_list_row,
-                   "  TapeID    T  i  t  l  e                  Type        Year", 12, 9, 22, 70,
-                   rt().pub.colours.WHITE, rt().pub.colours.PURPLE, rt().pub.colours.BLACK,
-                   rt().pub.colours.CYAN, false, 30, popval);
+    const Palette& p = rt().pub.colours;
+    return CLARION(rt(), {.EXPR = title_list_row,
+                          .TTL = "  TapeID    T  i  t  l  e                  Type        Year",
+                          .window = {12, 9, 22, 71},
+                          .RCOL = {p.WHITE, p.PURPLE},
+                          .ECOL = {p.BLACK, p.CYAN},
+                          .POPLEN = 30,
+                          .POPVAL = popval});
   }
 
   // Rows 11 .. 23 with the frame and arrow bytes shown as plain characters:
@@ -189,6 +193,7 @@ TEST_F(PopupList, OpeningPlaceHighlightAndColours) {
   };
   for (const Case& c : cases) {
     console().then([&] {
+      EXPECT_EQ(rt().work.recno(), 4u) << "the list moves a cursor of its own";
       EXPECT_EQ(shown(1).substr(10, c.first_title.size()), c.first_title) << c.popval;
       EXPECT_EQ(highlighted(), 1) << c.popval;
       EXPECT_EQ(attr(16, 10), kWindow);
@@ -200,9 +205,9 @@ TEST_F(PopupList, OpeningPlaceHighlightAndColours) {
       EXPECT_FALSE(rt().screen.cursor_visible());
     });
     console().key(key::esc);
+    rt().work.go_bottom();  // Zorro
     EXPECT_EQ(open(c.popval), 0u);
-    EXPECT_EQ(rt().work.read_field("TITLE").substr(0, c.first_title.size()), c.first_title)
-        << "after Esc the pointer is on the first row's record";
+    EXPECT_EQ(rt().work.recno(), 4u) << "after Esc the work area's pointer is where it was";
     EXPECT_TRUE(rt().screen.cursor_visible());
   }
 }
@@ -376,9 +381,66 @@ TEST_F(PopupList, TheSearchTextStopsAtItsLength) {
     EXPECT_EQ(text(21, 11, 13), "aa ");
   });
   console().key(key::esc);
-  EXPECT_EQ(CLARION(rt(), title_list_row, "", 12, 9, 22, 70, code::W | code::HIGH, code::RB,
-                    code::N, code::BG, false, 2, ""),
+  EXPECT_EQ(CLARION(rt(), {.EXPR = title_list_row,
+                           .window = {12, 9, 22, 71},
+                           .RCOL = {code::W | code::HIGH, code::RB},
+                           .ECOL = {code::N, code::BG},
+                           .POPLEN = 2}),
             0u);
+}
+
+// The widget alone: it draws only when asked, from the state its events left, tells
+// what each event did, sounds its refusals through the hook it is given, takes no
+// mouse input, and leaves the work area's record pointer to its caller.
+TEST_F(PopupList, TheWidgetDrawsTheStateItsEventsLeave) {
+  catalogue(kSeven);
+  rt().work.go_to(4);
+  const Palette& p = rt().pub.colours;
+  std::vector<int> refused;
+  reelix::PopupList list(rt().work,
+                         {.EXPR = title_list_row,
+                          .window = {12, 9, 22, 71},
+                          .RCOL = {p.WHITE, p.PURPLE},
+                          .ECOL = {p.BLACK, p.CYAN},
+                          .POPLEN = 30,
+                          .POPVAL = "BAT"},
+                         p, ShadowLook{}, [&](int n) { refused.push_back(n); });
+  ASSERT_FALSE(list.empty());
+  Canvas canvas(h.video());
+  list.draw(canvas);
+  EXPECT_EQ(shown(1), row(kSeven[2])) << "Batman";
+  EXPECT_EQ(highlighted(), 1);
+
+  struct Step {
+    Event event;
+    Handled::Kind kind;
+    const Record* first;  // on the first row once drawn
+    int bar;
+    std::vector<int> refused;
+  };
+  const Step steps[] = {
+      {{.key = key::down}, Handled::Kind::changed, &kSeven[2], 2, {}},
+      {{.click = true, .row = 15, .col = 20}, Handled::Kind::nothing, &kSeven[2], 2, {}},
+      {{.right_click = true}, Handled::Kind::nothing, &kSeven[2], 2, {}},
+      {{.pointer_moved = true, .row = 3, .col = 3}, Handled::Kind::nothing, &kSeven[2], 2, {}},
+      {{.key = 'q'}, Handled::Kind::changed, &kSeven[2], 2, {2}},  // no title begins with Q
+      {{.key = key::tab}, Handled::Kind::changed, &kSeven[2], 2, {2, 2}},
+      {{.key = 'z'}, Handled::Kind::changed, &kSeven[3], 1, {2, 2}},
+      {{.key = key::ctrl_home}, Handled::Kind::changed, &kSeven[1], 1, {2, 2}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.event.key);
+    EXPECT_EQ(list.handle(s.event).kind(), s.kind);
+    list.draw(canvas);
+    EXPECT_EQ(shown(1), row(*s.first));
+    EXPECT_EQ(highlighted(), s.bar);
+    EXPECT_EQ(refused, s.refused);
+  }
+  EXPECT_EQ(list.handle({.key = key::enter}).kind(), Handled::Kind::done);
+  EXPECT_EQ(list.chosen(), 2u) << "Alien";
+  list.draw(canvas);
+  EXPECT_EQ(highlighted(), 0) << "the bar is off its row once the list is left";
+  EXPECT_EQ(rt().work.recno(), 4u) << "the widget never moves the work area's pointer";
 }
 
 TEST_F(PopupList, AnEmptyTableBeepsAndDrawsNothing) {

@@ -93,6 +93,16 @@ ScriptedConsole& ScriptedConsole::text(std::string_view typed) {
   return *this;
 }
 
+ScriptedConsole& ScriptedConsole::paste(std::string_view pasted) {
+  for (char c : pasted) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::paste;
+    e.key = static_cast<unsigned char>(c);
+    script_.push_back({stamp_, e, {}});
+  }
+  return *this;
+}
+
 ScriptedConsole& ScriptedConsole::mouse(int row, int col, bool left, bool right) {
   InputEvent e;
   e.kind = InputEvent::Kind::mouse;

@@ -71,6 +71,9 @@ class ScriptedConsole : public Console {
   ScriptedConsole& key(int code);
   ScriptedConsole& keys(std::initializer_list<int> codes);
   ScriptedConsole& text(std::string_view typed);  // each byte one key
+  // Pasted text as the terminal backend hands it on: each byte one pasted character
+  // (it holds no controls: the backend made line breaks and tabs blanks).
+  ScriptedConsole& paste(std::string_view pasted);
   ScriptedConsole& mouse(int row, int col, bool left = false, bool right = false);
   // From here on every read reports a request to end, as after the signal `sig`.
   ScriptedConsole& terminate(int sig = SIGTERM);

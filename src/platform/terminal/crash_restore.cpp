@@ -56,7 +56,7 @@ void save_terminal_modes(int fd) {
 
 void arm(const char* keypad_off, const char* cursor_normal, const char* leave_alternate) {
   g_saved.length = 0;
-  append("\x1b[?1003l\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h");
+  append("\x1b[?2004l\x1b[?1003l\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h");
   append(keypad_off);
   append(cursor_normal);
   append(leave_alternate);

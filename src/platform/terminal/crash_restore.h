@@ -1,8 +1,8 @@
 // The last way out of full-screen mode. While armed, a fatal signal
 // (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, which an uncaught exception ends in,
-// SIGSYS, SIGTRAP) writes the sequences that leave keypad-transmit mode, mouse mode and
-// the alternate screen and show the cursor, puts back the saved terminal modes, and
-// then lets the signal's previous action run.
+// SIGSYS, SIGTRAP) writes the sequences that leave keypad-transmit mode, mouse mode,
+// bracketed paste and the alternate screen and show the cursor, puts back the saved terminal modes,
+// and then lets the signal's previous action run.
 #pragma once
 
 namespace reelix::crash_restore {

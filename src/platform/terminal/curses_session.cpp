@@ -26,6 +26,10 @@ namespace {
 // Any-motion mouse tracking: the stock xterm entries enable click reporting only.
 constexpr const char* kMotionOn = "\x1b[?1003h";
 constexpr const char* kMotionOff = "\x1b[?1003l";
+// Bracketed paste: pasted text comes between marks, so that none of it acts as a key.
+// A terminal that has no such mode ignores the request.
+constexpr const char* kPasteMarksOn = "\x1b[?2004h";
+constexpr const char* kPasteMarksOff = "\x1b[?2004l";
 
 bool has_string_cap(const char* name) {
   return cap_present(tigetstr(name));
@@ -76,6 +80,7 @@ void CursesSession::set_up() {
   codes_ = TerminalCodes::from_terminfo(depth_);
   erase();
   refresh();
+  if (!send(kPasteMarksOn)) throw PlatformError("Reelix cannot write to the terminal");
   set_up_mouse();
 }
 
@@ -86,8 +91,9 @@ CursesSession::~CursesSession() {
 void CursesSession::end() noexcept {
   if (screen_ == nullptr) return;
   crash_restore::disarm();
+  // Ending must not fail: the terminal may be gone already (closed window).
+  (void)send(kPasteMarksOff);
   if (mouse_) {
-    // Ending must not fail: the terminal may be gone already (closed window).
     (void)send(kMotionOff);
     mousemask(0, nullptr);
   }

@@ -13,6 +13,9 @@ constexpr unsigned char kEsc = 0x1B;
 constexpr unsigned char kDel = 0x7F;  // what most terminals send for Backspace
 // A parameter never needs more digits; a longer one is kept at this value.
 constexpr int kParamLimit = 100000;
+// Bracketed paste's marks around pasted text: ESC [ 200 ~ and ESC [ 201 ~.
+constexpr int kPasteStart = 200;
+constexpr int kPasteEnd = 201;
 
 // The button field of a mouse report: the low two bits name the button (3: released,
 // in X10), 32 marks motion, 64 the wheel; Shift, Meta and Ctrl (4, 8, 16) do not matter.
@@ -46,7 +49,9 @@ MouseReport report(const ButtonField& f, bool released, int row, int col) {
 
 }  // namespace
 
-void InputDecoder::feed(std::string_view bytes) {
+void InputDecoder::feed(std::string_view bytes, Time now) {
+  if (bytes.empty()) return;
+  last_byte_ = now;
   for (char c : bytes) byte(static_cast<unsigned char>(c));
 }
 
@@ -57,10 +62,21 @@ std::optional<TerminalInput> InputDecoder::next() {
   return in;
 }
 
-void InputDecoder::expire() {
+std::optional<InputDecoder::Time> InputDecoder::deadline() const {
+  // Inside a paste an Esc is never a key: it can only begin the paste's end mark.
+  if (state_ == State::escape && !pasting_) return last_byte_ + kEscapeWait;
+  if (state_ != State::ground || pasting_) return last_byte_ + kSequenceWait;
+  return std::nullopt;
+}
+
+void InputDecoder::expire(Time now) {
+  const std::optional<Time> due = deadline();
+  if (!due || now < *due) return;
   if (state_ == State::escape) key(key::esc);
   state_ = State::ground;
   utf8_decoder_.reset();
+  // A paste whose end mark never came ends here: typing after it is typing again.
+  pasting_ = false;
 }
 
 void InputDecoder::byte(unsigned char b) {
@@ -69,18 +85,21 @@ void InputDecoder::byte(unsigned char b) {
       ground(b);
       return;
     case State::escape:
-      if (b == '[' || b == 'O') {
-        start_sequence(static_cast<char>(b));
-        return;
-      }
-      // Esc and then another key (Alt+key is sent so): both count.
-      key(key::esc);
-      state_ = State::ground;
-      ground(b);
+      escape_byte(b);
       return;
     case State::csi:
     case State::ss3:
       sequence_byte(b);
+      return;
+    case State::string:
+      string_byte(b);
+      return;
+    case State::string_escape:
+      // ESC \ ends the string; an ESC with anything else drops the string unended,
+      // and begins what comes next.
+      state_ = State::ground;
+      if (b == '\\') return;
+      escape_byte(b);
       return;
     case State::x10_mouse:
       x10_byte(b);
@@ -89,6 +108,34 @@ void InputDecoder::byte(unsigned char b) {
       utf8_byte(b);
       return;
   }
+}
+
+void InputDecoder::escape_byte(unsigned char b) {
+  if (b == '[' || b == 'O') {
+    start_sequence(static_cast<char>(b));
+    return;
+  }
+  // OSC, DCS, APC, PM and SOS: strings up to BEL or ESC \, none of them a key.
+  if (b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X') {
+    state_ = State::string;
+    string_bytes_ = 0;
+    return;
+  }
+  // Esc and then another key (Alt+key is sent so): both count.
+  key(key::esc);
+  state_ = State::ground;
+  ground(b);
+}
+
+void InputDecoder::string_byte(unsigned char b) {
+  constexpr unsigned char kBel = 0x07, kCan = 0x18, kSub = 0x1A;
+  if (b == kEsc) {
+    state_ = State::string_escape;
+    return;
+  }
+  // Ended or cancelled, or too long to be one: dropped either way.
+  const bool over = b == kBel || b == kCan || b == kSub || ++string_bytes_ > kMaxStringBytes;
+  if (over) state_ = State::ground;
 }
 
 void InputDecoder::ground(unsigned char b) {
@@ -185,6 +232,12 @@ void InputDecoder::finish_sequence() {
   state_ = State::ground;
   const EscapeSequence& s = seq_;
   if (s.not_a_key) return;
+  if (s.intro == '[' && s.marker == 0 && s.count == 1 && s.final == '~' &&
+      (s.params[0] == kPasteStart || s.params[0] == kPasteEnd)) {
+    pasting_ = s.params[0] == kPasteStart;
+    after_cr_ = false;
+    return;
+  }
   if (s.intro == '[' && s.marker == 0 && s.count == 0 && s.final == 'M') {
     // X10 mouse: three raw bytes follow (button, column, row, each + 32).
     state_ = State::x10_mouse;
@@ -212,6 +265,10 @@ void InputDecoder::x10_byte(unsigned char b) {
 }
 
 void InputDecoder::character(char32_t ch) {
+  if (pasting_) {
+    pasted_character(ch);
+    return;
+  }
   if (ch == 0) return;  // 0 means "no key" to the program
   if (ch == kDel) {
     key(key::backspace);
@@ -227,7 +284,32 @@ void InputDecoder::character(char32_t ch) {
   if (glyph && *glyph >= 0x80) key(*glyph);
 }
 
+void InputDecoder::pasted_character(char32_t ch) {
+  // Pasted text is text: a line break (CR, LF or both) and a tab are a blank, any
+  // other control is dropped, so no pasted byte ever acts as a key.
+  const bool lf_of_crlf = ch == '\n' && after_cr_;
+  after_cr_ = ch == '\r';
+  if (lf_of_crlf) return;
+  if (ch == '\r' || ch == '\n' || ch == '\t') ch = ' ';
+  if (ch < 0x20 || ch == kDel) return;
+  if (ch < 0x80) {
+    pasted(static_cast<int>(ch));
+    return;
+  }
+  std::optional<std::uint8_t> glyph = unicode_to_cp437(ch);
+  if (glyph && *glyph >= 0x80) pasted(*glyph);
+}
+
+void InputDecoder::pasted(int code) {
+  TerminalInput in;
+  in.kind = TerminalInput::Kind::paste;
+  in.key = code;
+  out_.push_back(in);
+}
+
 void InputDecoder::key(int code) {
+  // A key sequence or an Esc inside a paste is part of the pasted text, and no key.
+  if (pasting_) return;
   TerminalInput in;
   in.key = code;
   out_.push_back(in);

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <system_error>
 
 #include "codec/charset.h"
@@ -19,10 +20,9 @@ namespace reelix {
 
 namespace {
 
-// How long after an Esc a further byte still belongs to it (as the start of a
-// sequence): long enough for any terminal's sequence to arrive whole, short enough that
-// Esc answers at once.
-constexpr std::chrono::milliseconds kEscapeDelay{25};
+// How long a terminal asked to grow to the screen's size is given to do so before the
+// notice that it is too small shows: a terminal that follows does so at once.
+constexpr std::chrono::milliseconds kGrowWait{500};
 
 // Before the full-screen interface has asked the terminal itself; the start of the
 // full screen gives the answer of the terminal's description.
@@ -58,8 +58,31 @@ void Terminal::start_full_screen() {
   started_once_ = true;
   rows_ = session_->rows();
   cols_ = session_->cols();
+  ask_to_grow();
   painter_.invalidate();
   painter_.flush(*session_);
+}
+
+void Terminal::ask_to_grow() {
+  if (rows_ >= kRows && cols_ >= kCols) return;
+  // xterm's window operation 8 (resize the text area), which xterm, VTE terminals and
+  // others honour and the rest ignore: most windows open at 80 x 24, one row short.
+  write_out("\x1b[8;" + std::to_string(std::max(rows_, kRows)) + ';' +
+            std::to_string(std::max(cols_, kCols)) + 't');
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until = Clock::now() + kGrowWait;
+  for (;;) {
+    if (signals_.take_resize()) {
+      (void)take_new_size();
+      if (rows_ >= kRows && cols_ >= kCols) return;
+    }
+    // A request to end is the next event's to report.
+    if (signals_.end_signal() != 0) return;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) return;
+    pollfd wake{signals_.wake_fd(), POLLIN, 0};
+    if (::poll(&wake, 1, static_cast<int>(left)) > 0) signals_.drain();
+  }
 }
 
 void Terminal::end_full_screen(const VideoBuffer* keep) {
@@ -107,7 +130,12 @@ std::optional<InputEvent> Terminal::next_event(int timeout_ms) {
   using std::chrono::ceil;
   using std::chrono::milliseconds;
   const Clock::time_point deadline = Clock::now() + milliseconds(timeout_ms);
-  if (session_) painter_.flush(*session_);
+  // A frame left pending goes out when the program waits, never on a look that does not
+  // wait: emptying the type-ahead buffer looks so, and a question drawn just before must
+  // not reach the screen while the keys typed before it are still being thrown away, or
+  // an answer typed the moment it shows would go with them.
+  if (session_ && timeout_ms != 0) painter_.flush(*session_);
+  bool expire_due = false;  // the last poll found nothing to read
   for (bool last_look = false;;) {
     if (std::optional<InputEvent> e = decoded()) return e;
     if (int sig = signals_.end_signal()) return terminate_event(sig);
@@ -116,8 +144,12 @@ std::optional<InputEvent> Terminal::next_event(int timeout_ms) {
     // be typed, and polling it would only report it again at once.
     if (session_ && gone_) return terminate_event(SIGHUP);
     const Clock::time_point now = Clock::now();
-    if (decoder_.incomplete() && now >= escape_ends_) {
-      decoder_.expire();
+    // What the decoder waits for is given up only when its time has passed with
+    // nothing more to read: a program held up (a loaded machine) past the deadline
+    // first reads what came meanwhile.
+    if (expire_due && decoder_.deadline() && now >= *decoder_.deadline()) {
+      decoder_.expire(now);
+      expire_due = false;
       continue;
     }
     if (last_look) return std::nullopt;
@@ -128,8 +160,8 @@ std::optional<InputEvent> Terminal::next_event(int timeout_ms) {
       // Input already there is still read once; then the wait is over.
       last_look = wait_ms == 0;
     }
-    if (decoder_.incomplete()) {
-      auto until_end = static_cast<int>(ceil<milliseconds>(escape_ends_ - now).count());
+    if (std::optional<Clock::time_point> ends = decoder_.deadline()) {
+      auto until_end = std::max(0, static_cast<int>(ceil<milliseconds>(*ends - now).count()));
       if (wait_ms < 0 || until_end < wait_ms) {
         wait_ms = until_end;
         last_look = false;
@@ -144,6 +176,7 @@ std::optional<InputEvent> Terminal::next_event(int timeout_ms) {
     }
     int n = ::poll(fds.data(), count, wait_ms);
     if (n < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category(), "poll");
+    expire_due = n == 0;
     if (n <= 0) continue;
     if ((fds[0].revents & POLLIN) != 0) signals_.drain();
     if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) read_input();
@@ -153,8 +186,9 @@ std::optional<InputEvent> Terminal::next_event(int timeout_ms) {
 std::optional<InputEvent> Terminal::decoded() {
   std::optional<TerminalInput> in = decoder_.next();
   if (!in) return std::nullopt;
-  if (in->kind == TerminalInput::Kind::key) {
-    InputEvent e = event_of(InputEvent::Kind::key);
+  if (in->kind != TerminalInput::Kind::mouse) {
+    InputEvent e = event_of(in->kind == TerminalInput::Kind::key ? InputEvent::Kind::key
+                                                                 : InputEvent::Kind::paste);
     e.key = in->key;
     return e;
   }
@@ -172,8 +206,8 @@ void Terminal::read_input() {
   std::array<char, 4096> bytes{};
   const ssize_t n = ::read(session_->input_fd(), bytes.data(), bytes.size());
   if (n > 0) {
-    decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(n)));
-    if (decoder_.incomplete()) escape_ends_ = std::chrono::steady_clock::now() + kEscapeDelay;
+    decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(n)),
+                  std::chrono::steady_clock::now());
     return;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;

@@ -35,6 +35,8 @@ class Terminal {
   std::optional<InputEvent> next_event(int timeout_ms);
 
  private:
+  // A terminal smaller than the screen is asked to grow to it, and given a moment to.
+  void ask_to_grow();
   // What the decoder has ready, as an event.
   std::optional<InputEvent> decoded();
   // Reads what the terminal has sent (the input is readable) into the decoder.
@@ -48,9 +50,6 @@ class Terminal {
   std::optional<CursesSession> session_;
   ScreenPainter painter_;
   InputDecoder decoder_;
-  // When an Esc or a sequence begun is taken to have ended (the escape delay after
-  // its last byte).
-  std::chrono::steady_clock::time_point escape_ends_{};
   MouseTracker mouse_;
   ColourDepth depth_seen_ = ColourDepth::none;
   bool started_once_ = false;

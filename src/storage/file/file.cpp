@@ -418,18 +418,35 @@ void File::rename_over(const std::filesystem::path& from, const std::filesystem:
   sync_folder(to);
 }
 
+namespace {
+std::string temporary_tag() {
+  static constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static thread_local std::mt19937 pick(std::random_device{}());
+  std::string tag(6, ' ');
+  std::generate(tag.begin(), tag.end(), [&] { return kLetters[pick() % kLetters.size()]; });
+  return tag;
+}
+}  // namespace
+
+std::optional<std::filesystem::path> File::keep_beside(const std::filesystem::path& target) {
+  for (int attempt = 0;; ++attempt) {
+    std::filesystem::path kept = target;
+    kept += ".new-" + temporary_tag();
+    if (::link(target.c_str(), kept.c_str()) == 0) return kept;
+    const int err = errno;
+    if (err == ENOENT) return std::nullopt;
+    if (err == EEXIST && attempt < 100) continue;
+    fail("link", target.filename().string(), err);
+  }
+}
+
 File File::temporary_beside(const std::filesystem::path& target, std::string_view suffix,
                             std::string_view model, const std::string& name, int mode,
                             FaultPlan* faults) {
-  static constexpr std::string_view kLetters =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device seed;
-  std::mt19937 pick(seed());
   for (int attempt = 0;; ++attempt) {
-    std::string tag(6, ' ');
-    std::generate(tag.begin(), tag.end(), [&] { return kLetters[pick() % kLetters.size()]; });
     std::filesystem::path temporary = target;
-    temporary += std::string(suffix) + "-" + tag;
+    temporary += std::string(suffix) + "-" + temporary_tag();
     const int fd =
         ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0) return File(fd, temporary, name, faults);

@@ -120,6 +120,10 @@ class File {
                       std::string_view model, const std::function<void(File&)>& fill,
                       FaultPlan* faults = nullptr);
   class Replacement;
+  // A second name for the file `target` names, beside it and named as replace()'s
+  // temporaries are (so the start after a kill removes it): renamed back over `target`,
+  // it undoes a replacement made since. Nothing when there is no such file.
+  static std::optional<std::filesystem::path> keep_beside(const std::filesystem::path& target);
   // A scratch file in the folder of `beside`, with no name from the start (or from
   // just after it is made, where the file system cannot do that), so nothing of it
   // outlives the object or the program, however either ends. Faults name `beside`.

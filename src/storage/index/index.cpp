@@ -45,8 +45,8 @@ IndexFile::~IndexFile() {
 }
 
 IndexFile IndexFile::open(const std::filesystem::path& path, std::uint32_t max_recno,
-                          FaultPlan* faults) {
-  File file(path, File::Mode::read_write, "SET INDEX", faults);
+                          FaultPlan* faults, File::Mode mode) {
+  File file(path, mode, "SET INDEX", faults);
   file.expect_random_access();  // a tree is read a page at a time
   std::uint64_t file_size = file.size();
   IndexPage header_page;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "storage/file/file.h"
 #include "storage/table/table_stamp.h"
 
 namespace reelix {
@@ -47,8 +48,10 @@ class IndexFile {
   // file corrupted"), at open or when the damaged page is first read. Damage met after
   // the open marks the file dirty on disk, so the next start-up rebuilds it, and every
   // later call on the object throws: no key of a damaged page is ever handed out.
+  // Opened read_only (an export of a catalogue it may not change), damage met is a
+  // fault and marks nothing.
   static IndexFile open(const std::filesystem::path& path, std::uint32_t max_recno,
-                        FaultPlan* faults = nullptr);
+                        FaultPlan* faults = nullptr, File::Mode mode = File::Mode::read_write);
 
   // The start-up check, which reads the header and the root page only: true when the
   // file opens (as open() checks it) and was last closed with `table` as it is now,

@@ -208,7 +208,11 @@ Table Table::open(const fs::path& path, TodayFn today, File::Mode mode, FaultPla
 
   const std::uint64_t whole = (size - t.header_length_) / t.record_length_;
   t.count_ = count;
-  if (count > whole) {
+  if (t.header_[dbf::at_pending] != 0 && count <= whole) {
+    // An append of ours that was never counted: what it wrote past the count goes.
+    t.header_[dbf::at_pending] = 0;
+    if (!t.read_only_) t.cut_uncounted();
+  } else if (count > whole) {
     // A crash of ours cannot leave more than one counted record unwritten.
     if (count - whole > 1)
       damaged(path,
@@ -281,6 +285,7 @@ Table& Table::operator=(Table&& other) noexcept {
     clamped_from_ = std::exchange(other.clamped_from_, std::nullopt);
     adopted_from_ = std::exchange(other.adopted_from_, std::nullopt);
     changed_ = std::exchange(other.changed_, false);
+    batch_ = std::exchange(other.batch_, std::nullopt);
     read_only_ = other.read_only_;
     ahead_ = std::exchange(other.ahead_, ReadAhead{});
   }
@@ -477,11 +482,76 @@ std::uint32_t Table::append_records(std::string_view records) {
     }
   }
   file_.write(record_offset(first) + records.size(), std::string(1, dbf::file_end));
-  std::string c(4, '\0');
-  put_u32(c, 0, static_cast<std::uint32_t>(count_ + n));
-  file_.write(dbf::at_count, c);
+  if (!batch_) {
+    std::string c(4, '\0');
+    put_u32(c, 0, static_cast<std::uint32_t>(count_ + n));
+    file_.write(dbf::at_count, c);
+  }
   count_ += static_cast<std::uint32_t>(n);
   return first;
+}
+
+void Table::cut_uncounted() {
+  const std::uint64_t end = record_offset(count_ + 1);
+  file_.truncate(end);
+  file_.write(end, std::string(1, dbf::file_end));
+  file_.write(dbf::at_pending, std::string(1, '\0'));
+  file_.flush();
+}
+
+bool Table::cut_uncounted_append(const fs::path& path, FaultPlan* faults) {
+  {
+    const File file(path, File::Mode::read_only, "USE", faults);
+    const std::string head = file.read(0, dbf::header_size);
+    if (head.size() < dbf::header_size || head[dbf::at_pending] == 0) return false;
+  }
+  Table cut = open(path, {}, File::Mode::read_write, faults);
+  cut.close();
+  return true;
+}
+
+void Table::begin_batch() {
+  if (!is_open()) throw RuntimeFault(FaultKind::database, "database required");
+  if (read_only_) throw RuntimeFault(FaultKind::database, "table opened read-only", "APPEND");
+  Batch b;
+  b.head = file_.read(0, dbf::header_size);
+  b.end = record_offset(count_ + 1);
+  b.tail =
+      file_.read(b.end, static_cast<std::size_t>(file_.size() - std::min(file_.size(), b.end)));
+  b.count = count_;
+  b.last_update = last_update_;
+  b.changed = changed_;
+  batch_ = std::move(b);
+  file_.write(dbf::at_pending, std::string(1, '\1'));
+  file_.flush();
+}
+
+void Table::commit_batch() {
+  if (!batch_) throw RuntimeFault(FaultKind::database, "no append to count", "APPEND");
+  last_update_ = today_ ? today_() : host_today();
+  // Date, count and the cleared mark in one write: a kill sees the append or none of it.
+  std::string h = header_bytes(count_, last_update_);
+  h[dbf::at_pending] = 0;
+  file_.write(dbf::at_year, std::string_view(h).substr(dbf::at_year, dbf::at_pending));
+  file_.flush();
+  // All a close would write is written.
+  changed_ = false;
+  batch_->committed = true;
+}
+
+void Table::roll_back_batch() {
+  if (!batch_) return;
+  const Batch b = std::move(*batch_);
+  batch_.reset();
+  ahead_ = ReadAhead{};
+  count_ = b.count;
+  last_update_ = b.last_update;
+  changed_ = b.changed;
+  // Cut first, so that putting the tail back never grows the file on a full disk.
+  file_.truncate(b.end + b.tail.size());
+  if (!b.tail.empty()) file_.write(b.end, b.tail);
+  file_.write(0, b.head);
+  file_.flush();
 }
 
 std::string Table::header_bytes(std::uint32_t count, Date date) const {
@@ -595,6 +665,9 @@ TableStamp Table::close() {
   if (!is_open()) return {};
   TableStamp closed;
   try {
+    // An append closed before it was counted was never the table's.
+    if (batch_ && !batch_->committed) roll_back_batch();
+    batch_.reset();
     if (read_only_) {
       // Never written: a table opened to be read only.
     } else if (changed_) {

@@ -110,6 +110,21 @@ class Table {
   // them all at once; returns the number of the first. A crash before the count lands
   // leaves them as whole records past it, which the next open takes in.
   std::uint32_t append_records(std::string_view records);
+  // An append of many records as one change. begin_batch() marks the header as pending
+  // (flushed); append_records() then writes records and the end byte but not the count;
+  // commit_batch() writes the count and clears the mark in one write, flushed. Until
+  // end_batch() the change can be undone: roll_back_batch() puts the file back byte for
+  // byte, and so does a close before commit. A kill before the commit leaves the mark,
+  // and the next open cuts the file back to its count.
+  // What a kill left of an uncounted append to the table at `path` is cut off, as
+  // any open for writing does; a table with none is not opened for writing at all.
+  // True when there was one to cut.
+  static bool cut_uncounted_append(const std::filesystem::path& path, FaultPlan* faults = nullptr);
+  void begin_batch();
+  void commit_batch();
+  void roll_back_batch();
+  void end_batch() { batch_.reset(); }
+  bool in_batch() const { return batch_.has_value(); }
   // The numbers of the records marked deleted, in order, from one pass over the
   // table; `each` hears of every one (its number and bytes, code page 437).
   using RemovedFn = std::function<void(std::uint32_t recno, std::string_view record)>;
@@ -133,6 +148,7 @@ class Table {
   void check_recno(std::uint32_t recno) const;
   void write_header_count();
   void adopt_tail(std::uint32_t whole);
+  void cut_uncounted();
   std::string header_bytes(std::uint32_t count, Date date) const;
   // Records as the file holds them, in the table's own code page.
   std::string raw_records(std::uint32_t first, std::uint32_t n) const;
@@ -159,6 +175,18 @@ class Table {
   }
   // Brings the read-ahead in line with bytes just written at `offset` of `recno`.
   void patch_read_ahead(std::uint32_t recno, std::size_t offset, std::string_view bytes);
+
+  // What a batch changes, as it was before it began.
+  struct Batch {
+    std::string head;       // the header's first bytes as the file held them
+    std::uint64_t end = 0;  // where the records ended
+    std::string tail;       // the bytes from there to the end of the file
+    std::uint32_t count = 0;
+    Date last_update;
+    bool changed = false;
+    bool committed = false;
+  };
+  std::optional<Batch> batch_;
 
   File file_;
   TodayFn today_;

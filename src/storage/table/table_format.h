@@ -20,7 +20,11 @@ namespace reelix::dbf {
 //      4      4   record count             16      1   width
 //      8      2   header length            17      1   decimals
 //     10      2   record length            18     14   0
-//     12     17   0
+//     12      2   0
+//     14      1   pending: an append of many records is written past the
+//                 count and not yet counted (dBASE IV's incomplete
+//                 transaction flag); 0 otherwise
+//     15     14   0
 //     29      1   language driver: the
 //                 code page of the text
 //     30      2   0
@@ -36,6 +40,7 @@ inline constexpr std::size_t at_day = 3;
 inline constexpr std::size_t at_count = 4;
 inline constexpr std::size_t at_header_length = 8;
 inline constexpr std::size_t at_record_length = 10;
+inline constexpr std::size_t at_pending = 14;
 inline constexpr std::size_t at_language_driver = 29;
 
 inline constexpr std::size_t at_name = 0;

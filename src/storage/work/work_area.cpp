@@ -137,16 +137,38 @@ void WorkArea::place_phantom() {
   here_.reset();
 }
 
-void WorkArea::place(const IndexFile::Cursor& c) {
-  const IndexEntry& e = c.entry();
-  if (e.recno < 1 || e.recno > table_.record_count()) {
-    indexes_[order_ - 1].file.mark_damaged();  // rebuilt at the next start-up
-    corrupted(indexes_[order_ - 1].path);
+WorkArea::Slot& WorkArea::slot_of(std::size_t order, const char* model) {
+  open_table_or_fault();
+  if (order == 0 || order > indexes_.size())
+    throw RuntimeFault(FaultKind::database, "index not open", model, std::to_string(order));
+  return indexes_[order - 1];
+}
+
+std::uint32_t WorkArea::checked_recno(std::size_t order, const IndexFile::Cursor& c) {
+  const std::uint32_t entry_recno = c.entry().recno;
+  if (entry_recno < 1 || entry_recno > table_.record_count()) {
+    Slot& slot = indexes_[order - 1];
+    slot.file.mark_damaged();  // rebuilt at the next start-up
+    corrupted(slot.path);
   }
-  recno_ = e.recno;
+  return entry_recno;
+}
+
+IndexFile::Cursor WorkArea::seek_in(std::size_t order, std::string_view key, bool& found) {
+  Slot& slot = slot_of(order, "SEEK");
+  // The index holds keys in their stored form (text as collation keys): so is the sought.
+  const std::string sought = slot.key ? slot.key->seek_key(key) : std::string(key);
+  const std::string_view wanted = std::string_view(sought).substr(0, slot.file.key_length());
+  IndexFile::Cursor c = on_index(slot.path, [&] { return slot.file.lower_bound(wanted); });
+  found = c.valid() && std::string_view(c.entry().key).substr(0, wanted.size()) == wanted;
+  return c;
+}
+
+void WorkArea::place(const IndexFile::Cursor& c) {
+  recno_ = checked_recno(order_, c);
   bof_ = false;
   eof_ = false;
-  here_key_ = e.key;
+  here_key_ = c.entry().key;
   here_ = c;
 }
 
@@ -297,12 +319,7 @@ void WorkArea::go_to(std::uint32_t recno) {
 bool WorkArea::seek(std::string_view key, bool soft_seek) {
   open_table_or_fault();
   if (order_ == 0) throw RuntimeFault(FaultKind::database, "index not open", "SEEK");
-  Slot& slot = indexes_[order_ - 1];
-  // The index holds keys in their stored form (text as collation keys): so is the sought.
-  const std::string sought = slot.key ? slot.key->seek_key(key) : std::string(key);
-  const std::string_view wanted = std::string_view(sought).substr(0, slot.file.key_length());
-  IndexFile::Cursor c = on_index(slot.path, [&] { return slot.file.lower_bound(wanted); });
-  found_ = c.valid() && std::string_view(c.entry().key).substr(0, wanted.size()) == wanted;
+  const IndexFile::Cursor c = seek_in(order_, key, found_);
   if (found_ || (soft_seek && c.valid()))
     place(c);
   else

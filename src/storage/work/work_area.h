@@ -22,6 +22,7 @@
 namespace reelix {
 
 class Drives;
+class RecordCursor;
 
 class WorkArea {
  public:
@@ -57,6 +58,16 @@ class WorkArea {
   // As build_index for each in turn, from one pass over the table: every key is
   // checked before anything is read, and the last file built controls.
   void build_indexes(const std::vector<IndexToBuild>& wanted);
+  // Appends whole records (deletion flag first, the open table's layout, code page
+  // 437) and builds `wanted` anew over the table with them, as one change: the records
+  // are counted only once every new index file is written, and a fault anywhere puts
+  // the table and the index files back as they were, byte for byte, before it comes
+  // out. `go_on` is asked between steps; false stops and undoes the change as a fault
+  // would, with a RuntimeFault of cause `stopped`. The work area is closed after it,
+  // every file of the change written and closed.
+  void append_records(const std::vector<std::string>& blocks,
+                      const std::vector<IndexToBuild>& wanted,
+                      const std::function<bool()>& go_on = {});
   // The memory the keys of one build may take before sorted runs go to scratch files.
   void set_build_memory(std::size_t bytes) { build_memory_ = bytes; }
 
@@ -131,6 +142,8 @@ class WorkArea {
   static std::optional<std::uint64_t> free_disk_space(const Drives& drives, int drive_number);
 
  private:
+  friend class RecordCursor;  // reads the indexes and the table, never the pointer
+
   struct Slot {
     std::filesystem::path path;
     IndexFile file;
@@ -147,6 +160,13 @@ class WorkArea {
   void go_end(bool top);  // the first (top) or last record in the order in force
   void skip_in_record_order(std::int64_t n);
   void place(const IndexFile::Cursor& c);
+  Slot& slot_of(std::size_t order, const char* model);  // 1 .. index_count()
+  // The record number of the entry `c` of index `order` is on; one the table lacks
+  // marks the index damaged (rebuilt at the next start-up) and faults.
+  std::uint32_t checked_recno(std::size_t order, const IndexFile::Cursor& c);
+  // The first entry of index `order` whose key, over the sought one's length, is at or
+  // after `key`; `found` says whether it has that key.
+  IndexFile::Cursor seek_in(std::size_t order, std::string_view key, bool& found);
   void place_record(std::uint32_t recno);
   // The current record's place in the controlling index. A record marked deleted has
   // no entry there: the cursor is then on the entry after where it would stand, and
@@ -162,6 +182,10 @@ class WorkArea {
   }
   void need_record(const char* model) const;
   std::string_view blank_field(std::size_t i) const;  // of the phantom record
+  // build_indexes(), with `in_place` called once every new file is written and before
+  // the first is put in place.
+  void build_indexes(const std::vector<IndexToBuild>& wanted,
+                     const std::function<void()>& in_place);
   // Every open index anew from one pass; `done` counts those in place so far.
   void rebuild_every_index(std::size_t& done);
   static void erase_index_file(const std::filesystem::path& path);

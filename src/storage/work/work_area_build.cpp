@@ -1,6 +1,10 @@
 // Index builds: the keys of every record not marked deleted from one pass over the
 // table, sorted and written as new index files that join the work area.
 #include <algorithm>
+#include <iterator>
+#include <optional>
+
+#include "storage/file/file.h"
 
 #include "storage/fault.h"
 #include "storage/table/table_format.h"
@@ -19,6 +23,107 @@ void WorkArea::build_index(std::string_view key_text, const fs::path& path) {
 }
 
 void WorkArea::build_indexes(const std::vector<IndexToBuild>& wanted) {
+  build_indexes(wanted, {});
+}
+
+namespace {
+
+// The index files as they were before an append, each under a second name of its own,
+// so that the old file can be put back after the new one has taken its place.
+class KeptIndexes {
+  struct Kept {
+    fs::path path;
+    std::optional<fs::path> old;
+  };
+
+ public:
+  explicit KeptIndexes(const std::vector<WorkArea::IndexToBuild>& wanted) {
+    std::transform(wanted.begin(), wanted.end(), std::back_inserter(kept_),
+                   [](const WorkArea::IndexToBuild& w) {
+                     return Kept{w.path, File::keep_beside(w.path)};
+                   });
+  }
+  ~KeptIndexes() {
+    for (const Kept& k : kept_) {
+      std::error_code ec;
+      if (k.old) fs::remove(*k.old, ec);  // nothing to report: the new file is in place
+    }
+  }
+  KeptIndexes(const KeptIndexes&) = delete;
+  KeptIndexes& operator=(const KeptIndexes&) = delete;
+
+  // Each old file back in its place; a file that was not there goes again.
+  void put_back() {
+    for (Kept& k : kept_) {
+      if (k.old) {
+        // A rename between two names of one file does nothing: one not replaced yet
+        // only loses its second name.
+        std::error_code ec;
+        if (fs::equivalent(*k.old, k.path, ec))
+          File::erase(*k.old);
+        else
+          File::rename_over(*k.old, k.path);
+        k.old.reset();
+      } else {
+        File::erase(k.path);
+      }
+    }
+  }
+
+ private:
+  std::vector<Kept> kept_;
+};
+
+}  // namespace
+
+void WorkArea::append_records(const std::vector<std::string>& blocks,
+                              const std::vector<IndexToBuild>& wanted,
+                              const std::function<bool()>& go_on) {
+  Table& t = open_table_or_fault();
+  const auto stop_if_asked = [&] {
+    if (go_on && !go_on())
+      throw file_fault(FaultKind::miscellaneous, "stopped", "APPEND", t.path().filename().string(),
+                       FaultCause::stopped);
+  };
+  std::optional<KeptIndexes> kept;
+  t.begin_batch();
+  try {
+    for (const std::string& records : blocks) {
+      stop_if_asked();
+      t.append_records(records);
+    }
+    stop_if_asked();
+    build_indexes(wanted, [&] {
+      stop_if_asked();
+      kept.emplace(wanted);
+    });
+    stop_if_asked();
+    t.commit_batch();
+    // Every file is closed inside the change, so that a fault in a close undoes it too;
+    // the table's commit wrote what its close would.
+    const TableStamp closed = t.stamp();
+    for (Slot& slot : indexes_) on_index(slot.path, [&] { slot.file.close(closed); });
+  } catch (...) {
+    // The new index files leave the work area before the old ones come back.
+    for (Slot& slot : indexes_) slot.file.abandon();
+    indexes_.clear();
+    order_ = 0;
+    try {
+      if (kept) kept->put_back();
+      t.roll_back_batch();
+    } catch (const RuntimeFault&) {  // NOLINT(bugprone-empty-catch)
+      // The first fault is the one to report; the table's pending mark is still on
+      // disk, so the next open cuts it back all the same.
+    }
+    place_phantom();
+    throw;
+  }
+  t.end_batch();
+  close();
+}
+
+void WorkArea::build_indexes(const std::vector<IndexToBuild>& wanted,
+                             const std::function<void()>& in_place) {
   Table& t = open_table_or_fault();
   std::vector<BoundKey> keys;
   std::vector<IndexBuilder::Target> targets;
@@ -47,6 +152,7 @@ void WorkArea::build_indexes(const std::vector<IndexToBuild>& wanted) {
     }
   });
   write_index_files(builder, [&](std::size_t i) { return wanted[i].path; });
+  if (in_place) in_place();
   for (std::size_t i = 0; i < wanted.size(); ++i) {
     const fs::path& path = wanted[i].path;
     auto same = std::find_if(indexes_.begin(), indexes_.end(),

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,9 +24,12 @@ std::vector<int> keys_of(InputDecoder& d) {
   return keys;
 }
 
+using Time = InputDecoder::Time;
+using std::chrono::milliseconds;
+
 std::vector<int> keys_of(std::string_view bytes) {
   InputDecoder d(true);
-  d.feed(bytes);
+  d.feed(bytes, Time{});
   EXPECT_FALSE(d.incomplete()) << "the bytes end in the middle of a sequence";
   return keys_of(d);
 }
@@ -122,8 +129,7 @@ TEST(InputDecoder, SequencesWithoutACodeAreDroppedWhole) {
       "\x1bOE",
       "\x1b[I",  // focus in and out
       "\x1b[O",
-      "\x1b[200~",  // the marks around pasted text
-      "\x1b[201~",
+      "\x1b[201~",       // the end of a paste that never began
       "\x1b[99~",        // numbers no key has
       "\x1b[>0;276;0c",  // terminal replies
       "\x1b[?1;2c",
@@ -144,33 +150,198 @@ TEST(InputDecoder, SequencesWithoutACodeAreDroppedWhole) {
 
 TEST(InputDecoder, ALoneEscIsEscOnceItsDelayIsOver) {
   InputDecoder d(true);
-  d.feed("\x1b");
+  const Time t0{};
+  d.feed("\x1b", t0);
   EXPECT_TRUE(d.incomplete());
-  EXPECT_EQ(d.next(), std::nullopt);
-  d.expire();
+  EXPECT_EQ(d.deadline(), t0 + InputDecoder::kEscapeWait);
+  d.expire(t0 + InputDecoder::kEscapeWait - milliseconds(1));
+  EXPECT_EQ(d.next(), std::nullopt) << "given up before its time";
+  d.expire(t0 + InputDecoder::kEscapeWait);
   EXPECT_FALSE(d.incomplete());
+  EXPECT_EQ(d.deadline(), std::nullopt);
   EXPECT_EQ(keys_of(d), std::vector<int>{key::esc});
 
   // Esc and then a key that starts no sequence (how Alt+key arrives): both count.
   EXPECT_EQ(keys_of("\x1b"
                     "a"),
             (std::vector<int>{key::esc, 'a'}));
-  d.feed("\x1b\x1b");
-  d.expire();
+  d.feed("\x1b\x1b", t0);
+  d.expire(t0 + InputDecoder::kEscapeWait);
   EXPECT_EQ(keys_of(d), (std::vector<int>{key::esc, key::esc}));
 
   // A sequence that arrives a byte at a time is one key.
-  for (char c : std::string("\x1b[1;5H")) d.feed(std::string_view(&c, 1));
+  for (char c : std::string("\x1b[1;5H")) d.feed(std::string_view(&c, 1), t0);
   EXPECT_EQ(keys_of(d), std::vector<int>{key::ctrl_home});
 
-  // One cut off by its delay, by a control or by the next sequence is dropped.
-  d.feed("\x1b[1");
+  // One cut off by its wait, by a control or by the next sequence is dropped.
+  d.feed("\x1b[1", t0);
   EXPECT_TRUE(d.incomplete());
-  d.expire();
+  d.expire(t0 + InputDecoder::kSequenceWait);
   EXPECT_EQ(keys_of(d), std::vector<int>{});
   EXPECT_EQ(keys_of("\x1b[1\r"), std::vector<int>{key::enter});
   EXPECT_EQ(keys_of("\x1b[1\x1b[4~"), std::vector<int>{key::end});
   EXPECT_EQ(keys_of("\x1bO\x7f"), std::vector<int>{key::backspace});
+}
+
+// Bytes read in pieces `gap` apart, as the terminal reads them: what waits past its
+// deadline with nothing read meanwhile is given up before the next piece, and all
+// that still waits once a second has passed after the last.
+std::vector<TerminalInput> decoded(const std::vector<std::string>& pieces, milliseconds gap) {
+  InputDecoder d(true);
+  Time t{};
+  for (const std::string& piece : pieces) {
+    d.expire(t);
+    d.feed(piece, t);
+    t += gap;
+  }
+  d.expire(t + std::chrono::seconds(1));
+  EXPECT_EQ(d.deadline(), std::nullopt);
+  std::vector<TerminalInput> out;
+  while (std::optional<TerminalInput> in = d.next()) out.push_back(*in);
+  return out;
+}
+
+std::vector<TerminalInput> key_events(std::initializer_list<int> codes) {
+  std::vector<TerminalInput> out;
+  std::transform(codes.begin(), codes.end(), std::back_inserter(out), [](int c) {
+    return TerminalInput{TerminalInput::Kind::key, c, {}};
+  });
+  return out;
+}
+
+std::vector<TerminalInput> pasted(std::string_view text) {
+  std::vector<TerminalInput> out;
+  std::transform(text.begin(), text.end(), std::back_inserter(out), [](char c) {
+    return TerminalInput{TerminalInput::Kind::paste, static_cast<unsigned char>(c), {}};
+  });
+  return out;
+}
+
+std::vector<TerminalInput> operator+(std::vector<TerminalInput> a,
+                                     const std::vector<TerminalInput>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Over SSH or on a loaded machine a sequence's bytes arrive apart: once "ESC [" or
+// "ESC O" has come, its end is waited for, and a sequence that never ends is dropped
+// without typing its bytes.
+TEST(InputDecoder, ASequenceSplitAcrossReadsIsOneKey) {
+  struct Split {
+    std::vector<std::string> pieces;
+    int code;
+  };
+  const Split splits[] = {
+      {{"\x1b[", "C"}, key::right},    {{"\x1bO", "P"}, key::f1},
+      {{"\x1b[", "4", "~"}, key::end}, {{"\x1b[1", ";", "5", "H"}, key::ctrl_home},
+      {{"\x1b[[", "A"}, key::f1},      {{"\x1b[", "13;5u"}, key::ctrl_enter},
+  };
+  for (const int gap : {10, 30, 100, 300}) {
+    for (const Split& s : splits) {
+      std::vector<std::string> then_x = s.pieces;
+      then_x.emplace_back("x");
+      EXPECT_EQ(decoded(then_x, milliseconds(gap)), key_events({s.code, 'x'}))
+          << s.pieces[0].substr(1) << " ... " << gap << " ms apart";
+    }
+    // Byte by byte, the ESC too.
+    const std::string end_key = "\x1b[4~";
+    std::vector<std::string> bytes;
+    std::transform(end_key.begin(), end_key.end(), std::back_inserter(bytes),
+                   [](char c) { return std::string(1, c); });
+    if (gap < InputDecoder::kEscapeWait.count()) {
+      EXPECT_EQ(decoded(bytes, milliseconds(gap)), key_events({key::end})) << gap << " ms apart";
+    }
+    const MouseReport press{MouseReport::Action::press, 1, 5, 12};
+    EXPECT_EQ(decoded({"\x1b[<0;1", "3;6M"}, milliseconds(gap)),
+              (std::vector<TerminalInput>{{TerminalInput::Kind::mouse, 0, press}}))
+        << gap << " ms apart";
+  }
+  // Cut off for longer than the wait: dropped, nothing of it typed, and what comes
+  // after it reads as it is.
+  const milliseconds past = InputDecoder::kSequenceWait + milliseconds(1);
+  EXPECT_EQ(decoded({"\x1b[4", "~", "x"}, past), key_events({'~', 'x'}));
+  EXPECT_EQ(decoded({"\x1b[", "\x1b[4~"}, past), key_events({key::end}));
+  EXPECT_EQ(decoded({"\x1bO", "\r"}, past), key_events({key::enter}));
+  // A lone Esc is still Esc at once, and a UTF-8 character split waits too.
+  EXPECT_EQ(decoded({"\x1b", "a"}, milliseconds(30)), key_events({key::esc, 'a'}));
+  EXPECT_EQ(decoded({"\xc3", "\xa9"}, milliseconds(300)), key_events({0x82}));
+}
+
+// Terminals send control strings as answers and inside some pastes: swallowed whole,
+// whatever ends them, and dropped unended at the next ESC or after the wait.
+TEST(InputDecoder, ControlStringsAreSwallowedWhole) {
+  const char* strings[] = {
+      "\x1b]0;hello\x07",                           // OSC ended by BEL
+      "\x1b]0;hello\x1b\\",                         // OSC ended by ST
+      "\x1b]11;rgb:0000/0000/0000\x1b\\",           // a colour answer
+      "\x1b]8;;http://example.com/\x1b\\",          // a link in pasted text
+      "\x1bP1$r0m\x1b\\",                           // DCS
+      "\x1b_Gi=1;OK\x1b\\",                         // APC (a graphics answer)
+      "\x1b^private\x1b\\",                         // PM
+      "\x1bXstart of string\x1b\\",                 // SOS
+      "\x1b]0;\xc3\xa9t\xc3\xa9 [4~ \r\n\t\x1b\\",  // characters and controls inside
+      "\x1b]0;cancelled\x18",                       // CAN and SUB end one too
+      "\x1bPcancelled\x1a",
+  };
+  std::string all;
+  for (const char* s : strings) {
+    EXPECT_EQ(keys_of(std::string(s) + "x"), std::vector<int>{'x'}) << s + 1;
+    all += s;
+  }
+  // Back to back with key sequences and characters, as a flood of answers comes.
+  std::string flood;
+  for (int n = 0; n < 3000; ++n) flood += std::string(strings[n % std::size(strings)]) + "\x1b[I";
+  EXPECT_EQ(keys_of(flood + all + "x"), std::vector<int>{'x'});
+  // Long ones are swallowed too, up to a sane length.
+  EXPECT_EQ(keys_of("\x1b]52;c;" + std::string(InputDecoder::kMaxStringBytes - 6, 'A') + "\x07x"),
+            std::vector<int>{'x'});
+
+  // Unended: dropped at the next ESC, which begins what follows ...
+  EXPECT_EQ(keys_of("\x1b]0;hello\x1b[C"), std::vector<int>{key::right});
+  EXPECT_EQ(keys_of("\x1bPdata\x1b[4~x"), (std::vector<int>{key::end, 'x'}));
+  // ... or once the wait is over, split anywhere, with the ST apart from its ESC.
+  const milliseconds past = InputDecoder::kSequenceWait + milliseconds(1);
+  EXPECT_EQ(decoded({"\x1b]0;hel", "x"}, past), key_events({'x'}));
+  EXPECT_EQ(decoded({"\x1b]0;hel", "lo", "\x1b", "\\", "x"}, milliseconds(300)), key_events({'x'}));
+  // Past the sane length a string is given up, and what follows reads afresh.
+  EXPECT_EQ(keys_of("\x1b]" + std::string(InputDecoder::kMaxStringBytes + 1, 'A') + "x"),
+            std::vector<int>{'x'});
+}
+
+// Bracketed paste: text between ESC [ 200 ~ and ESC [ 201 ~ is pasted characters, never
+// keys: no Enter, Tab, Esc or key sequence comes of it.
+TEST(InputDecoder, APasteIsTextAndNeverKeys) {
+  const std::string start = "\x1b[200~", end = "\x1b[201~";
+  struct Paste {
+    std::string inside;
+    std::string text;
+  };
+  const Paste pastes[] = {
+      {"Title\rPublisher", "Title Publisher"},
+      {"Title\r\nPublisher\n", "Title Publisher "},  // CR LF is one line break
+      {"a\tb\n\nc", "a b  c"},
+      {"\x1b[Aup\x1bOPf1\x1b", "upf1"},  // sequences and an Esc inside are nothing
+      {"b\x7f\x08\x03\x19s", "bs"},      // nor are other controls
+      {"caf\xc3\xa9 \xe2\x82\xac"
+       "5",
+       "caf\x82 5"},  // code page 437 has no euro sign
+      {"\x1b]0;title\x07ok", "ok"},
+  };
+  for (const Paste& p : pastes) {
+    std::string bytes = start;
+    bytes += p.inside;
+    bytes += end;
+    bytes += '\r';
+    EXPECT_EQ(decoded({bytes}, milliseconds(0)), pasted(p.text) + key_events({key::enter}))
+        << p.text;
+  }
+  // Split anywhere, the end mark's ESC apart from the rest, it is still one paste.
+  EXPECT_EQ(decoded({"\x1b[20", "0~ab\r", "cd\x1b", "[201", "~\r"}, milliseconds(30)),
+            pasted("ab cd") + key_events({key::enter}));
+  // A paste whose end mark never comes ends once the wait is over: typing after it
+  // is typing.
+  const milliseconds past = InputDecoder::kSequenceWait + milliseconds(1);
+  EXPECT_EQ(decoded({start + "ab", "\r"}, past), pasted("ab") + key_events({key::enter}));
 }
 
 TEST(InputDecoder, Characters) {
@@ -197,7 +368,7 @@ TEST(InputDecoder, Characters) {
 
 std::vector<MouseReport> mouse_of(std::string_view bytes) {
   InputDecoder d(true);
-  d.feed(bytes);
+  d.feed(bytes, Time{});
   std::vector<MouseReport> reports;
   while (std::optional<TerminalInput> in = d.next()) {
     EXPECT_EQ(in->kind, TerminalInput::Kind::mouse);
@@ -238,7 +409,7 @@ TEST(InputDecoder, MouseReportsInSgrAndX10) {
 TEST(InputDecoder, NonUtf8LocaleTakesBytesAsTheirCharacters) {
   // In the C locale the upper half is no character at all; ASCII is unchanged.
   InputDecoder d(false);
-  d.feed("a\xe9\x1b[4~");
+  d.feed("a\xe9\x1b[4~", Time{});
   EXPECT_EQ(keys_of(d), (std::vector<int>{'a', key::end}));
 }
 

@@ -1,5 +1,5 @@
 // The terminal is given back on every way out: the normal screen returns, the cursor
-// shows and mouse reporting stops; an end that keeps the screen leaves it readable
+// shows, mouse reporting and bracketed paste stop; an end that keeps the screen leaves it readable
 // above the prompt; a terminal the program cannot use is refused with one line.
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@ void expect_terminal_given_back(const PtyTerminal& t) {
   EXPECT_FALSE(t.alt_screen());
   EXPECT_TRUE(t.cursor_visible());
   EXPECT_EQ(t.mouse_mode(), VTERM_PROP_MOUSE_NONE);
+  EXPECT_FALSE(t.bracketed_paste());
 }
 
 // The row of the normal screen that holds `text`, or -1.
@@ -78,6 +79,7 @@ TEST_P(TerminalEndSignal, EndsCleanlyWithTheTerminalGivenBack) {
   PtyTerminal t(REELIX_TERMINAL_PROBE);
   ASSERT_TRUE(t.wait_for_text("PROBE READY")) << t.screen_text();
   ASSERT_EQ(t.mouse_mode(), VTERM_PROP_MOUSE_MOVE);
+  ASSERT_TRUE(t.bracketed_paste());
   t.kill(GetParam());
   auto status = t.wait_exit(5s);
   ASSERT_TRUE(status) << "the probe did not end";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -110,6 +111,26 @@ TEST(TerminalKeys, AnUnknownSequenceIsNeitherTypedNorEsc) {
   ASSERT_TRUE(t.wait_stable());
   EXPECT_EQ(t.row_text(4), "KEY 97");
   EXPECT_EQ(t.row_text(5), "");
+}
+
+// On the real terminal: a control string is swallowed, a sequence whose bytes come
+// apart (longer than a lone Esc waits) is still its key, and a paste arrives as pasted
+// characters, its line break a blank, since the program turned bracketed paste on
+// (the probe counts them with the keys).
+TEST(TerminalKeys, ControlStringsSplitSequencesAndPastes) {
+  PtyTerminal t(REELIX_TERMINAL_PROBE);
+  ASSERT_TRUE(t.wait_for_text("PROBE READY")) << t.screen_text();
+  EXPECT_TRUE(t.bracketed_paste());
+  t.send("\x1b]0;hello\x07\x1bP1$r0m\x1b\\\x1b[");
+  t.pump(60ms);
+  t.send("C");
+  ASSERT_TRUE(t.wait_for_text("LAST 4 #1")) << t.screen_text();
+  t.paste("ab\r\nc\x1b[A");
+  t.send("z");
+  ASSERT_TRUE(t.wait_for_text("LAST 122 #6")) << t.screen_text();
+  const char* rows[] = {"KEY 4", "PASTE 97", "PASTE 98", "PASTE 32", "PASTE 99", "KEY 122", ""};
+  for (int i = 0; i < static_cast<int>(std::size(rows)); ++i)
+    EXPECT_EQ(t.row_text(4 + i), rows[i]) << t.screen_text();
 }
 
 TEST(TerminalKeysTiming, EscIsReportedWithin50Ms) {

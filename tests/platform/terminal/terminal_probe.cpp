@@ -4,7 +4,8 @@
 //   row 0  "PROBE READY"            row 2  "MOUSE YES" / "MOUSE NO"
 //   row 1  the sample cells (kSamples in the tests)
 //   row 3  "LAST <code> #<n>" for the n-th key, "M <row> <col> <left> <right>" at column 40
-//   row 4+ "KEY <code>", one line per key, wrapping after 18 lines
+//   row 4+ "KEY <code>", one line per key ("PASTE <code>" for a pasted character),
+//          wrapping after 18 lines
 //   row 23 "RESIZES <n>"            row 24 col 79: '#' in yellow on blue
 // Keys: 'Q' ends normally, 'K' ends keeping the final screen (with "FINAL SCREEN" on
 // row 10), 'T' throws an exception that main() catches once the platform is gone
@@ -83,6 +84,13 @@ End run(Platform& p, bool measure) {
       case InputEvent::Kind::mouse:
         write(p, 3, 40, mouse_text(e->mouse));
         break;
+      case InputEvent::Kind::paste: {
+        std::string code = std::to_string(e->key);
+        clear_row(p, 4 + keys % 18);
+        write(p, 4 + keys % 18, 0, "PASTE " + code);
+        ++keys;
+        break;
+      }
       case InputEvent::Kind::key:
         if (e->key == 'Q') return End::normal;
         if (e->key == 'K') return End::keep;

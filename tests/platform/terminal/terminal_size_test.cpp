@@ -17,6 +17,8 @@ TEST(TerminalSize, SmallTerminalGetsTheNoticeUntilResized) {
       << t.screen_text();
   ASSERT_TRUE(t.wait_stable());
   EXPECT_FALSE(t.contains("PROBE READY"));
+  // Asked first to grow to the screen's size; this terminal does not.
+  EXPECT_LT(t.output().find("\x1b[8;25;80t"), t.output().find("Reelix needs"));
 
   t.resize(80, 25);
   ASSERT_TRUE(t.wait_for_text("RESIZES 1")) << t.screen_text();

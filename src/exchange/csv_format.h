@@ -8,15 +8,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace reelix {
 
 // One row as written, CR LF included, after what `out` holds.
 void append_csv_row(std::string& out, std::span<const std::string> values);
+
+// A value a spreadsheet would take for a formula: one that begins with "=", "+", "-" or
+// "@" after any leading "'". An export puts one "'" before it, and an import takes one
+// off again, so a value comes back as it went and none runs in a spreadsheet.
+bool looks_like_formula(std::string_view value);
+void guard_formula(std::string& value);
+std::string_view unguard_formula(std::string_view value);
 
 // Code page 437 text as UTF-8, every byte as its glyph.
 void append_utf8_of_cp437(std::string& out, std::string_view cp437);
@@ -35,12 +44,16 @@ struct Cp437Fault {
 };
 Cp437Fault append_cp437_of_utf8(std::string& out, std::string_view utf8);
 
+// C0 and C1 control characters and DEL.
+bool is_control(char32_t cp);
+
 // The rows of a CSV read from a stream, a buffer at a time: a whole file without a
 // byte-order mark, or a piece of one (csv_pieces.h) that starts on line `first_line`.
 // Lines that hold nothing are passed over; CR LF, LF and a lone CR all end a line.
 class CsvReader {
  public:
-  explicit CsvReader(std::istream& in, std::size_t first_line = 1);
+  // Values are separated by `separator`: a comma, a semicolon or a tab.
+  explicit CsvReader(std::istream& in, std::size_t first_line = 1, char separator = ',');
 
   struct Row {
     std::size_t line = 0;  // the line of the file it starts on, 1 for the first
@@ -76,6 +89,8 @@ class CsvReader {
   std::size_t at_ = 0;
   std::size_t end_ = 0;
   std::size_t line_;
+  char separator_;
+  ByteClass unquoted_;  // the bytes that end an unquoted value
   std::string problem_;
 };
 

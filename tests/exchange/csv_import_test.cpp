@@ -1,7 +1,7 @@
 // --import: what it names in a file it refuses, what the form's checks make of the
 // values it takes, which way the indexes follow, and the lock it shares with a running
 // copy.
-#include "startup/csv_import.h"
+#include "exchange/csv_import.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "command_words.h"
 #include "services/catalogue.h"
+#include "startup/command_words.h"
+#include "startup/stored_catalogue.h"
 #include "storage/file/folder_lock.h"
-#include "stored_catalogue.h"
 #include "support/headless_catalogue.h"
 #include "support/headless_runtime.h"
 
@@ -71,16 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadImport,
     ::testing::Values(
         BadFile{"empty", "", {"line 1: nothing there, where a header row should name the columns"}},
-        BadFile{"unknown column",
-                "TITLE,Rating,Director\r\nAlien,R,Scott\r\n",
-                {"line 1: unknown column \"Director\""}},
         BadFile{"a column twice", "title,Title\r\n", {"line 1: column TITLE twice"}},
         BadFile{"no title",
                 "YEAR\r\n1999\r\n",
                 {"line 1: no TITLE column, and every entry needs a title"}},
         BadFile{"the fifth line's year",
                 kHead + kGood + kGood + kGood + "Aliens,19x9,SP,R,137,\r\n",
-                {"line 5, YEAR: \"19x9\" is not a number"}},
+                {"line 5, YEAR: \"19x9\" is not a whole number"}},
         BadFile{"every field checked, every row",
                 kHead + "Alien,1979,XP,PG13,12345,\r\n" + kGood + "   ,1986,,,,\r\n",
                 {"line 2, SPEED: \"XP\" is not a speed code (SP, LP, EP, EL, LD)",
@@ -92,11 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {"line 2, TITLE: \"" + e_acute(31) + "\" is longer than 30 characters"}},
         BadFile{"text code page 437 cannot hold",
                 kHead +
-                    "Alien \xE2\x82\xAC"
+                    "Alien \xE6\x98\xA0"
                     "5,,,,,\r\nAlien,,,,,\"x\ty\"\r\n" +
-                    "Alien,,,,,\"two\r\nlines\"\r\n" + "Alien,,,,,\xC3(\r\n" + kGood +
+                    "Alien,,,,,\"two\r\nlines\"\r\n" + "Alien,,,,,\x81(\r\n" + kGood +
                     "Alien,1979\r\n",
-                {"line 2, TITLE: \"\xE2\x82\xAC\" (U+20AC) is not in code page 437",
+                {"line 2, TITLE: \"\xE6\x98\xA0\" (U+6620) is not in code page 437",
                  "line 3, REMARK1: holds a tab", "line 4, REMARK1: holds a line break",
                  "line 6, REMARK1: not UTF-8 text",
                  "line 8: 2 values, where the header names 6 columns"}},
@@ -111,10 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"line 3: a quote opened here is never closed"}},
         BadFile{"lines that end in CR alone",
                 "TITLE,YEAR\rAlien,1979\r\rAliens,19x9\r",
-                {"line 4, YEAR: \"19x9\" is not a number"}},
+                {"line 4, YEAR: \"19x9\" is not a whole number"}},
         BadFile{"lines that end in CR alone among others",
                 "TITLE,YEAR\rAlien,1979\r\nAlien,1979\r\rAlien,1979\r\nAliens,19x9\r\n",
-                {"line 6, YEAR: \"19x9\" is not a number"}},
+                {"line 6, YEAR: \"19x9\" is not a whole number"}},
         BadFile{"rows after a break of the format are not read",
                 kHead + "\"Alien\r\n2\",1979,SP,R,117,\r\n" + kGood + "A\"b\r\n" + kGood +
                     "Aliens,19x9,SP,R,137,\r\n",
@@ -130,7 +127,7 @@ TEST(BadImport, ListsTheFirstTwentyProblemsAndCountsTheRest) {
   std::istringstream in(csv);
   const ImportRows rows = read_import_rows(in);
   ASSERT_EQ(rows.problems.size(), 20u);
-  EXPECT_EQ(rows.problems.back(), "line 21, YEAR: \"year\" is not a number");
+  EXPECT_EQ(rows.problems.back(), "line 21, YEAR: \"year\" is not a whole number");
   EXPECT_EQ(rows.problem_count, 25u);
 }
 
@@ -175,7 +172,7 @@ TEST(Import, TakesValuesAsTheFormLeavesThem) {
       "\xEF\xBB\xBF remark1 ,Rating,speed,Type,title,year,TAPE_ID\r\n"
       "x,pg-13,ep,comedy,Star Wars,1977,007\r\n"
       "\n"
-      "\"He said \"\"hi\"\", twice\",n/r,,,\"  Leading blanks\",19 9,\n" +
+      "\"He said \"\"hi\"\", twice\",n/r,,,\"  Leading blanks\", 1999 ,\n" +
       accented + ",,el,drama,\"" + accented + "\",,\r\n";
   const testing::WordsRan r = run_words(h.rig.platform(), {"--import", "-"}, csv);
   EXPECT_EQ(r.status, 0) << r.err;
@@ -189,7 +186,7 @@ TEST(Import, TakesValuesAsTheFormLeavesThem) {
             (std::vector<V>{
                 {"Star Wars", "", "", "", "1977", "Comedy", "007", "EP", "PG-13", "", "", "", "x",
                  "", ""},
-                {"  Leading blanks", "", "", "", "19 9", "", "", "", "N/R", "", "", "",
+                {"  Leading blanks", "", "", "", "1999", "", "", "", "N/R", "", "", "",
                  "He said \"hi\", twice", "", ""},
                 {e, "", "", "", "", "Drama", "", "EL", "", "", "", "", e, "", ""},
             }));
@@ -201,27 +198,28 @@ ino_t inode(const fs::path& p) {
   return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-// A few rows into a large catalogue go into the indexes one by one; rows as many as a
-// share of it make the four indexes built anew from the table in one pass.
-TEST(Import, IndexesFollowByInsertsOrOneBuild) {
+// Few rows or many, the four indexes are built anew beside the old ones and take
+// their place only with the rows: each is a new file, sound and holding every entry.
+TEST(Import, IndexesAreBuiltAnewWithTheRows) {
   testing::HeadlessRuntime h;
   std::vector<testing::Record> held;
   for (int n = 1; n <= 300; ++n) held.push_back(testing::numbered(n));
   testing::make_catalogue(h.rt, held);
   h.rt.work.close();
   const fs::path d1x = h.dir / "MOVIE.D1X";
-  const ino_t built = inode(d1x);
-
-  ASSERT_EQ(run_words(h.rig.platform(), {"--import", "-"}, "TITLE\r\nAaa\r\nZzz\r\n").status, 0);
-  EXPECT_EQ(inode(d1x), built) << "two rows went into the indexes as they are";
-  testing::expect_indexes_sound(h.dir.path());
-
   std::string many = "TITLE\r\n";
   for (int n = 0; n < 10; ++n) many += "Many " + std::to_string(n) + "\r\n";
-  ASSERT_EQ(run_words(h.rig.platform(), {"--import", "-"}, many).status, 0);
-  EXPECT_NE(inode(d1x), built) << "ten rows into three hundred: built anew";
-  testing::expect_indexes_sound(h.dir.path());
-  EXPECT_EQ(stored_records(h.dir.path()).size(), 312u);
+  const struct {
+    std::string csv;
+    std::size_t held;
+  } cases[] = {{"TITLE\r\nAaa\r\nZzz\r\n", 302}, {many, 312}};
+  for (const auto& c : cases) {
+    const ino_t before = inode(d1x);
+    ASSERT_EQ(run_words(h.rig.platform(), {"--import", "-"}, c.csv).status, 0);
+    EXPECT_NE(inode(d1x), before);
+    testing::expect_indexes_sound(h.dir.path());
+    EXPECT_EQ(stored_records(h.dir.path()).size(), c.held);
+  }
 }
 
 // Nothing in the folder but the lock file every run takes.
@@ -268,7 +266,7 @@ TEST(Import, ABadFileTouchesNoFile) {
       run_words(h.rig.platform(), {"--import", "-"}, kHead + kGood + "Aliens,19x9,SP,R,137,\r\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "reelix: line 3, YEAR: \"19x9\" is not a number\n"
+            "reelix: line 3, YEAR: \"19x9\" is not a whole number\n"
             "reelix: nothing imported from standard input\n");
   EXPECT_EQ(names_in(h.dir.path()), kOnlyTheLock);
 }

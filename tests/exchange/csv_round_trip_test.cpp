@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "command_words.h"
+#include "exchange/folder_files.h"
+#include "startup/command_words.h"
 #include "support/headless_catalogue.h"
 #include "support/headless_runtime.h"
 #include "support/peer_command.h"
@@ -91,7 +92,7 @@ TEST_F(RoundTrip, TheExportIsEveryLiveEntryInTitleOrderAsDbfreadReadsThem) {
   EXPECT_EQ(
       run_peer(
           std::string(REELIX_PEER_PYTHON) + " " +
-          shell_quoted(std::string(REELIX_SOURCE_DIR) + "/tests/startup/csv_against_dbfread.py") +
+          shell_quoted(std::string(REELIX_SOURCE_DIR) + "/tests/exchange/csv_against_dbfread.py") +
           " " + shell_quoted((h.dir / "MOVIE.DAT").string()) + " " + shell_quoted(csv.string())),
       "");
 }
@@ -125,6 +126,30 @@ TEST_F(RoundTrip, LibreOfficeReadsTheExportAndWritesACsvThatImportsTheSame) {
   const std::string back = read_file(work / "back" / "tapes.csv");
   EXPECT_NE(back, kExported) << "LibreOffice writes its own dialect of the same rows";
   EXPECT_EQ(imported_and_exported(back), kExported);
+}
+
+// A friend's copy of the export, imported back: what the catalogue holds already (and
+// a row the file holds twice) is left out and counted, and an import that adds nothing
+// writes nothing.
+TEST_F(RoundTrip, AReImportAddsOnlyWhatIsNew) {
+  const std::string exported = run_words(h.rig.platform(), {"--export", "-"}).out;
+  const auto before = testing::folder_bytes(h.dir.path());
+  const testing::WordsRan same = run_words(h.rig.platform(), {"--import", "-"}, exported);
+  EXPECT_EQ(same.status, 0);
+  EXPECT_EQ(same.err,
+            "reelix: 5 rows already in the catalogue\n"
+            "reelix: 0 entries imported from standard input into C:MOVIE.DAT\n");
+  testing::expect_same_files(before, testing::folder_bytes(h.dir.path()));
+
+  const testing::WordsRan more = run_words(h.rig.platform(), {"--import", "-"},
+                                           exported +
+                                               "Brazil,,,,1985,,,,,,,,,,\r\n"
+                                               "Brazil,,,,1985,,,,,,,,,,\r\n");
+  EXPECT_EQ(more.status, 0);
+  EXPECT_EQ(more.err,
+            "reelix: 6 rows already in the catalogue\n"
+            "reelix: 1 entry imported from standard input into C:MOVIE.DAT\n");
+  EXPECT_EQ(testing::stored_records(h.dir.path()).size(), kEntries.size() + 1);
 }
 
 }  // namespace

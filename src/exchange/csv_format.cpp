@@ -1,4 +1,4 @@
-#include "startup/csv_format.h"
+#include "exchange/csv_format.h"
 
 #include <array>
 #include <cstdint>
@@ -36,13 +36,12 @@ constexpr CsvReader::ByteClass byte_class(std::string_view stops) {
   for (char c : stops) classes[static_cast<unsigned char>(c)] = CsvReader::Byte::stop;
   return classes;
 }
-constexpr CsvReader::ByteClass kUnquoted = byte_class(",\r\n\"");
 constexpr CsvReader::ByteClass kQuotedRun = byte_class("\r\n\"");
 
 // Eight bytes at once (most values are plain text): true when none of them is outside
-// printable ASCII, a comma or a quote, so that every scan takes all eight as plain. A
-// false answer only sends the scan through those bytes one at a time.
-bool eight_plain(const char* p) {
+// printable ASCII, the separator or a quote, so that every scan takes all eight as
+// plain. A false answer only sends the scan through those bytes one at a time.
+bool eight_plain(const char* p, char separator) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
   std::uint64_t w = 0;
@@ -50,7 +49,8 @@ bool eight_plain(const char* p) {
   const auto has_zero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
   const bool below_blank = ((w - kOnes * 0x20) & ~w & kHighs) != 0;
   return (w & kHighs) == 0 && !below_blank && !has_zero(w ^ (kOnes * 0x7F)) &&
-         !has_zero(w ^ (kOnes * ',')) && !has_zero(w ^ (kOnes * '"'));
+         !has_zero(w ^ (kOnes * static_cast<unsigned char>(separator))) &&
+         !has_zero(w ^ (kOnes * '"'));
 }
 
 bool needs_quotes(std::string_view v) {
@@ -58,11 +58,26 @@ bool needs_quotes(std::string_view v) {
          (!v.empty() && (v.front() == ' ' || v.back() == ' '));
 }
 
+}  // namespace
+
 bool is_control(char32_t cp) {
   return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
 }
 
-}  // namespace
+bool looks_like_formula(std::string_view value) {
+  const std::size_t first = value.find_first_not_of('\'');
+  return first != std::string_view::npos &&
+         std::string_view("=+-@").find(value[first]) != std::string_view::npos;
+}
+
+void guard_formula(std::string& value) {
+  if (looks_like_formula(value)) value.insert(0, 1, '\'');
+}
+
+std::string_view unguard_formula(std::string_view value) {
+  if (value.starts_with('\'') && looks_like_formula(value)) value.remove_prefix(1);
+  return value;
+}
 
 void append_csv_row(std::string& out, std::span<const std::string> values) {
   bool first = true;
@@ -125,8 +140,12 @@ Cp437Fault append_cp437_of_utf8(std::string& out, std::string_view utf8) {
 
 // One byte more than is read: fill() puts a quote after the bytes read, which ends
 // every scan, so a scan needs no test of the end on each byte.
-CsvReader::CsvReader(std::istream& in, std::size_t first_line)
-    : in_(in), buffer_(kBufferBytes + 1), line_(first_line) {}
+CsvReader::CsvReader(std::istream& in, std::size_t first_line, char separator)
+    : in_(in),
+      buffer_(kBufferBytes + 1),
+      line_(first_line),
+      separator_(separator),
+      unquoted_(byte_class(std::string{separator, '\r', '\n', '"'})) {}
 
 bool CsvReader::fill() {
   if (!in_) return false;
@@ -168,7 +187,7 @@ bool CsvReader::take_run(std::string& value, const ByteClass& bytes, bool& plain
     const char* from = buffer_.data() + at_;
     const char* stop = buffer_.data() + end_;
     const char* p = from;
-    while (stop - p >= 8 && eight_plain(p)) p += 8;
+    while (stop - p >= 8 && eight_plain(p, separator_)) p += 8;
     // Byte::plain is 0: any other byte taken leaves a bit set.
     unsigned taken = 0;
     Byte b;
@@ -184,7 +203,7 @@ bool CsvReader::take_run(std::string& value, const ByteClass& bytes, bool& plain
 }
 
 bool CsvReader::unquoted(std::string& value, bool& plain) {
-  if (take_run(value, kUnquoted, plain) && peek() == '"')
+  if (take_run(value, unquoted_, plain) && peek() == '"')
     return fail(line_, "a quote inside a value that does not begin with one");
   return true;
 }
@@ -234,7 +253,7 @@ bool CsvReader::next(Row& row) {
     }
     row.plain[used++] = plain;
     const int c = peek();
-    if (c == ',') {
+    if (c == static_cast<unsigned char>(separator_)) {
       get();
       continue;
     }

@@ -1,8 +1,7 @@
 // An import killed at each of its writes in turn, half of that write put down: the
-// next start's check then finds every entry that was there before as it was, of the
-// new rows only whole ones in the order they came, and indexes that agree with it all.
-// Both ways the indexes follow are killed: rows many for the catalogue (appended under
-// one count, then the indexes built anew) and a few (added index by index).
+// next start's check then finds the catalogue as it was or with every new row, in the
+// order they came, and indexes that agree with it; dbfread counts what Reelix counts,
+// before that start and after it. Rows many for the catalogue and a few are killed.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "command_words.h"
 #include "startup/catalogue_check.h"
-#include "stored_catalogue.h"
+#include "startup/command_words.h"
+#include "startup/stored_catalogue.h"
 #include "support/headless_catalogue.h"
 #include "support/headless_runtime.h"
 #include "support/killed_child.h"
+#include "support/peer_command.h"
 #include "toolkit/palette.h"
 
 namespace reelix {
@@ -25,10 +25,18 @@ namespace {
 using Records = std::vector<std::vector<std::string>>;
 
 struct Kill {
-  int held;        // entries in the catalogue before
-  int imported;    // rows in the file
-  bool one_build;  // the rows are enough for the indexes to be built anew
+  int held;      // entries in the catalogue before
+  int imported;  // rows in the file
 };
+
+// The live records a dBASE reader finds in the table.
+std::size_t dbfread_count(const std::filesystem::path& table) {
+  const std::string out = testing::run_peer(
+      std::string(REELIX_PEER_PYTHON) +
+      " -c 'import sys; from dbfread import DBF; print(sum(1 for _ in DBF(sys.argv[1])))' " +
+      testing::shell_quoted(table.string()));
+  return std::stoul(out);
+}
 
 std::string rows_of(int n) {
   std::string csv = "TITLE,TAPE_ID\r\n";
@@ -90,27 +98,22 @@ TEST_P(ImportKilled, LosesNothingThatWasThere) {
       ::_exit(2);  // not killed: the count of writes was wrong
     }
     ASSERT_TRUE(testing::killed(pid));
+    const std::size_t read_before = dbfread_count(h.dir / "MOVIE.DAT");
 
     Runtime next(h.rig.platform());
     set_palette(next);
     check_catalogue_files(next);
     const Records found = testing::stored_records(h.dir.path());
-    ASSERT_GE(found.size(), static_cast<std::size_t>(k.held));
-    ASSERT_LE(found.size(), complete.size());
-    const std::size_t whole = k.one_build ? found.size() : found.size() - 1;
-    for (std::size_t i = 0; i < found.size(); ++i) {
-      // An entry added index by index may be cut short by the kill, as one typed on
-      // the form may; rows appended together arrive whole or not at all.
-      if (i < static_cast<std::size_t>(k.held) || i < whole) {
-        EXPECT_EQ(found[i], complete[i]) << "record " << i + 1;
-      }
-    }
+    const bool all = found.size() == complete.size();
+    ASSERT_TRUE(all || found.size() == static_cast<std::size_t>(k.held)) << found.size();
+    for (std::size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i], complete[i]) << i + 1;
+    EXPECT_EQ(read_before, found.size());
+    EXPECT_EQ(dbfread_count(h.dir / "MOVIE.DAT"), found.size());
     testing::expect_indexes_sound(h.dir.path());
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Imports, ImportKilled,
-                         ::testing::Values(Kill{20, 60, true}, Kill{300, 2, false}));
+INSTANTIATE_TEST_SUITE_P(Imports, ImportKilled, ::testing::Values(Kill{20, 60}, Kill{300, 2}));
 
 }  // namespace
 }  // namespace reelix

@@ -1,4 +1,4 @@
-#include "startup/csv_pieces.h"
+#include "exchange/csv_pieces.h"
 
 #include <algorithm>
 #include <string_view>
