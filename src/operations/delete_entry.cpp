@@ -10,7 +10,7 @@ namespace reelix {
 
 void DEL_INFO(Runtime& rt) {
   Proc guard(rt.procs, "DEL_INFO");
-  const OpenCatalogue catalogue = show_looked_up(rt, "Delete", "Delete Option");
+  const OpenCatalogue catalogue = show_looked_up(rt, "Delete");
   if (!catalogue) return;
   clear_question_line(rt);
   say_question(rt, 19, "Do you wish to delete this entry ? ");

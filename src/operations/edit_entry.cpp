@@ -14,7 +14,7 @@ namespace reelix {
 
 void EDT_INFO(Runtime& rt) {
   Proc guard(rt.procs, "EDT_INFO");
-  const OpenCatalogue catalogue = GET_TITL(rt, std::string(30, ' '), "Edit");
+  const OpenCatalogue catalogue = GET_TITL(rt, "Edit");
   if (!catalogue) return;
   rt.screen.cursor_on(true);
   bool TAPE_INFO = true;

@@ -15,11 +15,11 @@
 
 namespace reelix {
 
-OpenCatalogue show_looked_up(Runtime& rt, const std::string& FUNC, const std::string& OPTCHOSN) {
-  OpenCatalogue found = GET_TITL(rt, std::string(30, ' '), FUNC);
+OpenCatalogue show_looked_up(Runtime& rt, const std::string& FUNC) {
+  OpenCatalogue found = GET_TITL(rt, FUNC);
   if (!found) return found;
   rt.screen.cursor_on(false);
-  LINEBAR(rt, OPTCHOSN);
+  LINEBAR(rt, FUNC + " Option");
   whoosh_down_up(rt);
   open_form_window(rt);
   rt.screen.cursor_on(false);

@@ -15,14 +15,14 @@
 
 namespace reelix {
 
-OpenCatalogue GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC) {
+OpenCatalogue GET_TITL(Runtime& rt, const std::string& FUNC) {
   Proc guard(rt.procs, "GET_TITL");
   const Palette& p = rt.pub.colours;
   OpenCatalogue catalogue(rt, true);
   WHOOSH(rt, "u");
   if (!entries_exist(rt, FUNC)) return {};
   const std::size_t width = 30;
-  TITL.resize(width, ' ');
+  std::string TITL(width, ' ');
   for (;;) {
     // The entry chosen in the F10 list, and its title as it went into the prompt.
     std::uint32_t chosen = 0;

@@ -10,7 +10,7 @@ namespace reelix {
 void DSP_INFO(Runtime& rt) {
   Proc guard(rt.procs, "DSP_INFO");
   const Palette& p = rt.pub.colours;
-  const OpenCatalogue catalogue = show_looked_up(rt, "View", "View Option");
+  const OpenCatalogue catalogue = show_looked_up(rt, "View");
   if (!catalogue) return;
   rt.screen.say_in(22, 24, "Press any key to Return to Menu", {p.WHITE, p.BLUE});
   WATE(rt, 0);
