@@ -518,10 +518,15 @@ RecordLayout import_layout(Runtime& rt) {
   return RecordLayout::of(rt.work.table());
 }
 
-void append_import_rows(Runtime& rt, const ImportRows& rows, const std::function<bool()>& go_on) {
+void append_import_rows(Runtime& rt, const ImportRows& rows, const std::function<bool()>& go_on,
+                        bool replace) {
   const std::string table = data_name(rt, "MOVIE.DAT");
   const auto path = dos_path(rt, table, "USE");
   const bool created = !WorkArea::file_exists(path);
+  if (!created && replace) {
+    replace_entries(rt, rows.blocks, go_on);
+    return;
+  }
   if (!created && rows.count == 0) return;  // nothing to add, so nothing is written
   if (created) CREATEDBF(rt, table, catalogue_structure());
   try {

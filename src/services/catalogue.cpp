@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <exception>
+#include <filesystem>
 #include <utility>
 
 #include "services/runtime.h"
 #include "storage/catalogue_schema.h"
 #include "storage/fault.h"
+#include "storage/file/file.h"
 #include "storage/text.h"
 
 namespace reelix {
@@ -146,6 +148,40 @@ void INDX(Runtime& rt) {
 void append_entries(Runtime& rt, const std::vector<std::string>& blocks,
                     const std::function<bool()>& go_on) {
   on_indexes(rt, [&](const auto& wanted) { rt.work.append_records(blocks, wanted, go_on); });
+}
+
+void replace_entries(Runtime& rt, const std::vector<std::string>& blocks,
+                     const std::function<bool()>& go_on) {
+  const std::filesystem::path path = dos_path(rt, data_name(rt, "MOVIE.DAT"), "USE");
+  std::vector<FieldSpec> fields;
+  {
+    const OpenCatalogue open(rt, false);
+    for (const Field& f : rt.work.table().fields())
+      fields.push_back({f.name, f.type, static_cast<int>(f.width), static_cast<int>(f.decimals)});
+  }
+  // A name of the kind a start after a kill removes, so a new table cut short by one
+  // never outlives it.
+  std::filesystem::path fresh;
+  {
+    File reserved = File::temporary_beside(path, ".new", "CREATE", rt.work.fault_plan());
+    fresh = reserved.path();
+    reserved.close();
+  }
+  try {
+    rt.work.create_table(fresh, fields);
+    rt.work.open_table(fresh);
+    on_indexes(rt,
+               [&](const auto& wanted) { rt.work.append_records(blocks, wanted, go_on, path); });
+  } catch (...) {
+    try {
+      rt.work.close();
+    } catch (const RuntimeFault&) {  // NOLINT(bugprone-empty-catch)
+      // The first fault is the one to report: the new table goes whatever its close did.
+    }
+    std::error_code ec;
+    std::filesystem::remove(fresh, ec);
+    throw;
+  }
 }
 
 void open_catalogue(Runtime& rt, bool with_indexes) {

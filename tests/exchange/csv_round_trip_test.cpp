@@ -9,6 +9,7 @@
 
 #include "exchange/folder_files.h"
 #include "startup/command_words.h"
+#include "startup/stored_catalogue.h"
 #include "support/headless_catalogue.h"
 #include "support/headless_runtime.h"
 #include "support/peer_command.h"
@@ -79,6 +80,13 @@ class RoundTrip : public ::testing::Test {
     EXPECT_EQ(out.status, 0) << out.err;
     return out.out;
   }
+  // Prints where the table and the CSV disagree, as python3-dbfread reads the table.
+  std::string dbfread_against(const fs::path& csv) {
+    return run_peer(
+        std::string(REELIX_PEER_PYTHON) + " " +
+        shell_quoted(std::string(REELIX_SOURCE_DIR) + "/tests/exchange/csv_against_dbfread.py") +
+        " " + shell_quoted((h.dir / "MOVIE.DAT").string()) + " " + shell_quoted(csv.string()));
+  }
 
   testing::HeadlessRuntime h;
 };
@@ -89,12 +97,7 @@ TEST_F(RoundTrip, TheExportIsEveryLiveEntryInTitleOrderAsDbfreadReadsThem) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "reelix: 5 entries exported to " + csv.string() + "\n");
   EXPECT_EQ(read_file(csv), kExported);
-  EXPECT_EQ(
-      run_peer(
-          std::string(REELIX_PEER_PYTHON) + " " +
-          shell_quoted(std::string(REELIX_SOURCE_DIR) + "/tests/exchange/csv_against_dbfread.py") +
-          " " + shell_quoted((h.dir / "MOVIE.DAT").string()) + " " + shell_quoted(csv.string())),
-      "");
+  EXPECT_EQ(dbfread_against(csv), "");
 }
 
 TEST_F(RoundTrip, ImportedIntoAnEmptyFolderItGivesTheSameEntriesInTheSameOrder) {
@@ -150,6 +153,41 @@ TEST_F(RoundTrip, AReImportAddsOnlyWhatIsNew) {
             "reelix: 6 rows already in the catalogue\n"
             "reelix: 1 entry imported from standard input into C:MOVIE.DAT\n");
   EXPECT_EQ(testing::stored_records(h.dir.path()).size(), kEntries.size() + 1);
+}
+
+// --replace: the catalogue becomes the file's rows, each as often as the file holds it,
+// and nothing of the old entries (the one marked deleted included) or of the work
+// stays behind.
+TEST_F(RoundTrip, AReplacingImportLeavesExactlyTheFilesRows) {
+  const std::string header = kExported.substr(0, kExported.find("\r\n") + 2);
+  const std::string rows = header +
+                           "Brazil,,,,1985,,,,,,,,,,\r\n"
+                           "Brazil,,,,1985,,,,,,,,,,\r\n"
+                           "Le d\u00e9but \u00c9trange,,,,2002,Essay,,,,,,,,,\r\n";
+  testing::TempDir work;
+  write_file(work / "friend.csv", rows);
+  const auto files_before = testing::folder_bytes(h.dir.path());
+  const testing::WordsRan r =
+      run_words(h.rig.platform(), {"--import", "--replace", (work / "friend.csv").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "reelix: 3 entries imported from " + (work / "friend.csv").string() +
+                       " into C:MOVIE.DAT, in place of every entry it held\n");
+  EXPECT_EQ(dbfread_against(work / "friend.csv"), "");
+  EXPECT_EQ(testing::stored_records(h.dir.path()).size(), 3U) << "no deleted record is kept";
+  testing::expect_indexes_sound(h.dir.path());
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : testing::folder_bytes(h.dir.path())) names.push_back(name);
+  std::vector<std::string> names_before;
+  for (const auto& [name, bytes] : files_before) names_before.push_back(name);
+  EXPECT_EQ(names, names_before) << "no temporary file is left beside the catalogue";
+  EXPECT_EQ(run_words(h.rig.platform(), {"--export", "-"}).out,
+            header +
+                "Brazil,,,,1985,,,,,,,,,,\r\nBrazil,,,,1985,,,,,,,,,,\r\n"
+                "Le d\u00e9but \u00c9trange,,,,2002,Essay,,,,,,,,,\r\n");
+
+  // A file of the header alone empties the catalogue, which stays a catalogue.
+  EXPECT_EQ(run_words(h.rig.platform(), {"--IMPORT=-", "--replace"}, header).status, 0);
+  EXPECT_EQ(run_words(h.rig.platform(), {"--export", "-"}).out, header);
 }
 
 }  // namespace

@@ -118,11 +118,13 @@ class File {
   // True when a directory entry of that name exists, a link leading nowhere too.
   static bool exists(const std::filesystem::path& path);
   static bool erase(const std::filesystem::path& path);
+  // A new empty file beside `target`, named as replace()'s temporaries are (so the
+  // start after a kill removes it), never one that exists already.
+  static File temporary_beside(const std::filesystem::path& target, std::string_view suffix,
+                               std::string_view model, FaultPlan* faults);
 
  private:
   File(int fd, std::filesystem::path path, std::string shown, FaultPlan* faults);
-  static File temporary_beside(const std::filesystem::path& target, std::string_view suffix,
-                               std::string_view model, FaultPlan* faults);
   void adopt_regular(std::string_view model);
   void put(std::uint64_t offset, std::string_view bytes);
 
