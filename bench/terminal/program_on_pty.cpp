@@ -23,18 +23,28 @@ ProgramOnPty::ProgramOnPty(std::uint32_t records, const std::string& name) {
   for (const fs::path& p :
        {files.table(), files.index(1), files.index(2), files.index(3), files.index(4)})
     fs::create_hard_link(p, folder_ / p.filename());
+  start({});
+}
+
+ProgramOnPty::ProgramOnPty(const fs::path& folder, const std::vector<std::string>& args)
+    : folder_(folder), owned_(false) {
+  start(args);
+}
+
+void ProgramOnPty::start(const std::vector<std::string>& args) {
   testing::PtyOptions o;
   o.working_dir = folder_;
+  o.args = args;
   o.env["REELIX_SOUND"] = "off";
   t_ = std::make_unique<testing::PtyTerminal>(REELIX_PROGRAM, o);
-  need(t_->wait_for_text("Quit to DOS", seconds(300)) && t_->wait_stable(milliseconds(300)),
+  need(t_->wait_for_text("Quit to DOS", seconds(600)) && t_->wait_stable(milliseconds(300)),
        "no main menu");
 }
 
 ProgramOnPty::~ProgramOnPty() {
   t_.reset();
   std::error_code ec;
-  fs::remove_all(folder_, ec);
+  if (owned_) fs::remove_all(folder_, ec);
 }
 
 void ProgramOnPty::need(bool ok, const char* what) {

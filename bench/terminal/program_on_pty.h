@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/pty_terminal.h"
 
@@ -19,6 +20,8 @@ class ProgramOnPty {
   // `name` names the folder beside the generated catalogues; the program is at its
   // main menu once this returns.
   ProgramOnPty(std::uint32_t records, const std::string& name);
+  // In `folder` as it is, started with `args` (which stays when the program ends).
+  ProgramOnPty(const std::filesystem::path& folder, const std::vector<std::string>& args);
   ~ProgramOnPty();  // the folder goes
   ProgramOnPty(const ProgramOnPty&) = delete;
   ProgramOnPty& operator=(const ProgramOnPty&) = delete;
@@ -32,7 +35,9 @@ class ProgramOnPty {
   void leave_search_and_quit();
 
  private:
+  void start(const std::vector<std::string>& args);
   std::filesystem::path folder_;
+  bool owned_ = true;  // the folder goes with the object
   std::unique_ptr<testing::PtyTerminal> t_;
 };
 

@@ -28,6 +28,21 @@ inline constexpr int ctrl_pgdn = 30;
 inline constexpr int ctrl_pgup = 31;
 inline constexpr int shift_tab = 271;
 
+// A typed character that code page 437 lacks, or has only as a glyph of its control
+// range: its Unicode number above this base. Text inputs store the character's nearest
+// code page 437 text in its place (codec/nearest_cp437.h) or refuse it.
+inline constexpr int unicode_base = 0x01000000;
+
+constexpr int unicode(char32_t ch) {
+  return unicode_base + static_cast<int>(ch);
+}
+constexpr bool is_unicode(int code) {
+  return code >= unicode_base;
+}
+constexpr char32_t unicode_of(int code) {
+  return static_cast<char32_t>(code - unicode_base);
+}
+
 // F2 .. F10 are -1 .. -9.
 constexpr int f(int n) {
   return n == 1 ? f1 : 1 - n;

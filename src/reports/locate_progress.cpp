@@ -34,7 +34,14 @@ bool LocateProgress::show(double LOCNUM) {
   const Palette& p = rt_.pub.colours;
   rt_.screen.say_in(2, col_, str(share(LOCNUM), 3) + " % done", {p.WHITE, p.RED});
   use_colour(rt_, {p.BLUE, p.GREY});
-  present_if_due(rt_);
+  // The first share goes out at once, so even a scan over before the next frame is due
+  // shows its percentage on the way; the others at the frame rate.
+  if (first_shown_) {
+    present_if_due(rt_);
+  } else {
+    first_shown_ = true;
+    present_now(rt_);
+  }
   return true;
 }
 

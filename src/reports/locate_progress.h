@@ -35,6 +35,7 @@ class LocateProgress {
   // The record numbers known to show what the border shows now; none yet.
   double low_ = 1;
   double high_ = 0;
+  bool first_shown_ = false;
 };
 
 bool LOCFUNC(Runtime& rt, double LOCNUM);

@@ -163,7 +163,7 @@ void replace_entries(Runtime& rt, const std::vector<std::string>& blocks,
   // never outlives it.
   std::filesystem::path fresh;
   {
-    File reserved = File::temporary_beside(path, ".new", "CREATE", rt.work.fault_plan());
+    File reserved = File::fresh_beside(path, ".new", "CREATE", rt.work.fault_plan());
     fresh = reserved.path();
     reserved.close();
   }

@@ -1,8 +1,11 @@
 #include "services/forms.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 #include <utility>
 
+#include "codec/nearest_cp437.h"
 #include "platform/key_codes.h"
 #include "services/edit_buffer.h"
 #include "services/runtime.h"
@@ -84,8 +87,16 @@ Action action_for(int code) {
       break;
   }
   if (code >= key::f(10) && code <= key::f(2)) return Action::function_key;
-  if (code >= 32 && code <= 255) return Action::typed;
+  if ((code >= 32 && code <= 255) || key::is_unicode(code)) return Action::typed;
   return Action::ignored;
+}
+
+// The text a key types: a function key's text, a character's own byte or, for a
+// character the code page lacks, its nearest text (nothing when it has none).
+std::optional<std::string> typed_text(Runtime& rt, int code) {
+  if (action_for(code) == Action::function_key) return rt.keyboard.function_key_text(1 - code);
+  if (key::is_unicode(code)) return nearest_cp437(key::unicode_of(code));
+  return std::string(1, static_cast<char>(code));
 }
 
 int whole(double v) {
@@ -265,9 +276,12 @@ Forms::Move Forms::edit(Runtime& rt, FormInput& input, bool first, bool last) {
         break;
       case Action::typed:
       case Action::function_key: {
-        const std::string typed = action == Action::typed ? std::string(1, static_cast<char>(code))
-                                                          : rt.keyboard.function_key_text(1 - code);
-        for (char c : typed) {
+        const std::optional<std::string> typed = typed_text(rt, code);
+        if (!typed) {
+          if (rt.hooks.refused_character) rt.hooks.refused_character(rt);
+          break;
+        }
+        for (char c : *typed) {
           EditBuffer::Typed result = buffer.type(c, insert_);
           if (result == EditBuffer::Typed::refused) {
             ring(rt);

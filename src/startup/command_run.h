@@ -19,11 +19,6 @@ namespace reelix {
 
 struct FaultPlan;
 
-// The platform of these runs: the drives of REELIX_DRIVES and the system clock; no
-// terminal, sound or printer. What would go to the console (the syntax screen) goes
-// to `err`; the screen is never shown.
-std::unique_ptr<Platform> make_command_platform(std::ostream& err);
-
 // `faults` (tests only) goes to the catalogue's files.
 int run_command(Platform& platform, const CommandRun& run, CommandStreams io,
                 FaultPlan* faults = nullptr);

@@ -34,6 +34,8 @@ void PUBLIC_M(Runtime& rt) {
 void install_hooks(Runtime& rt) {
   install_error_hooks(rt);
   install_help(rt);
+  // A typed character no input can take: the refusal beep.
+  rt.hooks.refused_character = [](Runtime& r) { BEEP(r, 2); };
 }
 
 }  // namespace reelix

@@ -33,8 +33,7 @@ TEST(Utf8, BytesThatAreNoCharacterAreRefused) {
       "\xF4\x90\x80\x80",  // past U+10FFFF
       "\xF5\x80\x80\x80",  // no such lead byte
       "\xE2\x82",          // cut at the end of the text
-      "\xE2\x82"
-      "A",  // cut by another character
+      "\xE2\x82\x41",      // cut by another character (A)
   };
   for (const char* bytes : cases) EXPECT_EQ(decode_utf8(bytes, 0), std::nullopt) << bytes;
 }

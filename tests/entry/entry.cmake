@@ -6,7 +6,7 @@ list(REMOVE_ITEM entry_test_sources ${form_driver_source})
 set_property(TARGET test_entry PROPERTY SOURCES ${entry_test_sources})
 
 add_executable(form_driver ${form_driver_source})
-target_link_libraries(form_driver PRIVATE reelix_entry)
+target_link_libraries(form_driver PRIVATE reelix_entry reelix_machine)
 add_dependencies(test_entry form_driver)
 target_compile_definitions(test_entry PRIVATE REELIX_FORM_DRIVER="$<TARGET_FILE:form_driver>"
                                               REELIX_PEER_PYTHON="${REELIX_PEER_PYTHON}")

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -220,6 +222,33 @@ TEST(Import, IndexesAreBuiltAnewWithTheRows) {
   }
 }
 
+// Nothing in the folder but the lock file every run takes.
+const std::vector<std::string> kOnlyTheLock{std::string(FolderLock::file_name)};
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::transform(fs::directory_iterator(folder), {}, std::back_inserter(names),
+                 [](const auto& e) { return e.path().filename().string(); });
+  return names;
+}
+
+TEST(Import, AnImportThatBuildsTheIndexesAnewKeepsTheFilesPrivate) {
+  testing::HeadlessRuntime h;
+  testing::make_catalogue(h.rt, {testing::numbered(1), testing::numbered(2)});
+  h.rt.work.close();
+  const fs::path files[] = {h.dir / "MOVIE.DAT", h.dir / "MOVIE.D1X", h.dir / "MOVIE.D2X",
+                            h.dir / "MOVIE.D3X", h.dir / "MOVIE.D4X"};
+  for (const fs::path& f : files)
+    fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write);
+  const ino_t built = inode(h.dir / "MOVIE.D1X");
+  std::string many = "TITLE\r\n";
+  for (int n = 0; n < 10; ++n) many += "Many " + std::to_string(n) + "\r\n";
+  ASSERT_EQ(run_words(h.rig.platform(), {"--import", "-"}, many).status, 0);
+  ASSERT_NE(inode(h.dir / "MOVIE.D1X"), built) << "the indexes were not written anew";
+  for (const fs::path& f : files)
+    EXPECT_EQ(fs::status(f).permissions(), fs::perms::owner_read | fs::perms::owner_write) << f;
+}
+
 TEST(Import, ARunningCopysLockStopsItBeforeAnythingIsRead) {
   testing::HeadlessRuntime h;
   FolderLock running = FolderLock::take(h.dir.path(), "C:MOVIE.DAT");
@@ -228,7 +257,7 @@ TEST(Import, ARunningCopysLockStopsItBeforeAnythingIsRead) {
     EXPECT_EQ(r.status, 1) << word;
     EXPECT_EQ(r.err, "reelix: C:MOVIE.DAT: catalogue in use\n") << word;
   }
-  EXPECT_TRUE(fs::is_empty(h.dir.path()));
+  EXPECT_EQ(names_in(h.dir.path()), kOnlyTheLock);
 }
 
 TEST(Import, ABadFileTouchesNoFile) {
@@ -239,7 +268,7 @@ TEST(Import, ABadFileTouchesNoFile) {
   EXPECT_EQ(r.err,
             "reelix: line 3, YEAR: \"19x9\" is not a whole number\n"
             "reelix: nothing imported from standard input\n");
-  EXPECT_TRUE(fs::is_empty(h.dir.path()));
+  EXPECT_EQ(names_in(h.dir.path()), kOnlyTheLock);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "exchange/folder_files.h"
+#include "storage/file/folder_lock.h"
 #include "support/peer_command.h"
 #include "support/temp_dir.h"
 
@@ -208,7 +209,9 @@ TEST_F(CsvProgram, AClosedStandardInputIsSaidInOneLine) {
   const Ran r = run_in(dir.path(), "exec \"$REELIX\" --import - <&- 2>\"$ERR\"");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "reelix: standard input is closed, so there is nothing to import\n");
-  EXPECT_TRUE(fs::is_empty(dir.path()));
+  // Nothing but the lock file every run takes.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
+  EXPECT_TRUE(fs::exists(dir / std::string(FolderLock::file_name)));
 }
 
 // An export over an earlier one, killed at points of its writing: FILE is the old

@@ -157,7 +157,7 @@ TEST_F(RoundTrip, AReImportAddsOnlyWhatIsNew) {
 
 // --replace: the catalogue becomes the file's rows, each as often as the file holds it,
 // and nothing of the old entries (the one marked deleted included) or of the work
-// stays behind.
+// stays behind; the table keeps its mode.
 TEST_F(RoundTrip, AReplacingImportLeavesExactlyTheFilesRows) {
   const std::string header = kExported.substr(0, kExported.find("\r\n") + 2);
   const std::string rows = header +
@@ -166,7 +166,8 @@ TEST_F(RoundTrip, AReplacingImportLeavesExactlyTheFilesRows) {
                            "Le d\u00e9but \u00c9trange,,,,2002,Essay,,,,,,,,,\r\n";
   testing::TempDir work;
   write_file(work / "friend.csv", rows);
-  const auto files_before = testing::folder_bytes(h.dir.path());
+  const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(h.dir / "MOVIE.DAT", shared);
   const testing::WordsRan r =
       run_words(h.rig.platform(), {"--import", "--replace", (work / "friend.csv").string()});
   EXPECT_EQ(r.status, 0) << r.err;
@@ -175,11 +176,10 @@ TEST_F(RoundTrip, AReplacingImportLeavesExactlyTheFilesRows) {
   EXPECT_EQ(dbfread_against(work / "friend.csv"), "");
   EXPECT_EQ(testing::stored_records(h.dir.path()).size(), 3U) << "no deleted record is kept";
   testing::expect_indexes_sound(h.dir.path());
-  std::vector<std::string> names;
-  for (const auto& [name, bytes] : testing::folder_bytes(h.dir.path())) names.push_back(name);
-  std::vector<std::string> names_before;
-  for (const auto& [name, bytes] : files_before) names_before.push_back(name);
-  EXPECT_EQ(names, names_before) << "no temporary file is left beside the catalogue";
+  EXPECT_EQ(fs::status(h.dir / "MOVIE.DAT").permissions(), shared)
+      << "the new table keeps the mode";
+  for (const auto& [name, bytes] : testing::folder_bytes(h.dir.path()))
+    EXPECT_EQ(name.find(".new"), std::string::npos) << "a temporary file is left: " << name;
   EXPECT_EQ(run_words(h.rig.platform(), {"--export", "-"}).out,
             header +
                 "Brazil,,,,1985,,,,,,,,,,\r\nBrazil,,,,1985,,,,,,,,,,\r\n"

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "storage/file/folder_lock.h"
+
 namespace reelix::testing {
 
 // Every file of the folder by name, with its bytes.
@@ -39,8 +41,10 @@ inline void expect_same_files(const std::map<std::string, std::string>& before,
                     << ", first difference at " << (at.first - bytes.begin());
     }
   }
+  // The lock file every run takes may be new: it holds nothing.
   for (const auto& [name, bytes] : after)
-    if (!before.contains(name)) ADD_FAILURE() << name << " was not there before";
+    if (!before.contains(name) && !(name == FolderLock::file_name && bytes.empty()))
+      ADD_FAILURE() << name << " was not there before";
 }
 
 }  // namespace reelix::testing

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/sound.h"
 #include "platform/key_codes.h"
 #include "services/settings.h"
 #include "storage/text.h"
@@ -20,7 +21,10 @@ class OperationsTest : public ToolkitTest {
  protected:
   // The form settings the program runs with: confirm on, Esc ignored in reads.
   // The record form's checks, as the start-up sets them.
-  OperationsTest() { apply_global_settings(rt()); }
+  OperationsTest() {
+    apply_global_settings(rt());
+    rt().hooks.refused_character = [](Runtime& r) { BEEP(r, 2); };  // as the start-up does
+  }
 
   // Runs `check` when the operation next waits for a key once every key before it is
   // read; it and the keys after it come ten virtual seconds later, so the pauses and

@@ -10,6 +10,7 @@
 #include "operations/view_entry.h"
 #include "operations_fixture.h"
 #include "services/program_end.h"
+#include "support/cp437_text.h"
 #include "support/screen_picture.h"
 
 namespace reelix {
@@ -70,6 +71,24 @@ TEST_F(Operations, AddAnsweredNoThenYesStoresOneRecord) {
   EXPECT_FALSE(rt().work.is_open());
   EXPECT_EQ(titles(), std::vector<std::string>{"Alien"});
   EXPECT_NE(text(24, 0, 79).find("[Add Option]"), std::string::npos);
+}
+
+// A title typed with letters and punctuation the code page lacks shows, as it is
+// typed, the text that is stored; a character with no stand-in beeps and is left out.
+TEST_F(Operations, AddStoresLettersThePageLacksAsTheyShowInTheForm) {
+  catalogue({});
+  const std::string shown = testing::cp437("Ayse Kökçü - \"Çocuk\" ...");
+  console().typed("Ayşe 日Kökçü – “Çocuk” …");
+  look([&] {
+    EXPECT_EQ(text(7, 21, 20 + static_cast<int>(shown.size())), shown);
+    EXPECT_EQ(short_beeps(), 1) << "the refusal beep for the CJK character";
+  });
+  form();
+  answer().key(key::enter);
+  answer().key(key::enter);
+  ADD_INFO(rt());
+  EXPECT_TRUE(console().exhausted());
+  EXPECT_EQ(titles(), std::vector<std::string>{shown});
 }
 
 TEST_F(Operations, ThreeAddsInARowEachMadeBlankFirst) {

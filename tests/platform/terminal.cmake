@@ -13,7 +13,7 @@ list(REMOVE_ITEM platform_test_sources ${terminal_tools})
 set_property(TARGET test_platform PROPERTY SOURCES ${platform_test_sources})
 
 add_executable(terminal_probe ${CMAKE_CURRENT_LIST_DIR}/terminal/terminal_probe.cpp)
-target_link_libraries(terminal_probe PRIVATE reelix_platform)
+target_link_libraries(terminal_probe PRIVATE reelix_machine)
 
 # Idle CPU and bytes per changed cell, printed; run on demand (measure.sh). It needs
 # only the harness and the codec, not the layers reelix_testing brings.

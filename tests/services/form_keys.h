@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace reelix::testing {
@@ -14,6 +15,9 @@ struct Keys {
   std::vector<int> codes;
   // cppcheck-suppress noExplicitConstructor
   Keys(int code) : codes{code} {}  // NOLINT(google-explicit-constructor): list syntax
+  // Codes already made, such as typed_keys() of UTF-8 text.
+  // cppcheck-suppress noExplicitConstructor
+  Keys(std::vector<int> made) : codes(std::move(made)) {}  // NOLINT(google-explicit-constructor)
   // cppcheck-suppress noExplicitConstructor
   Keys(const char* typed) {  // NOLINT(google-explicit-constructor): list syntax
     const std::string_view text(typed);

@@ -7,6 +7,7 @@
 
 #include "form_keys.h"
 #include "platform/key_codes.h"
+#include "platform/typed_key.h"
 #include "services/hot_key_procs.h"
 #include "services/settings.h"
 #include "storage/fault.h"
@@ -549,6 +550,45 @@ TEST(FormFunctionKeys, FunctionKeysTypeTheirTextThroughThePicture) {
     run.rt.forms.get(run.rt, 5, 10, value, "value", c.picture);
     run.rt.forms.read(run.rt);
     EXPECT_EQ(value, c.stored);
+  }
+}
+
+// Typed text (or pasted) with characters code page 437 lacks: each is stored as its
+// nearest text, through the picture and the input's width like any typed character.
+TEST(FormKeys, CharactersThePageLacksTypeTheirNearestText) {
+  struct Case {
+    const char* what;
+    std::string start;
+    std::string picture;
+    std::vector<int> keys;
+    std::string stored;
+    int refused;  // refusal beeps
+  };
+  const Case cases[] = {
+      {"letters as their base letter", std::string(10, ' '), "",
+       keys({typed_keys("Ayşe Ło"), key::enter}), "Ayse Lo   ", 0},
+      {"a letter the page has stays", "    ", "", keys({typed_keys("Éő"), key::enter}),
+       "\x90\x94  ", 0},
+      {"the ! picture makes the stand-in upper case", "   ", "!!!",
+       keys({typed_keys("ışğ"), key::enter}), "ISG", 0},
+      {"punctuation, a stand-in of three characters among them", std::string(8, ' '), "",
+       keys({typed_keys("“a”–…"), key::enter}), "\"a\"-... ", 0},
+      {"a stand-in cut at the end of the input, as typing it would be", "    ", "",
+       keys({typed_keys("ab…"), key::enter}), "ab..", 0},
+      {"no stand-in: refused and nothing inserted, in insert mode too", "xyz ", "",
+       keys({key::ins, typed_keys("日😀"), "a", key::enter}), "axyz", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FormRun run;
+    int refused = 0;
+    run.rt.hooks.refused_character = [&refused](Runtime&) { ++refused; };
+    run.script(c.keys);
+    std::string value = c.start;
+    run.rt.forms.get(run.rt, 5, 10, value, "name", c.picture);
+    run.rt.forms.read(run.rt);
+    EXPECT_EQ(value, c.stored);
+    EXPECT_EQ(refused, c.refused);
   }
 }
 

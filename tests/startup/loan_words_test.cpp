@@ -153,7 +153,9 @@ TEST_F(LoanWords, TakeTheDriveAndTheLockAsTheExportDoes) {
   const testing::WordsRan none = run_words(empty.rig.platform(), {"--lend", "3", "Ann"});
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.err, "reelix: C:MOVIE.DAT: no catalogue here, so no tape to lend\n");
-  EXPECT_TRUE(fs::is_empty(empty.dir.path()));
+  // Nothing but the lock file every run takes.
+  EXPECT_EQ(std::distance(fs::directory_iterator(empty.dir.path()), {}), 1);
+  EXPECT_TRUE(fs::exists(empty.dir / std::string(FolderLock::file_name)));
 }
 
 TEST_F(LoanWords, ADamagedLoansTableIsNamedAndTheCatalogueLeftAlone) {

@@ -97,6 +97,25 @@ TEST(ProgramBinary, ThreeFreeFileHandlesGiveTheHandleMessageAndTouchNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+// A stack limit of 80 GB leaves no room to map a thread's stack: the import still ends
+// in one line, never in "terminate called" and a core, and the catalogue has every row
+// or is as it was.
+TEST(ProgramBinary, AnImportWithoutThreadsEndsInOneLineAndAllOrNothing) {
+  testing::TempDir dir;
+  const std::string import = "printf \"TITLE\\r\\n%s\\r\\n\" ";
+  ASSERT_EQ(run_in(dir.path(), import + "Alien | \"$REELIX\" --import -").status, 0);
+  Outcome r = run_in(dir.path(), "ulimit -s 80000000; " + import +
+                                     "Brazil | \"$REELIX\" --import - 2>&1; echo \" $?\"");
+  ASSERT_EQ(r.output.rfind("reelix: ", 0), 0U) << r.output;
+  EXPECT_EQ(r.output.find('\n'), r.output.rfind('\n', r.output.size() - 2)) << r.output;
+  const bool imported = r.output.ends_with(" 0\n");
+  EXPECT_TRUE(imported || r.output.ends_with(" 1\n")) << r.output;
+  Outcome after = run_in(dir.path(), "exec \"$REELIX\" --export - 2>&1");
+  EXPECT_EQ(after.status, 0);
+  EXPECT_NE(after.output.find("\r\nAlien,"), std::string::npos) << after.output;
+  EXPECT_EQ(after.output.find("\r\nBrazil,") != std::string::npos, imported) << after.output;
+}
+
 TEST(ProgramBinary, WithoutATerminalTheFullScreenPartEndsWithOneLine) {
   testing::TempDir dir;
   Outcome r = run_in(dir.path(), "exec \"$REELIX\" 2>&1");

@@ -18,6 +18,7 @@
 
 #include "program_on_pty.h"
 #include "stored_catalogue.h"
+#include "support/cp437_text.h"
 #include "support/temp_dir.h"
 
 namespace reelix {
@@ -71,6 +72,26 @@ TEST(TerminalInput, HomeAndEndAsTmuxSendsThemReachTheFormAsKeys) {
   ASSERT_TRUE(quit(t)) << t.screen_text();
   EXPECT_EQ(testing::stored_titles_and_types(dir.path()),
             (std::vector<std::pair<std::string, std::string>>{{"ZBCY", "Horror"}}));
+}
+
+// Typed in UTF-8, letters and punctuation code page 437 lacks are shown and stored as
+// their nearest text; a character with none is left out.
+TEST(TerminalInput, LettersThePageLacksAreStoredAsTheyShow) {
+  testing::TempDir dir;
+  PtyTerminal t = testing::start(dir.path(), 80, 25, "xterm-256color");
+  ASSERT_TRUE(testing::menu_shown(t)) << t.screen_text();
+  t.send("a\r");
+  ASSERT_TRUE(t.wait_for_text("Video Cassette Information", 20s)) << t.screen_text();
+  t.send("Ayşe 日Kökçü – “Çocuk”");
+  ASSERT_TRUE(t.wait_for_text("Ayse Kökçü - \"Çocuk\"", 20s)) << t.screen_text();
+  t.send(testing::form("", "h\r"));
+  testing::answer(t, "All information correct", "\r");
+  testing::answer(t, "Add another", "\r");
+  ASSERT_TRUE(testing::menu_back(t)) << t.screen_text();
+  ASSERT_TRUE(quit(t)) << t.screen_text();
+  EXPECT_EQ(testing::stored_titles_and_types(dir.path()),
+            (std::vector<std::pair<std::string, std::string>>{
+                {testing::cp437("Ayse Kökçü - \"Çocuk\""), "Horror"}}));
 }
 
 // Each question is answered the moment its text reaches the terminal: the choice bar

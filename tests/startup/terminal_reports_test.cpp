@@ -145,8 +145,10 @@ TEST(TerminalReports, ASearchWithAHighlightedHitOverTwoPages) {
 }
 
 // A scan of many records sends its percentage at a bounded frame rate: the terminal
-// sees it move, and gets far fewer bytes than one update per record would send.
-TEST(TerminalReports, TheSearchPercentageMovesOnTheTerminalWhileItScans) {
+// sees it move, and gets far fewer bytes than one update per record would send. Every
+// frame is read in order, but how many frames a scan spans depends on how fast it
+// runs against the frame clock: a timing test, run alone.
+TEST(TerminalReportsTiming, TheSearchPercentageMovesOnTheTerminalWhileItScans) {
   testing::TempDir dir;
   const std::uint32_t count = 300'000;
   {

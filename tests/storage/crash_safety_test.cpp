@@ -566,9 +566,9 @@ TEST(CrashSafety, KilledInsideChangesToADeepCatalogueKeepsEveryConfirmedChange) 
 
   const DeepRound kRounds[] = {
       {'A', Aim::leaf_split, 200}, {'A', Aim::branch_split, 2}, {'E', Aim::merge, 3, 0},
-      {'E', Aim::reuse, 2, 1},     {'D', Aim::copy, 150},       {'D', Aim::renumber, 12},
+      {'E', Aim::reuse, 2, 1},     {'D', Aim::copy, 2},         {'D', Aim::renumber, 12},
       {'D', Aim::mark, 2},         {'D', Aim::unindex, 8},      {'A', Aim::branch_split, 2},
-      {'E', Aim::merge, 3, 2},     {'D', Aim::copy, 150},       {'E', Aim::reuse, 2, 0},
+      {'E', Aim::merge, 3, 2},     {'D', Aim::copy, 2},         {'E', Aim::reuse, 2, 0},
       {'D', Aim::mark, 2},         {'A', Aim::leaf_split, 200}, {'D', Aim::renumber, 12},
       {'D', Aim::unindex, 8},
   };

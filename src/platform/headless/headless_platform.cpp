@@ -1,5 +1,7 @@
 #include "platform/headless/headless_platform.h"
 
+#include "platform/typed_key.h"
+
 namespace reelix {
 
 namespace {
@@ -90,6 +92,11 @@ ScriptedConsole& ScriptedConsole::keys(std::initializer_list<int> codes) {
 
 ScriptedConsole& ScriptedConsole::text(std::string_view typed) {
   for (char c : typed) key(static_cast<unsigned char>(c));
+  return *this;
+}
+
+ScriptedConsole& ScriptedConsole::typed(std::string_view utf8) {
+  for (int code : typed_keys(utf8)) key(code);
   return *this;
 }
 

@@ -71,6 +71,8 @@ class ScriptedConsole : public Console {
   ScriptedConsole& key(int code);
   ScriptedConsole& keys(std::initializer_list<int> codes);
   ScriptedConsole& text(std::string_view typed);  // each byte one key
+  // UTF-8 text, each character the key a terminal's user typing it sends (typed_key.h).
+  ScriptedConsole& typed(std::string_view utf8);
   // Pasted text as the terminal backend hands it on: each byte one pasted character
   // (it holds no controls: the backend made line breaks and tabs blanks).
   ScriptedConsole& paste(std::string_view pasted);

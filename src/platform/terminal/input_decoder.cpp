@@ -2,8 +2,8 @@
 
 #include <cwchar>
 
-#include "codec/cp437.h"
 #include "platform/key_codes.h"
+#include "platform/typed_key.h"
 
 namespace reelix {
 
@@ -278,10 +278,7 @@ void InputDecoder::character(char32_t ch) {
     key(static_cast<int>(ch));
     return;
   }
-  // Typed non-ASCII characters are the code page's upper half; a glyph of the
-  // control range (a typed smiley) must not pass for a control key.
-  std::optional<std::uint8_t> glyph = unicode_to_cp437(ch);
-  if (glyph && *glyph >= 0x80) key(*glyph);
+  key(typed_key(ch));
 }
 
 void InputDecoder::pasted_character(char32_t ch) {
@@ -292,12 +289,8 @@ void InputDecoder::pasted_character(char32_t ch) {
   if (lf_of_crlf) return;
   if (ch == '\r' || ch == '\n' || ch == '\t') ch = ' ';
   if (ch < 0x20 || ch == kDel) return;
-  if (ch < 0x80) {
-    pasted(static_cast<int>(ch));
-    return;
-  }
-  std::optional<std::uint8_t> glyph = unicode_to_cp437(ch);
-  if (glyph && *glyph >= 0x80) pasted(*glyph);
+  // A character the page lacks goes on for the input to find its stand-in.
+  pasted(typed_key(ch));
 }
 
 void InputDecoder::pasted(int code) {

@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/signal_watch.h"
 #include "platform/terminal/curses_session.h"
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/mouse_tracker.h"
 #include "platform/terminal/screen_painter.h"
-#include "platform/terminal/signal_watch.h"
 #include "platform/video_buffer.h"
 
 namespace reelix {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,6 +79,19 @@ bool planned_failure(FaultPlan* plan, std::uint64_t FaultPlan::*count,
     plan->journal->push_back(std::string(what) + " " + name +
                              (count == &FaultPlan::writes ? "@" + std::to_string(offset) : ""));
   return plan->*trigger != 0 && plan->*count == plan->*trigger;
+}
+
+// The file a rewrite replaces: the target, or the file a link of that name leads to,
+// so that the link still leads to the catalogue afterwards. A link leading nowhere is
+// refused: a new file must not take the place of a catalogue on a missing disk.
+std::filesystem::path real_target(const std::filesystem::path& target, std::string_view model,
+                                  const std::string& name) {
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+  std::error_code ec;
+  std::filesystem::path real = std::filesystem::canonical(target, ec);
+  if (ec) open_failed(model, name, ec.value(), cause_of(ec.value()));
+  return real;
 }
 
 void sync_folder(const std::filesystem::path& file) {
@@ -193,12 +207,31 @@ std::size_t File::read_into(std::uint64_t offset, char* out, std::size_t n) cons
   return done;
 }
 
+std::size_t File::read_cached_into(std::uint64_t offset, char* out, std::size_t n) const {
+  if (fd_ < 0) fail("read", shown_, EBADF);
+  std::size_t done = 0;
+  while (done < n) {
+    iovec piece{out + done, n - done};
+    const ssize_t got = ::preadv2(fd_, &piece, 1, static_cast<off_t>(offset + done), RWF_NOWAIT);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // not in the cache (EAGAIN), or no way to ask: read as usual
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
 void File::write(std::uint64_t offset, std::string_view bytes) {
   if (fd_ < 0) fail("write", shown_, EBADF);
   if (faults_ != nullptr) {
     if (planned_failure(faults_, &FaultPlan::writes, &FaultPlan::fail_write_at, "write", shown_,
                         offset))
       fail("write", shown_, ENOSPC);
+  }
+  put_as_planned(offset, bytes);
+}
+
+void File::put_as_planned(std::uint64_t offset, std::string_view bytes) {
+  if (faults_ != nullptr) {
     if (faults_->crash_at) {
       if (const std::optional<std::size_t> kept = faults_->crash_at(shown_, offset, bytes)) {
         put(offset, bytes.substr(0, std::min(*kept, bytes.size())));
@@ -239,6 +272,90 @@ void File::put(std::uint64_t offset, std::string_view bytes) {
   }
 }
 
+namespace {
+// The errors by which a file system says it cannot copy in the kernel (across file
+// systems, for files it does not support so, or at all): the copy goes on by reads.
+bool copy_refused(int errno_value) {
+  return errno_value == EXDEV || errno_value == EINVAL || errno_value == ENOSYS ||
+         errno_value == EOPNOTSUPP || errno_value == ENOTSUP;
+}
+constexpr std::uint64_t kLargestCopy = std::uint64_t{1} << 30;
+// The kernel copies pages whole only where the bytes keep their place within a page;
+// bytes shifted within their pages it copies slower than reads and writes do (by half
+// again, measured on ext4), so those go by reads of a megabyte and writes of at most
+// 64 KiB on 64 KiB boundaries: the page cache then holds the new file in small folios,
+// which a later store of one field dirties cheaply.
+constexpr std::uint64_t kPageBytes = 4096;
+constexpr std::size_t kCopyBlock = std::size_t{1} << 20;
+constexpr std::uint64_t kCopyWriteBytes = 64 * 1024;
+}  // namespace
+
+void File::copy_from(const File& from, std::uint64_t from_offset, std::uint64_t offset,
+                     std::uint64_t n) {
+  if (fd_ < 0 || from.fd_ < 0) fail("write", shown_, EBADF);
+  if (n == 0) return;
+  bool refuse = false;
+  bool cut_short = false;
+  if (faults_ != nullptr) {
+    if (planned_failure(faults_, &FaultPlan::writes, &FaultPlan::fail_write_at, "copy", shown_,
+                        offset))
+      fail("write", shown_, ENOSPC);
+    ++faults_->copies;
+    refuse = faults_->copies == faults_->refuse_copy_at;
+    cut_short = faults_->copies == faults_->short_copy_at;
+    // What a write may be made to do, a copy may too: it goes by the bytes.
+    if (faults_->crash_at || faults_->space_left ||
+        (faults_->tear_write_at != 0 && faults_->tear_write_at == faults_->writes)) {
+      std::string bytes(n, '\0');
+      if (from.read_into(from_offset, bytes.data(), n) != n) fail("write", shown_, EIO);
+      put_as_planned(offset, bytes);
+      return;
+    }
+  }
+  if ((from_offset - offset) % kPageBytes != 0) {
+    copy_by_reading(from, from_offset, offset, n);
+    return;
+  }
+  while (n > 0) {
+    std::uint64_t ask = std::min(n, kLargestCopy);
+    if (cut_short) ask = std::max<std::uint64_t>(1, ask / 2);
+    cut_short = false;
+    auto in = static_cast<loff_t>(from_offset);
+    auto out = static_cast<loff_t>(offset);
+    const ssize_t got =
+        refuse ? (errno = EXDEV, -1)
+               : ::copy_file_range(from.fd_, &in, fd_, &out, static_cast<std::size_t>(ask), 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (!copy_refused(errno)) fail("write", shown_, errno);
+      copy_by_reading(from, from_offset, offset, n);
+      return;
+    }
+    if (got == 0) fail("write", shown_, EIO);  // the bytes to copy are not all there
+    from_offset += static_cast<std::uint64_t>(got);
+    offset += static_cast<std::uint64_t>(got);
+    n -= static_cast<std::uint64_t>(got);
+  }
+}
+
+void File::copy_by_reading(const File& from, std::uint64_t from_offset, std::uint64_t offset,
+                           std::uint64_t n) {
+  std::string block(static_cast<std::size_t>(std::min<std::uint64_t>(n, kCopyBlock)), '\0');
+  while (n > 0) {
+    const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(n, block.size()));
+    if (from.read_into(from_offset, block.data(), piece) != piece) fail("write", shown_, EIO);
+    for (std::size_t at = 0; at < piece;) {
+      const auto part = static_cast<std::size_t>(
+          std::min<std::uint64_t>(piece - at, kCopyWriteBytes - (offset + at) % kCopyWriteBytes));
+      put(offset + at, std::string_view(block.data() + at, part));
+      at += part;
+    }
+    from_offset += piece;
+    offset += piece;
+    n -= piece;
+  }
+}
+
 void File::truncate(std::uint64_t size) {
   if (fd_ < 0) fail("truncate", shown_, EBADF);
   if (planned_failure(faults_, &FaultPlan::writes, &FaultPlan::fail_write_at, "truncate", shown_,
@@ -274,6 +391,14 @@ void File::start_writeback(std::uint64_t offset, std::uint64_t n) const {
                             SYNC_FILE_RANGE_WRITE);
 }
 
+void File::take_owner_of(unsigned group, unsigned mode) {
+  // Only a group the user belongs to can be given; another one leaves the user's own,
+  // and the mode is set after it, since a change of group may clear the set-group bit.
+  if (::fchown(fd_, static_cast<uid_t>(-1), static_cast<gid_t>(group)) != 0 && errno != EPERM)
+    fail("chmod", shown_, errno);
+  if (::fchmod(fd_, static_cast<mode_t>(mode)) != 0) fail("chmod", shown_, errno);
+}
+
 void File::close() {
   if (fd_ < 0) return;
   int fd = std::exchange(fd_, -1);
@@ -282,7 +407,11 @@ void File::close() {
 
 void File::rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
                        FaultPlan* faults) {
-  const std::string name = to.filename().string();
+  rename_over(from, to, to.filename().string(), faults);
+}
+
+void File::rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
+                       const std::string& name, FaultPlan* faults) {
   if (planned_failure(faults, &FaultPlan::renames, &FaultPlan::fail_rename_at, "rename", name))
     fail("rename", name, ENOSPC);
   if (::rename(from.c_str(), to.c_str()) != 0) fail("rename", name, errno);
@@ -312,13 +441,24 @@ std::optional<std::filesystem::path> File::keep_beside(const std::filesystem::pa
   }
 }
 
+File File::fresh_beside(const std::filesystem::path& target, std::string_view suffix,
+                        std::string_view model, FaultPlan* faults) {
+  struct stat old {};
+  const bool replaces = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  File out = temporary_beside(target, suffix, model, target.filename().string(),
+                              replaces ? 0600 : 0644, faults);
+  if (replaces) out.take_owner_of(old.st_gid, old.st_mode & 07777);
+  return out;
+}
+
 File File::temporary_beside(const std::filesystem::path& target, std::string_view suffix,
-                            std::string_view model, FaultPlan* faults) {
-  const std::string name = target.filename().string();
+                            std::string_view model, const std::string& name, int mode,
+                            FaultPlan* faults) {
   for (int attempt = 0;; ++attempt) {
     std::filesystem::path temporary = target;
     temporary += std::string(suffix) + "-" + temporary_tag();
-    const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0) return File(fd, temporary, name, faults);
     const int err = errno;
     if (err == EEXIST && attempt < 100) continue;
@@ -338,11 +478,17 @@ void File::replace(const std::filesystem::path& target, std::string_view suffix,
 File::Replacement::Replacement(const std::filesystem::path& target, std::string_view suffix,
                                std::string_view model, const std::function<void(File&)>& fill,
                                FaultPlan* faults)
-    : target_(target), faults_(faults) {
-  File out = temporary_beside(target, suffix, model, faults);
+    : name_(target.filename().string()), faults_(faults) {
+  target_ = real_target(target, model, name_);
+  // The new file is the old one to its owner: it takes the old one's group and mode
+  // before it takes its name, and is open to no one else while it is written.
+  struct stat old {};
+  const bool replaces = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  File out = temporary_beside(target_, suffix, model, name_, replaces ? 0600 : 0644, faults);
   temporary_ = out.path();
   try {
     fill(out);
+    if (replaces) out.take_owner_of(old.st_gid, old.st_mode & 07777);
     out.flush();
     out.close();
   } catch (...) {
@@ -361,7 +507,7 @@ File::Replacement::~Replacement() {
 void File::Replacement::commit() {
   const std::filesystem::path temporary = std::exchange(temporary_, {});
   try {
-    rename_over(temporary, target_, faults_);
+    rename_over(temporary, target_, name_, faults_);
   } catch (...) {
     std::error_code ec;
     std::filesystem::remove(temporary, ec);
@@ -375,7 +521,7 @@ File File::scratch_beside(const std::filesystem::path& beside, std::string_view 
   if (folder.empty()) folder = ".";
   const int fd = ::open(folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
   if (fd >= 0) return File(fd, {}, beside.filename().string(), faults);
-  File named = temporary_beside(beside, ".srt", model, faults);
+  File named = temporary_beside(beside, ".srt", model, beside.filename().string(), 0600, faults);
   std::error_code ec;
   std::filesystem::remove(named.path(), ec);
   if (ec) {
@@ -404,6 +550,16 @@ bool File::is_temporary_of(const std::filesystem::path& candidate,
 }
 
 std::size_t File::remove_stale_temporaries(const std::filesystem::path& target) {
+  // A linked catalogue's temporaries are made beside the file the link leads to.
+  std::error_code ec;
+  if (std::filesystem::is_symlink(target, ec)) {
+    const std::filesystem::path real = std::filesystem::canonical(target, ec);
+    if (!ec) return remove_stale_temporaries_beside(real) + remove_stale_temporaries_beside(target);
+  }
+  return remove_stale_temporaries_beside(target);
+}
+
+std::size_t File::remove_stale_temporaries_beside(const std::filesystem::path& target) {
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   std::size_t removed = 0;

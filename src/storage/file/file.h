@@ -35,9 +35,15 @@ struct FaultPlan {
   std::function<std::optional<std::size_t>(std::string_view name, std::uint64_t offset,
                                            std::string_view bytes)>
       crash_at;
+  // Copies inside the kernel (File::copy_from), counted among the writes as well: the
+  // n-th is refused as by a file system that cannot copy (and goes on by reads and
+  // writes), or copies only part of what it was asked at first, as the kernel may.
+  std::uint64_t refuse_copy_at = 0;
+  std::uint64_t short_copy_at = 0;
   std::uint64_t writes = 0;
   std::uint64_t flushes = 0;
   std::uint64_t renames = 0;
+  std::uint64_t copies = 0;
 };
 
 struct FileStatus {
@@ -70,7 +76,16 @@ class File {
   // Reads up to n bytes at offset; returns fewer only at the end of the file.
   std::string read(std::uint64_t offset, std::size_t n) const;
   std::size_t read_into(std::uint64_t offset, char* out, std::size_t n) const;
+  // As read_into, but only what the page cache holds now, without waiting on the disk:
+  // fewer bytes (none, where the system cannot tell) when the rest is not there.
+  std::size_t read_cached_into(std::uint64_t offset, char* out, std::size_t n) const;
   void write(std::uint64_t offset, std::string_view bytes);
+  // Puts the n bytes at `from_offset` of `from` at `offset` of this file, copied inside
+  // the kernel (copy_file_range) as cp copies where they keep their place within a
+  // page, else, or where the file system refuses, by reads and writes. A fault plan
+  // sees one write of those bytes.
+  void copy_from(const File& from, std::uint64_t from_offset, std::uint64_t offset,
+                 std::uint64_t n);
   void truncate(std::uint64_t size);
   void flush();  // fdatasync
   // Advice to the system, which may take it or not (neither is a fault). The file is
@@ -87,6 +102,10 @@ class File {
   void start_writeback(std::uint64_t offset, std::uint64_t n) const;
   void close();
 
+  // Gives the file the group (where the user may) and the mode bits given; a
+  // rewritten file takes those of the one it replaces.
+  void take_owner_of(unsigned group, unsigned mode);
+
   // Renames `from` over `to` and flushes the folder, so the new name survives a power
   // cut.
   static void rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
@@ -94,7 +113,9 @@ class File {
   // Writes a new `target` whole: `fill` writes a temporary file beside it (the target's
   // name + `suffix` + "-" and six characters no other copy shares), which is flushed
   // and renamed over the target. On any failure the temporary file is removed and the
-  // target is left as it was; faults name the target, never the temporary.
+  // target is left as it was; faults name the target, never the temporary. The new
+  // file keeps the old one's mode and group; a target that is a symbolic link stays
+  // one, and the file it leads to is the one rewritten (beside itself).
   static void replace(const std::filesystem::path& target, std::string_view suffix,
                       std::string_view model, const std::function<void(File&)>& fill,
                       FaultPlan* faults = nullptr);
@@ -119,14 +140,26 @@ class File {
   static bool exists(const std::filesystem::path& path);
   static bool erase(const std::filesystem::path& path);
   // A new empty file beside `target`, named as replace()'s temporaries are (so the
-  // start after a kill removes it), never one that exists already.
-  static File temporary_beside(const std::filesystem::path& target, std::string_view suffix,
-                               std::string_view model, FaultPlan* faults);
+  // start after a kill removes it), never one that exists already; it has the group
+  // and mode of `target` where that is a file, to take its place.
+  static File fresh_beside(const std::filesystem::path& target, std::string_view suffix,
+                           std::string_view model, FaultPlan* faults = nullptr);
 
  private:
   File(int fd, std::filesystem::path path, std::string shown, FaultPlan* faults);
+  static File temporary_beside(const std::filesystem::path& target, std::string_view suffix,
+                               std::string_view model, const std::string& name, int mode,
+                               FaultPlan* faults);
+  static void rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
+                          const std::string& name, FaultPlan* faults);
+  static std::size_t remove_stale_temporaries_beside(const std::filesystem::path& target);
   void adopt_regular(std::string_view model);
   void put(std::uint64_t offset, std::string_view bytes);
+  // What the fault plan makes of a write already counted: the bytes go down, a part
+  // of them before a fault, or a part before the process is killed.
+  void put_as_planned(std::uint64_t offset, std::string_view bytes);
+  void copy_by_reading(const File& from, std::uint64_t from_offset, std::uint64_t offset,
+                       std::uint64_t n);
 
   int fd_ = -1;
   std::filesystem::path path_;
@@ -148,7 +181,8 @@ class File::Replacement {
   void commit();  // renames it over the target, as replace() does; once
 
  private:
-  std::filesystem::path target_;
+  std::string name_;                 // the target's name, as faults give it
+  std::filesystem::path target_;     // the file replaced: where a link of that name leads
   std::filesystem::path temporary_;  // empty once committed
   FaultPlan* faults_;
 };

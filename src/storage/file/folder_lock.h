@@ -1,7 +1,6 @@
-// FolderLock: an advisory lock (flock) on the folder of a catalogue, held for as long
-// as the object lives, so that one copy of the program at a time uses the catalogue.
-// The lock is on the folder, not on a file in it, so the renames of packs and index
-// builds cannot lose it, and taking it writes nothing.
+// FolderLock: an advisory lock (flock) on the lock file of a catalogue's folder
+// (REELIX.LCK, made 0600 and opened never through a link), held for as long as the
+// object lives, so that one copy of the program at a time uses the catalogue.
 #pragma once
 
 #include <filesystem>
@@ -11,9 +10,12 @@ namespace reelix {
 
 class FolderLock {
  public:
+  static constexpr std::string_view file_name = "REELIX.LCK";
+
   FolderLock() = default;
   // Throws RuntimeFault(database, "catalogue in use") with cause in_use when another
-  // copy holds the folder, naming `shown` (the catalogue as the user knows it).
+  // copy holds the folder, naming `shown` (the catalogue as the user knows it). In a
+  // folder where the user cannot make the lock file, the folder itself is locked.
   static FolderLock take(const std::filesystem::path& folder, std::string_view shown);
   ~FolderLock();
   FolderLock(FolderLock&& other) noexcept;

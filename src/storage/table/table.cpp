@@ -347,7 +347,14 @@ std::string_view Table::cached_record(std::uint32_t recno) const {
     ahead_.first = 0;
     ahead_.count = 0;
     ahead_.bytes.resize(bytes);
-    const std::size_t got = file_.read_into(record_offset(recno), ahead_.bytes.data(), bytes);
+    // A block the page cache holds is read at once; one that is not is read from the
+    // disk, and the block after it asked for, so a pass in order over a table not in
+    // the cache reads and works side by side. Asking costs a walk over the pages asked
+    // for, which a table in the cache need not pay.
+    std::size_t got = file_.read_cached_into(record_offset(recno), ahead_.bytes.data(), bytes);
+    const bool from_disk = got < bytes;
+    if (from_disk)
+      got += file_.read_into(record_offset(recno) + got, ahead_.bytes.data() + got, bytes - got);
     // The size was checked at open; a file cut short since is damaged, not blank.
     if (got != bytes) {
       ahead_ = ReadAhead{};
@@ -357,7 +364,7 @@ std::string_view Table::cached_record(std::uint32_t recno) const {
     ahead_.first = recno;
     ahead_.count = n;
     // The next block of a pass in record order may come in meanwhile.
-    if (in_order && recno - 1 + n < count_)
+    if (from_disk && in_order && recno - 1 + n < count_)
       file_.will_read(record_offset(recno + n), std::min(2 * ahead_.block, kReadAheadMost));
   }
   ahead_.last = recno;
@@ -556,67 +563,75 @@ std::string Table::header_bytes(std::uint32_t count, Date date) const {
 }
 
 namespace {
-// A pack reads the table a megabyte at a time and writes what it keeps in pieces of
-// at most 64 KiB, on 64 KiB boundaries of the new file: the page cache then holds the
-// new table in small folios, which a later store of one field dirties cheaply.
-constexpr std::size_t kPackReadBytes = 1U << 20;
-constexpr std::size_t kPackWriteBytes = 64 * 1024;
-// The disk is set to write what the pack has written every so often, not only at the
-// flush that ends it: copying and writing to disk then go on side by side.
-constexpr std::uint64_t kPackWritebackBytes = 8U << 20;
+// The deletion marks are read a megabyte of records at a time. A pack copies the
+// records kept from the old file to the new, in runs as long as the records between
+// two removed ones, in pieces of this size, so the disk is set to write each piece
+// while the next is copied.
+constexpr std::size_t kMarksReadBytes = 1U << 20;
+constexpr std::uint64_t kPackCopyBytes = 32U << 20;
 }  // namespace
 
-void Table::pack(const RemovedFn& removed) {
+std::vector<std::uint32_t> Table::marked_records(const RemovedFn& each) const {
   if (!is_open()) throw RuntimeFault(FaultKind::database, "database required");
+  std::vector<std::uint32_t> marked;
+  const auto block =
+      static_cast<std::uint32_t>(std::max<std::size_t>(1, kMarksReadBytes / record_length_));
+  std::string in;
+  std::string text;
+  for (std::uint32_t first = 1; first <= count_; first += block) {
+    const std::uint32_t n = std::min(block, count_ - first + 1);
+    raw_records_into(first, n, in);
+    for (std::uint32_t k = 0; k < n; ++k) {
+      const std::size_t offset = std::size_t{k} * record_length_;
+      if (in[offset] != dbf::deleted_mark) continue;
+      marked.push_back(first + k);
+      if (each) {
+        text.assign(in, offset, record_length_);
+        page_.to_cp437(text);
+        each(first + k, text);
+      }
+    }
+  }
+  return marked;
+}
+
+void Table::pack(const RemovedFn& removed) {
+  pack(marked_records(removed));
+}
+
+void Table::pack(const std::vector<std::uint32_t>& marked) {
+  if (!is_open()) throw RuntimeFault(FaultKind::database, "database required");
+  for (std::size_t i = 0; i < marked.size(); ++i)
+    if (marked[i] < 1 || marked[i] > count_ || (i > 0 && marked[i] <= marked[i - 1]))
+      throw RuntimeFault(FaultKind::database, "records to remove out of order", "PACK");
   const fs::path target = path();
   const Date today = today_ ? today_() : host_today();
-  std::uint32_t kept = 0;
+  const auto kept = static_cast<std::uint32_t>(count_ - marked.size());
   FaultPlan* faults = file_.faults();
   File::replace(
       target, ".pak", "PACK",
       [&](File& out) {
         out.write(0, header_bytes(0, today));
         std::uint64_t at = header_length_;
-        std::uint64_t written_back = 0;  // where the disk was last set to write up to
-        // The records kept move as they are, straight from the block read; only what
-        // `removed` hears is translated.
-        auto put = [&](const char* from, std::size_t n) {
-          while (n > 0) {
-            const std::size_t piece =
-                std::min<std::size_t>(n, kPackWriteBytes - at % kPackWriteBytes);
-            out.write(at, std::string_view(from, piece));
-            at += piece;
+        // Records first .. last (old numbers) go on at `at` of the new file.
+        auto copy_records = [&](std::uint32_t first, std::uint32_t last) {
+          std::uint64_t from = record_offset(first);
+          const std::uint64_t end = record_offset(last + 1);
+          while (from < end) {
+            const std::uint64_t piece = std::min(end - from, kPackCopyBytes - at % kPackCopyBytes);
+            out.copy_from(file_, from, at, piece);
+            if ((at + piece) % kPackCopyBytes == 0)
+              out.start_writeback(at + piece - kPackCopyBytes, kPackCopyBytes);
             from += piece;
-            n -= piece;
-          }
-          if (at - written_back >= kPackWritebackBytes) {
-            out.start_writeback(written_back, at - written_back);
-            written_back = at;
+            at += piece;
           }
         };
-        const auto block =
-            static_cast<std::uint32_t>(std::max<std::size_t>(1, kPackReadBytes / record_length_));
-        std::string in;
-        for (std::uint32_t first = 1; first <= count_; first += block) {
-          const std::uint32_t n = std::min(block, count_ - first + 1);
-          raw_records_into(first, n, in);
-          std::size_t run = 0;  // where the records kept since the last removed one start
-          for (std::uint32_t k = 0; k < n; ++k) {
-            const std::size_t offset = std::size_t{k} * record_length_;
-            if (in[offset] != dbf::deleted_mark) {
-              ++kept;
-              continue;
-            }
-            put(in.data() + run, offset - run);
-            run = offset + record_length_;
-            if (removed) {
-              std::string text = in.substr(offset, record_length_);
-              page_.to_cp437(text);
-              removed(first + k, text);
-            }
-          }
-          put(in.data() + run, in.size() - run);
+        std::uint32_t next = 1;  // the first record not yet copied or left out
+        for (const std::uint32_t m : marked) {
+          copy_records(next, m - 1);
+          next = m + 1;
         }
+        copy_records(next, count_);
         out.write(at, std::string(1, dbf::file_end));
         out.write(0, header_bytes(kept, today));
       },

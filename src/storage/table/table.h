@@ -125,10 +125,15 @@ class Table {
   void roll_back_batch();
   void end_batch() { batch_.reset(); }
   bool in_batch() const { return batch_.has_value(); }
-  // Removes every deletion-marked record into a new file, flushed and renamed over
-  // this one; the table stays open on the new file. `removed` hears of each record
-  // left out (its old number and bytes) before the new file takes the old one's place.
+  // The numbers of the records marked deleted, in order, from one pass over the
+  // table; `each` hears of every one (its number and bytes, code page 437).
   using RemovedFn = std::function<void(std::uint32_t recno, std::string_view record)>;
+  std::vector<std::uint32_t> marked_records(const RemovedFn& each = {}) const;
+  // Writes the table without the records numbered in `marked` (ascending, as
+  // marked_records() gives them) into a new file, flushed and renamed over this one;
+  // the table stays open on the new file.
+  void pack(const std::vector<std::uint32_t>& marked);
+  // Removes every deletion-marked record: pack(marked_records(removed)).
   void pack(const RemovedFn& removed = {});
 
   // The count and the file as they stand now.

@@ -191,6 +191,7 @@ class WorkArea {
                      const std::function<void()>& in_place);
   // Every open index anew from one pass; `done` counts those in place so far.
   void rebuild_every_index(std::size_t& done);
+  static void erase_index_file(const std::filesystem::path& path);
   // Best-effort undo of an index change when the table write after it failed.
   static void forget(Slot& slot, const std::string& key, std::uint32_t recno) noexcept;
   static void remember(Slot& slot, const std::string& key, std::uint32_t recno) noexcept;

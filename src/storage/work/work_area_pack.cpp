@@ -1,5 +1,6 @@
-// Pack: the table rewritten without its deleted records, then every open index
-// brought up to date by renumbering in place or by a rebuild from one pass.
+// Pack: the table rewritten without its deleted records, while every open index is
+// brought up to date by renumbering in place; or, past a share of the table removed,
+// the indexes rebuilt from one pass over the new table.
 #include <algorithm>
 #include <exception>
 #include <functional>
@@ -37,20 +38,54 @@ void WorkArea::pack() {
   // A few removed records are taken out of each index and the numbers behind them
   // renumbered in place; past a share of the table a rebuild from it is cheaper.
   const std::size_t most = std::max<std::size_t>(64, t.record_count() / 64);
-  std::vector<std::uint32_t> removed;
   std::vector<std::vector<std::string>> removed_keys(indexes_.size());
   bool rebuild_all = false;
-  t.pack([&](std::uint32_t recno, std::string_view record) {
-    if (rebuild_all) return;
-    if (removed.size() == most) {
-      rebuild_all = true;
-      return;
-    }
-    removed.push_back(recno);
-    for (std::size_t i = 0; i < indexes_.size(); ++i)
-      removed_keys[i].push_back(key_for(indexes_[i], record));
-  });
+  std::size_t keyed = 0;
+  const std::vector<std::uint32_t> removed =
+      t.marked_records([&](std::uint32_t /*recno*/, std::string_view record) {
+        if (rebuild_all) return;
+        if (keyed == most) {
+          rebuild_all = true;
+          return;
+        }
+        ++keyed;
+        for (std::size_t i = 0; i < indexes_.size(); ++i)
+          removed_keys[i].push_back(key_for(indexes_[i], record));
+      });
+  // The indexes are renumbered while the table is copied: they are dirty until the
+  // close, so a crash before the new table is in place has them rebuilt. A failed copy
+  // leaves the old table, which renumbered indexes no longer match.
   std::vector<bool> current(indexes_.size(), false);
+  bool renumbering = false;
+  std::exception_ptr table_failure;
+  run_each(
+      2, side_by_side && !rebuild_all,
+      [&](std::size_t job) {
+        if (job == 0) {
+          t.pack(removed);
+          return;
+        }
+        if (rebuild_all) return;
+        renumbering = true;
+        current = run_each(
+            indexes_.size(), side_by_side,
+            [&](std::size_t i) {
+              Slot& slot = indexes_[i];
+              on_index(slot.path, [&] {
+                for (std::size_t k = 0; k < removed.size(); ++k)
+                  slot.file.erase(removed_keys[i][k], removed[k]);
+                slot.file.renumber_after_removal(removed);
+              });
+            },
+            failure);
+      },
+      table_failure);
+  if (table_failure) {
+    if (renumbering) {
+      for (std::size_t i = 0; i < indexes_.size(); ++i) erase_index_file(indexes_[i].path);
+    }
+    std::rethrow_exception(table_failure);
+  }
   if (rebuild_all) {
     std::size_t done = 0;
     try {
@@ -59,33 +94,23 @@ void WorkArea::pack() {
       failure = std::current_exception();
     }
     std::fill_n(current.begin(), done, true);
-  } else {
-    current = run_each(
-        indexes_.size(), side_by_side,
-        [&](std::size_t i) {
-          Slot& slot = indexes_[i];
-          on_index(slot.path, [&] {
-            for (std::size_t k = 0; k < removed.size(); ++k)
-              slot.file.erase(removed_keys[i][k], removed[k]);
-            slot.file.renumber_after_removal(removed);
-          });
-        },
-        failure);
   }
   if (failure) {
     // The old indexes no longer match the renumbered table, and closing them would
     // mark them clean: they go, and the next start-up builds them anew.
-    for (std::size_t i = 0; i < indexes_.size(); ++i) {
-      if (current[i]) continue;
-      try {
-        File::erase(indexes_[i].path);
-      } catch (const RuntimeFault&) {  // NOLINT(bugprone-empty-catch)
-        // The fault already on its way is the one to report.
-      }
-    }
+    for (std::size_t i = 0; i < indexes_.size(); ++i)
+      if (!current[i]) erase_index_file(indexes_[i].path);
     std::rethrow_exception(failure);
   }
   go_top();
+}
+
+void WorkArea::erase_index_file(const std::filesystem::path& path) {
+  try {
+    File::erase(path);
+  } catch (const RuntimeFault&) {  // NOLINT(bugprone-empty-catch)
+    // The fault already on its way is the one to report.
+  }
 }
 
 void WorkArea::rebuild_every_index(std::size_t& done) {

@@ -322,9 +322,7 @@ TEST(InputDecoder, APasteIsTextAndNeverKeys) {
       {"a\tb\n\nc", "a b  c"},
       {"\x1b[Aup\x1bOPf1\x1b", "upf1"},  // sequences and an Esc inside are nothing
       {"b\x7f\x08\x03\x19s", "bs"},      // nor are other controls
-      {"caf\xc3\xa9 \xe2\x82\xac"
-       "5",
-       "caf\x82 5"},  // code page 437 has no euro sign
+      {"caf\xc3\xa9 5", "caf\x82 5"},
       {"\x1b]0;title\x07ok", "ok"},
   };
   for (const Paste& p : pastes) {
@@ -335,6 +333,12 @@ TEST(InputDecoder, APasteIsTextAndNeverKeys) {
     EXPECT_EQ(decoded({bytes}, milliseconds(0)), pasted(p.text) + key_events({key::enter}))
         << p.text;
   }
+  // A character code page 437 lacks goes on as itself, for the input to find its
+  // stand-in (the euro sign is typed as EUR).
+  const auto euro = decoded({start + "\xe2\x82\xac" + end}, milliseconds(0));
+  ASSERT_EQ(euro.size(), 1U);
+  EXPECT_EQ(euro[0].kind, TerminalInput::Kind::paste);
+  EXPECT_EQ(euro[0].key, key::unicode(U'\u20AC'));
   // Split anywhere, the end mark's ESC apart from the rest, it is still one paste.
   EXPECT_EQ(decoded({"\x1b[20", "0~ab\r", "cd\x1b", "[201", "~\r"}, milliseconds(30)),
             pasted("ab cd") + key_events({key::enter}));
@@ -356,8 +360,16 @@ TEST(InputDecoder, Characters) {
   };
   for (const Sent& s : cases) EXPECT_EQ(keys_of(s.bytes), std::vector<int>{s.code}) << s.code;
   EXPECT_EQ(keys_of(std::string_view("\0", 1)), std::vector<int>{});  // 0 is "no key"
-  EXPECT_EQ(keys_of("\xe2\x98\xba"), std::vector<int>{});  // a glyph of the control range
-  EXPECT_EQ(keys_of("\xe2\x82\xac"), std::vector<int>{});  // not in the code page
+  // A glyph of the control range, and characters the code page lacks, come as the
+  // Unicode character for the input to find a stand-in for; never as a control key.
+  EXPECT_EQ(keys_of("\xe2\x98\xba"), std::vector<int>{key::unicode(U'\u263A')});
+  EXPECT_EQ(keys_of("\xe2\x82\xac"), std::vector<int>{key::unicode(U'\u20AC')});
+  EXPECT_EQ(keys_of("\xc5\x9e\xf0\x9f\x98\x80"),
+            (std::vector<int>{key::unicode(U'\u015E'), key::unicode(U'\U0001F600')}));
+  // Overlong forms and surrogates are no character.
+  EXPECT_EQ(keys_of("\xc0\xaf\xe0\x80\xaf\xed\xa0\x80"
+                    "a"),
+            std::vector<int>{'a'});
   EXPECT_EQ(keys_of("\x80"
                     "a"),
             std::vector<int>{'a'});  // a stray continuation byte

@@ -6,8 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,20 @@ TEST(File, WritesAndReadsAtOffsetsAndStopsAtTheEnd) {
   f.close();
   EXPECT_FALSE(f.is_open());
   EXPECT_EQ(read_file(dir / "A.DAT"), "helL");
+}
+
+TEST(File, ReadCachedIntoGivesWhatTheCacheHoldsAndStopsAtTheEnd) {
+  TempDir dir;
+  std::string bytes(300000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 251);
+  write_file(dir / "T.DAT", bytes);
+  const File f(dir / "T.DAT", File::Mode::read_only);
+  (void)f.read(0, bytes.size());  // in the cache now
+  std::string out(100000, '\0');
+  ASSERT_EQ(f.read_cached_into(123457, out.data(), out.size()), out.size());
+  EXPECT_EQ(out, bytes.substr(123457, out.size()));
+  EXPECT_EQ(f.read_cached_into(250000, out.data(), out.size()), 50000u);
+  EXPECT_EQ(out.substr(0, 50000), bytes.substr(250000));
 }
 
 TEST(File, OpenFaultCarriesModelNameAndErrno) {
@@ -202,6 +217,119 @@ TEST(File, ReplaceWritesThroughATemporaryNoOtherCopySharesAndNamesTheTarget) {
     EXPECT_EQ(e.file, "MOVIE.D1X") << "never the temporary's name";
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+mode_t mode_of(const std::filesystem::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  std::transform(std::filesystem::directory_iterator(folder), {}, std::back_inserter(names),
+                 [](const auto& e) { return e.path().filename().string(); });
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(File, AReplacedFileKeepsItsModeAndANewOneIsNotWiderThanUsual) {
+  TempDir dir;
+  for (const mode_t mode : {0600, 0640, 0664, 0400}) {
+    write_file(dir / "MOVIE.DAT", "old");
+    ASSERT_EQ(::chmod((dir / "MOVIE.DAT").c_str(), mode), 0);
+    mode_t while_written = 0;
+    File::replace(dir / "MOVIE.DAT", ".pak", "PACK", [&](File& out) {
+      while_written = mode_of(out.path());
+      out.write(0, "new");
+    });
+    EXPECT_EQ(mode_of(dir / "MOVIE.DAT"), mode) << std::oct << mode;
+    EXPECT_EQ(while_written & 077, 0u) << "readable by others before it holds their mode";
+    EXPECT_EQ(read_file(dir / "MOVIE.DAT"), "new");
+  }
+  const mode_t mask = ::umask(022);
+  File::replace(dir / "NEW.D1X", ".new", "INDEX ON", [](File& out) { out.write(0, "x"); });
+  ::umask(mask);
+  EXPECT_EQ(mode_of(dir / "NEW.D1X"), 0644u);
+}
+
+TEST(File, ALinkedFileIsRewrittenWhereItLeadsAndStaysALink) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "disk" / "films");
+  write_file(dir / "disk" / "films" / "CATALOG.DAT", "old");
+  ::chmod((dir / "disk" / "films" / "CATALOG.DAT").c_str(), 0600);
+  std::filesystem::create_directory(dir / "here");
+  // A relative link, as a user would make one, through a second link.
+  std::filesystem::create_symlink("../disk/films/CATALOG.DAT", dir / "here" / "LINK.DAT");
+  std::filesystem::create_symlink("LINK.DAT", dir / "here" / "MOVIE.DAT");
+  std::filesystem::path written;
+  File::replace(dir / "here" / "MOVIE.DAT", ".pak", "PACK", [&](File& out) {
+    written = out.path();
+    out.write(0, "new");
+  });
+  EXPECT_EQ(written.parent_path(), std::filesystem::canonical(dir / "disk" / "films"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "here" / "MOVIE.DAT"));
+  EXPECT_EQ(std::filesystem::read_symlink(dir / "here" / "MOVIE.DAT"), "LINK.DAT");
+  EXPECT_EQ(read_file(dir / "disk" / "films" / "CATALOG.DAT"), "new");
+  EXPECT_EQ(mode_of(dir / "disk" / "films" / "CATALOG.DAT"), 0600u);
+  EXPECT_EQ(names_in(dir / "here"), (std::vector<std::string>{"LINK.DAT", "MOVIE.DAT"}));
+  EXPECT_EQ(names_in(dir / "disk" / "films"), std::vector<std::string>{"CATALOG.DAT"});
+  // A temporary a killed copy left beside the linked file goes at the next start.
+  write_file(dir / "disk" / "films" / "CATALOG.DAT.pak-Ab12Cd", "left by a kill");
+  EXPECT_EQ(File::remove_stale_temporaries(dir / "here" / "MOVIE.DAT"), 1u);
+  // A link leading nowhere is never replaced by a file of its own.
+  std::filesystem::create_symlink(dir / "unmounted" / "MOVIE.D1X", dir / "here" / "MOVIE.D1X");
+  try {
+    File::replace(dir / "here" / "MOVIE.D1X", ".new", "INDEX ON", [](File&) {});
+    ADD_FAILURE() << "a file took the place of a link leading nowhere";
+  } catch (const RuntimeFault& e) {
+    EXPECT_EQ(e.cause, FaultCause::not_found);
+    EXPECT_EQ(e.file, "MOVIE.D1X");
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "here" / "MOVIE.D1X"));
+}
+
+// Bytes that keep their place within a page are copied in the kernel, shifted ones by
+// reads and writes; a kernel that refuses or copies part of what it is asked, and a
+// disk that fills, are what a plan can make of the n-th copy.
+TEST(File, CopyFromPutsTheBytesWhereverAndHoweverTheyAreCopied) {
+  TempDir dir;
+  std::string bytes(3 * 1024 * 1024 + 777, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 4096);
+  write_file(dir / "FROM", bytes);
+  const File from(dir / "FROM", File::Mode::read_only);
+  struct Case {
+    const char* what;
+    std::uint64_t from_offset, offset;
+    std::uint64_t refuse_copy_at, short_copy_at;
+  };
+  const Case cases[] = {{"in place", 514, 514, 0, 0},
+                        {"whole pages on", 8192, 0, 0, 0},
+                        {"shifted in its pages", 866, 514, 0, 0},
+                        {"refused", 514, 514, 1, 0},
+                        {"cut short", 4096, 4096, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FaultPlan plan;
+    plan.refuse_copy_at = c.refuse_copy_at;
+    plan.short_copy_at = c.short_copy_at;
+    File to(dir / "TO", File::Mode::create, "PACK", &plan);
+    to.write(0, std::string(c.offset, 'h'));
+    const std::uint64_t n = bytes.size() - c.from_offset;
+    to.copy_from(from, c.from_offset, c.offset, n);
+    to.close();
+    EXPECT_EQ(read_file(dir / "TO"), std::string(c.offset, 'h') + bytes.substr(c.from_offset));
+    EXPECT_EQ(plan.writes, 2u) << "a copy is one write to the plan";
+  }
+  FaultPlan full;
+  full.fail_write_at = 1;
+  File to(dir / "TO", File::Mode::create, "PACK", &full);
+  try {
+    to.copy_from(from, 0, 0, bytes.size());
+    ADD_FAILURE() << "the copy did not fail";
+  } catch (const RuntimeFault& e) {
+    EXPECT_EQ(e.info, "disk full");
+    EXPECT_EQ(e.file, "TO");
+  }
 }
 
 TEST(File, StaleTemporariesOfATargetAreRemovedAndNothingElse) {

@@ -436,10 +436,7 @@ TEST(Table, PackAcrossBlocksKeepsEveryLiveRecordInOrder) {
   // record, side by side at a megabyte's edge, and a run of them.
   std::set<std::uint32_t> deleted = {1, 10381, 10382, 10383, 20000, 30000};
   for (std::uint32_t r = 15000; r < 15700; ++r) deleted.insert(r);
-  write_file(dir / "B.DAT", numbered_records(30000, deleted).build());
-  Table t = Table::open(dir / "B.DAT", fixed_today(kClosed));
-  t.pack();
-  t.close();
+  const std::string before = numbered_records(30000, deleted).build();
   DbfBytes expected = numbered_records(0);
   for (const std::string& r : numbered_records(30000).records)
     if (deleted.count(static_cast<std::uint32_t>(std::stoul(r.substr(1)))) == 0)
@@ -448,7 +445,26 @@ TEST(Table, PackAcrossBlocksKeepsEveryLiveRecordInOrder) {
   expected.month = 1;
   expected.day = 2;
   expected.language_driver = 0x01;  // a header that named no page is marked 437
-  EXPECT_EQ(read_file(dir / "B.DAT"), expected.build());
+  // Each run of records kept is one copy; a disk full at one (the plan's second write
+  // is the first run's copy, the third the second's) leaves the table as it was.
+  for (const std::uint64_t fail_at : {0, 2, 3}) {
+    SCOPED_TRACE(fail_at);
+    write_file(dir / "B.DAT", before);
+    FaultPlan plan;
+    plan.fail_write_at = fail_at;
+    Table t = Table::open(dir / "B.DAT", fixed_today(kClosed), File::Mode::read_write, &plan);
+    if (fail_at != 0) {
+      EXPECT_THROW(t.pack(), RuntimeFault);
+      t.close();
+      EXPECT_EQ(read_file(dir / "B.DAT"), before);
+    } else {
+      t.pack();
+      t.close();
+      EXPECT_EQ(read_file(dir / "B.DAT"), expected.build());
+      EXPECT_EQ(plan.copies, 4u) << "each run kept is one copy";
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  }
 }
 
 // The program's text is code page 437; a table marked with another page is read and

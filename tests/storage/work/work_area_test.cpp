@@ -517,6 +517,66 @@ TEST_F(Catalogue, BuildIndexReplacesTheFileAndControls) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "BAD.NDX"));
 }
 
+mode_t mode_of(const std::filesystem::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A delete's pack renumbers the indexes in place, or past a share of the table builds
+// them anew; a re-index builds them anew: each file keeps the mode its owner gave it.
+TEST_F(Catalogue, FilesKeptPrivateStayPrivateThroughPacksAndRebuilds) {
+  std::vector<std::string> titles(200);
+  for (std::size_t n = 0; n < titles.size(); ++n) titles[n] = "Film " + std::to_string(1000 + n);
+  std::vector<Movie> movies(titles.size());
+  std::transform(titles.begin(), titles.end(), movies.begin(),
+                 [](const std::string& t) { return Movie{t.c_str()}; });
+  make(movies);
+  std::vector<std::filesystem::path> files = index_paths(dir_.path());
+  files.push_back(dat());
+  for (const auto& f : files)
+    std::filesystem::permissions(
+        f, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const ino_t indexed = fs_inode(files[0]);
+  const auto expect_private = [&](const char* after) {
+    for (const auto& f : files) EXPECT_EQ(mode_of(f), 0600u) << after << ": " << f;
+  };
+  ASSERT_TRUE(wa_.seek("FILM 1000"));
+  wa_.mark_deleted();
+  wa_.pack();
+  expect_private("one entry deleted");
+  wa_.set_order(0);
+  for (wa_.go_to(1); !wa_.eof(); wa_.skip(2)) wa_.mark_deleted();
+  wa_.pack();
+  ASSERT_NE(fs_inode(files[0]), indexed) << "the indexes were not built anew";
+  expect_private("half the entries deleted");
+  wa_.build_indexes({{std::string(catalogue_keys()[0].text), files[0]},
+                     {std::string(catalogue_keys()[3].text), files[3]}});
+  expect_private("re-indexed");
+  expect_indexes_agree();
+}
+
+TEST_F(Catalogue, ATableThatIsALinkIsPackedWhereItLeads) {
+  make({{"Alpha"}, {"Bravo"}, {"Charlie"}});
+  wa_.close();
+  const std::filesystem::path disk = dir_ / "disk";
+  std::filesystem::create_directory(disk);
+  std::filesystem::rename(dat(), disk / "MOVIE.DAT");
+  std::filesystem::create_symlink(disk / "MOVIE.DAT", dat());
+  wa_.open_table(dat());
+  for (const auto& p : index_paths(dir_.path())) wa_.add_index(p);
+  wa_.set_order(1);
+  ASSERT_TRUE(wa_.seek("BRAVO"));
+  wa_.mark_deleted();
+  wa_.pack();
+  EXPECT_EQ(walk(), (std::vector<std::string>{"Alpha", "Charlie"}));
+  wa_.close();
+  EXPECT_TRUE(std::filesystem::is_symlink(dat()));
+  EXPECT_EQ(std::filesystem::read_symlink(dat()), disk / "MOVIE.DAT");
+  EXPECT_EQ(Table::open(disk / "MOVIE.DAT").record_count(), 2u) << "the catalogue holds the change";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk), {}), 1) << "no temporary left";
+  for (const auto& p : index_paths(dir_.path())) EXPECT_EQ(index_disagreement(dat(), p), "");
+}
+
 TEST_F(Catalogue, CloseWritesCountAndTodaysDate) {
   make({{"One"}});
   wa_.append_blank();

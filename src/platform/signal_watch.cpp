@@ -1,4 +1,4 @@
-#include "platform/terminal/signal_watch.h"
+#include "platform/signal_watch.h"
 
 #include <fcntl.h>
 #include <unistd.h>
