@@ -433,9 +433,11 @@ ImportRows read_import_rows(std::istream& in, std::size_t piece_bytes, const Rec
     }
     broken = csv.problem();
   }
+  if (broken.empty()) broken = pieces.problem();
   if (!headed && broken.empty())
     problem(out, 1, {}, "nothing there, where a header row should name the columns");
   if (columns && broken.empty()) broken = check_pieces(out, pieces, *columns, layout, piece_bytes);
+  if (broken.empty()) broken = pieces.problem();
   if (broken.empty() && pieces.bad())
     broken = "line " + std::to_string(pieces.line()) + ": the file could not be read to its end";
   if (!broken.empty()) note(out, broken);
