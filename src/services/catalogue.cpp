@@ -1,8 +1,10 @@
 #include "services/catalogue.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <utility>
 
 #include "services/runtime.h"
@@ -156,8 +158,10 @@ void replace_entries(Runtime& rt, const std::vector<std::string>& blocks,
   std::vector<FieldSpec> fields;
   {
     const OpenCatalogue open(rt, false);
-    for (const Field& f : rt.work.table().fields())
-      fields.push_back({f.name, f.type, static_cast<int>(f.width), static_cast<int>(f.decimals)});
+    const std::vector<Field>& held = rt.work.table().fields();
+    std::transform(held.begin(), held.end(), std::back_inserter(fields), [](const Field& f) {
+      return FieldSpec{f.name, f.type, static_cast<int>(f.width), static_cast<int>(f.decimals)};
+    });
   }
   // A name of the kind a start after a kill removes, so a new table cut short by one
   // never outlives it.
