@@ -131,6 +131,52 @@ TEST_F(RoundTrip, LibreOfficeReadsTheExportAndWritesACsvThatImportsTheSame) {
   EXPECT_EQ(imported_and_exported(back), kExported);
 }
 
+// A spreadsheet in German or French settings saves a semicolon CSV, in Windows-1252 or
+// in UTF-8, with a byte-order mark or without: each imports with every accent as the
+// UTF-8 original does ("\u00catre" with the nearest letter code page 437 has).
+TEST_F(RoundTrip, LibreOfficesGermanAndFrenchCsvsImportWithEveryAccent) {
+  testing::TempDir work;
+  const std::string original =
+      "TITLE,ACTOR,YEAR\r\n"
+      "\u00catre et avoir,Georges Lopez,2002\r\n"
+      "Am\u00e9lie,Audrey Tautou,2001\r\n"
+      "Das Boot,J\u00fcrgen Prochnow,1981\r\n"
+      "La Cit\u00e9 des enfants perdus,Dominique Pinon,1995\r\n";
+  write_file(work / "tapes.csv", original);
+  const std::string soffice = "HOME=" + shell_quoted(work.path().string()) +
+                              " soffice -env:UserInstallation=file://" +
+                              (work / "profile").string() + " --headless ";
+  run_peer(soffice + "--infilter=" + shell_quoted("CSV:44,34,76,1,1/2/2/2/3/2") +
+           " --convert-to ods --outdir " + shell_quoted(work.path().string()) + " " +
+           shell_quoted((work / "tapes.csv").string()));
+  ASSERT_TRUE(fs::is_regular_file(work / "tapes.ods"));
+  const std::string expected = imported_and_exported(original);
+  ASSERT_NE(expected.find("Etre et avoir"), std::string::npos) << expected;
+  struct Saved {
+    const char* what;
+    const char* options;  // separator 59 (;), quote 34, character set 76 (UTF-8) or 1
+    const char* bom;      // put before the file, as Excel's "CSV UTF-8" writes it
+    const char* amelie;   // the title as the file's bytes spell it
+  };
+  for (const Saved& saved :
+       {Saved{"Windows-1252", "59,34,1", "", "Am\xE9lie"},
+        Saved{"UTF-8", "59,34,76", "", "Am\u00e9lie"},
+        Saved{"UTF-8 with a byte-order mark", "59,34,76", "\xEF\xBB\xBF", "Am\u00e9lie"}}) {
+    SCOPED_TRACE(saved.what);
+    const fs::path out = work / "back";
+    fs::remove_all(out);
+    fs::create_directory(out);
+    run_peer(soffice + "--convert-to " +
+             shell_quoted(std::string("csv:Text - txt - csv (StarCalc):") + saved.options) +
+             " --outdir " + shell_quoted(out.string()) + " " +
+             shell_quoted((work / "tapes.ods").string()));
+    const std::string csv = saved.bom + read_file(out / "tapes.csv");
+    EXPECT_NE(csv.find(';'), std::string::npos) << csv;
+    EXPECT_NE(csv.find(saved.amelie), std::string::npos) << csv;
+    EXPECT_EQ(imported_and_exported(csv), expected) << csv;
+  }
+}
+
 // A friend's copy of the export, imported back: what the catalogue holds already (and
 // a row the file holds twice) is left out and counted, and an import that adds nothing
 // writes nothing.
