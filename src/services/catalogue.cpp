@@ -154,7 +154,9 @@ void append_entries(Runtime& rt, const std::vector<std::string>& blocks,
 
 void replace_entries(Runtime& rt, const std::vector<std::string>& blocks,
                      const std::function<bool()>& go_on) {
-  const std::filesystem::path path = dos_path(rt, data_name(rt, "MOVIE.DAT"), "USE");
+  // A linked table is replaced where the link leads, so the link keeps the catalogue.
+  const std::filesystem::path target =
+      File::followed(dos_path(rt, data_name(rt, "MOVIE.DAT"), "USE"));
   std::vector<FieldSpec> fields;
   {
     const OpenCatalogue open(rt, false);
@@ -167,7 +169,7 @@ void replace_entries(Runtime& rt, const std::vector<std::string>& blocks,
   // never outlives it.
   std::filesystem::path fresh;
   {
-    File reserved = File::fresh_beside(path, ".new", "CREATE", rt.work.fault_plan());
+    File reserved = File::fresh_beside(target, ".new", "CREATE", rt.work.fault_plan());
     fresh = reserved.path();
     reserved.close();
   }
@@ -175,7 +177,7 @@ void replace_entries(Runtime& rt, const std::vector<std::string>& blocks,
     rt.work.create_table(fresh, fields);
     rt.work.open_table(fresh);
     on_indexes(rt,
-               [&](const auto& wanted) { rt.work.append_records(blocks, wanted, go_on, path); });
+               [&](const auto& wanted) { rt.work.append_records(blocks, wanted, go_on, target); });
   } catch (...) {
     try {
       rt.work.close();

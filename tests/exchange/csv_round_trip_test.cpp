@@ -236,5 +236,32 @@ TEST_F(RoundTrip, AReplacingImportLeavesExactlyTheFilesRows) {
   EXPECT_EQ(run_words(h.rig.platform(), {"--export", "-"}).out, header);
 }
 
+TEST_F(RoundTrip, ImportsIntoALinkedCatalogueWriteWhereTheLinksLead) {
+  const std::string header = kExported.substr(0, kExported.find("\r\n") + 2);
+  testing::TempDir disk;
+  for (const char* name : {"MOVIE.DAT", "MOVIE.D1X", "MOVIE.D3X"}) {
+    fs::rename(h.dir / name, disk / name);
+    fs::create_symlink(disk / name, h.dir / name);
+  }
+  testing::TempDir work;
+  write_file(work / "more.csv", header + "Brazil,,,,1985,,,,,,,,,,\r\n");
+  write_file(work / "only.csv", header + "Ran,,,,1985,,,,,,,,,,\r\nZelig,,,,1983,,,,,,,,,,\r\n");
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"--import", (work / "more.csv").string()},
+        std::vector<std::string>{"--import", "--replace", (work / "only.csv").string()}}) {
+    const testing::WordsRan r = run_words(h.rig.platform(), words);
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* name : {"MOVIE.DAT", "MOVIE.D1X", "MOVIE.D3X"}) {
+      EXPECT_TRUE(fs::is_symlink(h.dir / name)) << words.back() << ": " << name << " is no link";
+      EXPECT_EQ(fs::read_symlink(h.dir / name), disk / name);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(disk.path()), {}), 3) << "a temporary is left";
+    testing::expect_indexes_sound(h.dir.path());
+  }
+  EXPECT_EQ(run_words(h.rig.platform(), {"--export", "-"}).out,
+            header + "Ran,,,,1985,,,,,,,,,,\r\nZelig,,,,1983,,,,,,,,,,\r\n")
+      << "the catalogue the links lead to holds the replacement";
+}
+
 }  // namespace
 }  // namespace reelix

@@ -441,6 +441,10 @@ std::optional<std::filesystem::path> File::keep_beside(const std::filesystem::pa
   }
 }
 
+std::filesystem::path File::followed(const std::filesystem::path& target, std::string_view model) {
+  return real_target(target, model, target.filename().string());
+}
+
 File File::fresh_beside(const std::filesystem::path& target, std::string_view suffix,
                         std::string_view model, FaultPlan* faults) {
   struct stat old {};

@@ -120,6 +120,11 @@ class File {
                       std::string_view model, const std::function<void(File&)>& fill,
                       FaultPlan* faults = nullptr);
   class Replacement;
+  // The file a rewrite of `target` replaces: `target`, or the file a link of that name
+  // leads to, so that the link still leads to the catalogue afterwards. A link leading
+  // nowhere is a fault: a new file must not take the place of a catalogue on a missing disk.
+  static std::filesystem::path followed(const std::filesystem::path& target,
+                                        std::string_view model = "USE");
   // A second name for the file `target` names, beside it and named as replace()'s
   // temporaries are (so the start after a kill removes it): renamed back over `target`,
   // it undoes a replacement made since. Nothing when there is no such file.

@@ -40,7 +40,10 @@ class KeptIndexes {
   explicit KeptIndexes(const std::vector<WorkArea::IndexToBuild>& wanted) {
     std::transform(wanted.begin(), wanted.end(), std::back_inserter(kept_),
                    [](const WorkArea::IndexToBuild& w) {
-                     return Kept{w.path, File::keep_beside(w.path)};
+                     // A linked file is kept, and put back, where the link leads.
+                     fs::path real = File::followed(w.path);
+                     std::optional<fs::path> old = File::keep_beside(real);
+                     return Kept{std::move(real), std::move(old)};
                    });
   }
   ~KeptIndexes() {
