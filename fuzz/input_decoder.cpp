@@ -42,10 +42,18 @@ std::vector<Piece> pieces_of(const std::uint8_t* data, std::size_t size) {
   return pieces;
 }
 
+// A character code page 437 lacks arrives as its own code, so the form can store its
+// nearest text; it is never ASCII, a surrogate or past Unicode's last character.
+bool is_character_the_page_lacks(int k) {
+  if (!reelix::key::is_unicode(k)) return false;
+  const char32_t ch = reelix::key::unicode_of(k);
+  return ch >= 0x80 && ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF);
+}
+
 bool is_key_code(int k) {
   // Characters and the control range (keys folded into it), F2-F10, Shift+Tab.
   return (k >= 1 && k <= 255) || (k >= reelix::key::f(10) && k <= reelix::key::f(2)) ||
-         k == reelix::key::shift_tab;
+         k == reelix::key::shift_tab || is_character_the_page_lacks(k);
 }
 
 void check(const TerminalInput& in) {
@@ -54,7 +62,9 @@ void check(const TerminalInput& in) {
       if (!is_key_code(in.key)) broken_promise();
       break;
     case TerminalInput::Kind::paste:
-      if (in.key < 0x20 || in.key > 0xFF || in.key == 0x7F) broken_promise();
+      if (!is_character_the_page_lacks(in.key) &&
+          (in.key < 0x20 || in.key > 0xFF || in.key == 0x7F))
+        broken_promise();
       break;
     case TerminalInput::Kind::mouse:
       if (in.mouse.row < 0 || in.mouse.col < 0 || in.mouse.button < 0 || in.mouse.button > 3)

@@ -107,14 +107,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (t.record_length() < 2 || t.field_count() == 0) broken_promise();
     read_all(t);
     const bool adopted = t.adopted_from().has_value();
+    const std::size_t header_length =
+        static_cast<unsigned char>(file[8]) |
+        (static_cast<std::size_t>(static_cast<unsigned char>(file[9])) << 8U);
+    const std::size_t cut_at =
+        header_length + static_cast<std::size_t>(t.record_count()) * t.record_length();
+    const bool cut = file[14] != '\0' && !t.clamped_from() && file.size() >= cut_at;
     t.close();
     if ((flags & 1U) == 0) {
       // Reading alone must leave the file as it was, but for the count and code-page
-      // bytes of a header that records past its count were taken into.
+      // bytes of a header that records past its count were taken into, and for an
+      // append marked as never counted, whose records past the count are cut off.
       std::ifstream in(path, std::ios::binary);
       std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       std::string expected = file;
-      if (adopted && after.size() == expected.size())
+      if (cut) {
+        expected.resize(cut_at);
+        expected += '\x1a';
+        expected[14] = '\0';
+      }
+      if ((adopted || cut) && after.size() == expected.size())
         for (const std::size_t at : {4, 5, 6, 7, 29}) expected[at] = after[at];
       if (after != expected) broken_promise();
     }
