@@ -41,7 +41,7 @@ int MRESET(Runtime& rt) {
   if (!ISMOUSE(rt)) return 0;
   device_state(rt).mouse_area.reset();
   device_state(rt).pointer_visible = 0;
-  rt.keyboard.place_mouse(kCentreRow, kCentreCol);
+  rt.keyboard.place_mouse({kCentreRow, kCentreCol});
   return kTerminalButtons;
 }
 
@@ -67,7 +67,7 @@ bool MRIGHT(Runtime& rt) {
 }
 
 void MTOPOS(Runtime& rt, int row, int col) {
-  rt.keyboard.place_mouse(clamp_row(rt, row), clamp_col(rt, col));
+  rt.keyboard.place_mouse({clamp_row(rt, row), clamp_col(rt, col)});
 }
 
 void MAREA(Runtime& rt, int top, int left, int bottom, int right) {

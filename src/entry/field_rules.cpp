@@ -58,7 +58,7 @@ FieldFault check_field_value(FieldId id, std::string_view value, std::span<char>
     const std::string_view picture = kPictures[static_cast<std::size_t>(id)];
     for (std::size_t i = 0; i < value.size(); ++i) {
       if (value[i] == ' ') continue;
-      const std::optional<char> c = EditBuffer::picture_takes(picture[i], value[i]);
+      const std::optional<char> c = EditBuffer::picture_takes(picture, i, value[i]);
       if (!c) return FieldFault::not_digits;
       field[i] = *c;
     }

@@ -47,9 +47,9 @@ void MODTYPE(Runtime& rt, int GROW, int GCOL, ColourCode FCOL, ColourCode BCOL, 
 
   const EntryColours colours{.text = {FCOL, BCOL}, .hot = {WCOL, BCOL}};
   use_colour(rt, {{FCOL, BCOL}, {BCOL, FCOL}});
-  rt.forms.get(rt, GROW, GCOL + 1, one, "USR_DEF1", "!XXXXXXXXX",
+  rt.forms.get(rt, {GROW, GCOL + 1}, one, "USR_DEF1", "!XXXXXXXXX",
                [&one](Runtime& r) { return NOLEN(r, one); });
-  rt.forms.get(rt, GROW + 1, GCOL + 1, two, "USR_DEF2", "!XXXXXXXXX",
+  rt.forms.get(rt, {GROW + 1, GCOL + 1}, two, "USR_DEF2", "!XXXXXXXXX",
                [&two](Runtime& r) { return NOLEN(r, two); });
   rt.forms.read(rt);
 

@@ -178,7 +178,7 @@ void GETTYPE(Runtime& rt) {
 
   if (OPTION == kOther) {
     if (trim(stored(rt, FieldId::TYPE)).empty()) rt.work.store_field(name, "Other");
-    rt.forms.get_field(rt, field.row, field.col, name, std::string(field.picture), check_type);
+    rt.forms.get_field(rt, {field.row, field.col}, name, std::string(field.picture), check_type);
     rt.forms.read(rt);
   }
 }

@@ -33,7 +33,7 @@ void GGETS(Runtime& rt) {
   // The fields are drawn by their inputs, in the form's colour, and then dropped unread.
   use_colour(rt, {p.BLUE, p.GREY});
   for (const FormField& f : kFormFields)
-    rt.forms.get_field(rt, f.row, f.col, field_name(f), std::string(f.picture));
+    rt.forms.get_field(rt, {f.row, f.col}, field_name(f), std::string(f.picture));
   rt.forms.clear();
 }
 
@@ -42,13 +42,13 @@ int GETFIELD(Runtime& rt, int FIELDNO, HaltedCursorKeys& cursor_keys) {
   const FormField& f = form_field(FIELDNO);
   switch (f.entry) {
     case FormEntry::typed:
-      rt.forms.get_field(rt, f.row, f.col, field_name(f), std::string(f.picture), f.check);
+      rt.forms.get_field(rt, {f.row, f.col}, field_name(f), std::string(f.picture), f.check);
       rt.forms.read(rt);
       break;
     case FormEntry::remark:
       // The cursor keys stay free from here until a pick list is passed again.
       cursor_keys.RESETKEY();
-      rt.forms.get_field(rt, f.row, f.col, field_name(f));
+      rt.forms.get_field(rt, {f.row, f.col}, field_name(f));
       rt.forms.read(rt);
       break;
     case FormEntry::type_list:

@@ -140,12 +140,12 @@ Cp437Fault append_cp437_of_utf8(std::string& out, std::string_view utf8) {
 
 // One byte more than is read: fill() puts a quote after the bytes read, which ends
 // every scan, so a scan needs no test of the end on each byte.
-CsvReader::CsvReader(std::istream& in, std::size_t first_line, char separator)
+CsvReader::CsvReader(std::istream& in, CsvStart start)
     : in_(in),
       buffer_(kBufferBytes + 1),
-      line_(first_line),
-      separator_(separator),
-      unquoted_(byte_class(std::string{separator, '\r', '\n', '"'})) {}
+      line_(start.first_line),
+      separator_(start.separator),
+      unquoted_(byte_class(std::string{start.separator, '\r', '\n', '"'})) {}
 
 bool CsvReader::fill() {
   if (!in_) return false;

@@ -50,10 +50,14 @@ bool is_control(char32_t cp);
 // The rows of a CSV read from a stream, a buffer at a time: a whole file without a
 // byte-order mark, or a piece of one (csv_pieces.h) that starts on line `first_line`.
 // Lines that hold nothing are passed over; CR LF, LF and a lone CR all end a line.
+struct CsvStart {
+  std::size_t first_line = 1;
+  char separator = ',';  // a comma, a semicolon or a tab
+};
+
 class CsvReader {
  public:
-  // Values are separated by `separator`: a comma, a semicolon or a tab.
-  explicit CsvReader(std::istream& in, std::size_t first_line = 1, char separator = ',');
+  explicit CsvReader(std::istream& in, CsvStart start = {});
 
   struct Row {
     std::size_t line = 0;  // the line of the file it starts on, 1 for the first

@@ -273,7 +273,8 @@ class RowChecker {
         if (f.kind == Cp437Fault::Kind::lacking) {
           text_.clear();
           f = append_nearest_cp437(text_, utf8);
-          if (f.kind == Cp437Fault::Kind::none) changed(row.line, id, utf8, text_);
+          if (f.kind == Cp437Fault::Kind::none)
+            changed(row.line, id, {.given = utf8, .stored = text_});
         }
         if (f.kind != Cp437Fault::Kind::none) {
           problem(out_, row.line, catalogue::name(id),
@@ -315,7 +316,12 @@ class RowChecker {
  private:
   ImportRows& out_;
   const Columns& columns_;
-  void changed(std::size_t line, FieldId id, std::string_view given, std::string_view stored) {
+  struct Change {
+    std::string_view given;   // as the file has it
+    std::string_view stored;  // as the field holds it, code page 437
+  };
+  void changed(std::size_t line, FieldId id, Change change) {
+    const auto [given, stored] = change;
     ++out_.changed_count;
     if (out_.changes.size() >= kMostChanges) return;
     std::string shown;
@@ -350,7 +356,7 @@ PieceRows check_piece(const Columns& columns, const RecordLayout& layout, CsvPie
   PieceRows out;
   RowChecker checker(out.rows, columns, layout);
   TextStream in(piece.text);
-  CsvReader csv(in, piece.line, columns.separator);
+  CsvReader csv(in, {.first_line = piece.line, .separator = columns.separator});
   CsvReader::Row row;
   while (csv.next(row)) checker.entry(row);
   out.broken = csv.problem();
@@ -423,7 +429,7 @@ ImportRows read_import_rows(std::istream& in, std::size_t piece_bytes, const Rec
   while (!headed && broken.empty() && pieces.next(piece, 1)) {
     TextStream text(piece.text);
     const char separator = header_separator(piece.text);
-    CsvReader csv(text, piece.line, separator);
+    CsvReader csv(text, {.first_line = piece.line, .separator = separator});
     CsvReader::Row row;
     headed = csv.next(row);
     if (headed) columns = header_columns(out, row, separator);

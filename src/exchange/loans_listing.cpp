@@ -30,12 +30,20 @@ std::string padded(std::string s, std::size_t width) {
   return s;
 }
 
-std::string line(const std::string& tape, const std::string& borrower, const std::string& since,
-                 const std::string& days, const std::string& title) {
-  std::string days_column = days;
+struct LoanLine {
+  std::string tape;
+  std::string borrower;
+  std::string since;
+  std::string days;
+  std::string title;
+};
+
+std::string line(const LoanLine& l) {
+  std::string days_column = l.days;
   if (days_column.size() < 5) days_column.insert(0, 5 - days_column.size(), ' ');
-  return padded(tape, LoanTable::kTapeWidth) + "  " + padded(borrower, LoanTable::kBorrowerWidth) +
-         "  " + padded(since, 8) + "  " + days_column + "  " + title;
+  return padded(l.tape, LoanTable::kTapeWidth) + "  " +
+         padded(l.borrower, LoanTable::kBorrowerWidth) + "  " + padded(l.since, 8) + "  " +
+         days_column + "  " + l.title;
 }
 
 }  // namespace
@@ -46,12 +54,19 @@ LoansListing loans_listing(Runtime& rt) {
   if (out.empty()) return listing;
   const std::map<std::string, std::string> titles = first_titles(rt);
   const Date today = rt.platform.clock->today();
-  listing.text = rtrim(line("Tape", "Borrower", "Since", " Days", "Title")) + "\n";
+  listing.text = rtrim(line({.tape = "Tape",
+                             .borrower = "Borrower",
+                             .since = "Since",
+                             .days = " Days",
+                             .title = "Title"})) +
+                 "\n";
   for (const Loan& loan : out) {
     const auto title = titles.find(upper(loan.tape));
-    listing.text += rtrim(line(loan.tape, loan.borrower, mdy(loan.lent),
-                               std::to_string(days_between(loan.lent, today)),
-                               title == titles.end() ? std::string() : title->second)) +
+    listing.text += rtrim(line({.tape = loan.tape,
+                                .borrower = loan.borrower,
+                                .since = mdy(loan.lent),
+                                .days = std::to_string(days_between(loan.lent, today)),
+                                .title = title == titles.end() ? std::string() : title->second})) +
                     "\n";
   }
   listing.out = out.size();

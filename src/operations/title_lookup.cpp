@@ -46,7 +46,7 @@ OpenCatalogue GET_TITL(Runtime& rt, const std::string& FUNC) {
                                 }
                               });
       rt.screen.say(9, 20, "Title : ");
-      rt.forms.get(rt, 9, 28, TITL, "TITL", std::string(width, 'X'));
+      rt.forms.get(rt, {9, 28}, TITL, "TITL", std::string(width, 'X'));
       use_colour(rt, {p.BLUE, p.CYAN});
       rt.forms.read(rt);
     }

@@ -20,20 +20,16 @@ using catalogue::FieldId;
 
 using catalogue::kYearOrder;
 
-// One listing row: each field in its full width at its column.
-void show_row(Runtime& rt, int LC, std::size_t IDXORD, const RecordCursor& at) {
+// One listing row: each field in its full width at its column, the year or the rating
+// (`last`, as the order is) at the end.
+void show_row(Runtime& rt, int LC, FieldId last, const RecordCursor& at) {
   struct Column {
     int col;
     FieldId field;
   };
   const Column columns[] = {
-      {5, FieldId::TAPE_ID},
-      {12, FieldId::TITLE},
-      {43, FieldId::TYPE},
-      {54, FieldId::START_NO},
-      {60, FieldId::END_NO},
-      {66, FieldId::SPEED},
-      {70, IDXORD == kYearOrder ? FieldId::YEAR : FieldId::RATING},
+      {5, FieldId::TAPE_ID}, {12, FieldId::TITLE}, {43, FieldId::TYPE}, {54, FieldId::START_NO},
+      {60, FieldId::END_NO}, {66, FieldId::SPEED}, {70, last},
   };
   for (const Column& c : columns)
     say_on_results(rt, LC, c.col, at.read_field(catalogue::name(c.field)));
@@ -44,11 +40,11 @@ void show_row(Runtime& rt, int LC, std::size_t IDXORD, const RecordCursor& at) {
 // stepping, so paging costs a page's steps in the index, whatever the catalogue's size.
 class ListingPages final : public ResultPages {
  public:
-  ListingPages(Runtime& rt, std::size_t IDXORD, int progress_col)
+  ListingPages(Runtime& rt, FieldId last, int progress_col)
       : rt_(rt),
-        IDXORD_(IDXORD),
+        last_(last),
         entries_(rt.work.live_count()),
-        progress_(rt, progress_col, entries_),
+        progress_(rt, {.col = progress_col, .of = entries_}),
         next_(rt.work),
         first_(rt.work) {
     more_ = next_.first();
@@ -64,7 +60,7 @@ class ListingPages final : public ResultPages {
       // Both are evaluated on every pass, the last included, so the border reaches 100.
       const bool shown = progress_(REC_COUNT);
       if (!more_ || !shown) return false;
-      show_row(rt_, LC, IDXORD_, next_);
+      show_row(rt_, LC, last_, next_);
       more_ = next_.next();
       ++REC_COUNT;
       ++LC;
@@ -97,7 +93,7 @@ class ListingPages final : public ResultPages {
   }
 
   Runtime& rt_;
-  const std::size_t IDXORD_;
+  const FieldId last_;           // the listing's last column
   const std::uint32_t entries_;  // in the index, which holds no deleted record
   LocateProgress progress_;
   int page_ = -1;
@@ -115,12 +111,12 @@ void LST_INFO(Runtime& rt) {
   const std::size_t IDXORD = rt.work.current_order();
   // The search's title would say "Searching" over a listing.
   const int progress_col = draw_results_window(
-      rt, "List Option",
-      IDXORD == kYearOrder
-          ? "Tape    T i t l e                      Type      Start  End  Sp  Year "
-          : "Tape    T i t l e                      Type      Start  End  Sp Rating",
-      "Listing");
-  ListingPages pages(rt, IDXORD, progress_col);
+      rt, {.option = "List Option",
+           .header = IDXORD == kYearOrder
+                         ? "Tape    T i t l e                      Type      Start  End  Sp  Year "
+                         : "Tape    T i t l e                      Type      Start  End  Sp Rating",
+           .work = "Listing"});
+  ListingPages pages(rt, IDXORD == kYearOrder ? FieldId::YEAR : FieldId::RATING, progress_col);
   present_now(rt);
   page_through(rt, pages);
   rt.screen.cursor_on(true);

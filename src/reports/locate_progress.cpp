@@ -12,10 +12,10 @@
 namespace reelix {
 
 LocateProgress::LocateProgress(Runtime& rt, int col)
-    : LocateProgress(rt, col, rt.work.record_count()) {}
+    : LocateProgress(rt, {.col = col, .of = rt.work.record_count()}) {}
 
-LocateProgress::LocateProgress(Runtime& rt, int col, std::uint32_t of)
-    : rt_(rt), col_(col), records_(of) {}
+LocateProgress::LocateProgress(Runtime& rt, Share span)
+    : rt_(rt), col_(span.col), records_(span.of) {}
 
 double LocateProgress::share(double LOCNUM) const {
   return records_ > 0 ? LOCNUM / records_ * 100 : 0;

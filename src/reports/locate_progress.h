@@ -19,7 +19,11 @@ class LocateProgress {
   explicit LocateProgress(Runtime& rt, int col = kLocfuncCol);
   // The share of `of` rather than of the records in the file: a listing counts entries,
   // and a record marked deleted is none.
-  LocateProgress(Runtime& rt, int col, std::uint32_t of);
+  struct Share {
+    int col = kLocfuncCol;
+    std::uint32_t of = 0;
+  };
+  LocateProgress(Runtime& rt, Share span);
   // The share shown only grows with the record number: between the first and the last
   // record known to show the number on the border, nothing changes and nothing is
   // drawn, and the colour stays as the last call left it.

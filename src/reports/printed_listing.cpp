@@ -66,20 +66,14 @@ void page_head(Runtime& rt, std::size_t IDXORD) {
   say_on_device(rt, 6, 0, std::string(80, '-'));
 }
 
-void record_row(Runtime& rt, int LC, std::size_t IDXORD, const RecordCursor& at) {
+void record_row(Runtime& rt, int LC, FieldId last, const RecordCursor& at) {
   struct Column {
     int col;
     FieldId field;
   };
   const Column columns[] = {
-      {1, FieldId::TAPE_ID},
-      {9, FieldId::TITLE},
-      {41, FieldId::TYPE},
-      {51, FieldId::START_NO},
-      {58, FieldId::END_NO},
-      {65, FieldId::SPEED},
-      {69, IDXORD == kYearOrder ? FieldId::YEAR : FieldId::RATING},
-      {76, FieldId::MINUTES},
+      {1, FieldId::TAPE_ID}, {9, FieldId::TITLE},  {41, FieldId::TYPE}, {51, FieldId::START_NO},
+      {58, FieldId::END_NO}, {65, FieldId::SPEED}, {69, last},          {76, FieldId::MINUTES},
   };
   for (const Column& c : columns)
     say_on_device(rt, LC, c.col, at.read_field(catalogue::name(c.field)));
@@ -154,7 +148,7 @@ bool print_listing(Runtime& rt) {
       page_head(rt, IDXORD);
       LC = kFirstRecordRow;
     }
-    record_row(rt, LC, IDXORD, at);
+    record_row(rt, LC, IDXORD == kYearOrder ? FieldId::YEAR : FieldId::RATING, at);
     ++REC_COUNT;
     ++LC;
     if (LC == kRowsEnd) {

@@ -59,9 +59,9 @@ std::optional<int> page_for(PageKey k, int page, ResultPages& pages, bool last_s
 
 }  // namespace
 
-int draw_results_window(Runtime& rt, const std::string& option, const std::string& header,
-                        std::string_view work) {
-  LINEBAR(rt, option);
+int draw_results_window(Runtime& rt, const ResultsTitles& titles) {
+  const std::string_view work = titles.work;
+  LINEBAR(rt, titles.option);
   const Palette& p = rt.pub.colours;
   DWINDOW(rt, {.rect = {2, 4, 21, 75}, .FRAME = 1, .colour = {p.RED, p.GREY}, .SHADOW = 2});
   rt.screen.cursor_on(false);
@@ -69,7 +69,7 @@ int draw_results_window(Runtime& rt, const std::string& option, const std::strin
   const std::string title = " " + std::string(work) + std::string(kProgressRoom, ' ');
   const int col = CENTER(title);
   rt.screen.say_in(2, col, title, {p.WHITE, p.RED});
-  rt.screen.say_in(3, 5, header, {p.RED, p.GREY});
+  rt.screen.say_in(3, 5, titles.header, {p.RED, p.GREY});
   rt.screen.say_in(4, 4, "\xC3" + std::string(70, '\xC4') + "\xB4", {p.RED, p.GREY});
   return col + static_cast<int>(1 + work.size() + kProgressGap);
 }

@@ -18,8 +18,12 @@ inline constexpr int kPageRows = kResultRowsEnd - kFirstResultRow;
 // progress after it, centred on the top border, the column header at row 3 and the
 // separator under it; leaves the cursor off. Returns the column where the progress ("NNN % done")
 // goes: 45 for the search's "Searching database".
-int draw_results_window(Runtime& rt, const std::string& option, const std::string& header,
-                        std::string_view work);
+struct ResultsTitles {
+  std::string option;       // for LINEBAR
+  std::string_view header;  // the columns' names
+  std::string_view work;    // on the top border: "Listing", "Searching database"
+};
+int draw_results_window(Runtime& rt, const ResultsTitles& titles);
 
 // Text on the window's rows in the rows' colour, blue on grey; the cursor after it.
 void say_on_results(Runtime& rt, int row, int col, std::string_view text);

@@ -232,8 +232,9 @@ class SearchPages final : public ResultPages {
 // One search: the results window, the scan and its pages, up to the last prompt.
 void show_results(Runtime& rt, const SearchField& f, const std::string& SRCH_ITEM) {
   const int progress_col = draw_results_window(
-      rt, "Search Option", "Tape    T i t l e                      Search String Contents        ",
-      "Searching database");
+      rt, {.option = "Search Option",
+           .header = "Tape    T i t l e                      Search String Contents        ",
+           .work = "Searching database"});
   rt.work.go_top();
   SearchPages pages(rt, f, SRCH_ITEM, progress_col);
   present_now(rt);  // the window is seen while the scan runs
@@ -278,7 +279,7 @@ void LOC_INFO(Runtime& rt) {
     {
       const HotKeyBinding esc(rt.keyboard, {key::esc}, "BYEBYE", BYEBYE);
       rt.screen.say(9, 20, "Search For:");
-      rt.forms.get(rt, 9, 32, SRCH_ITEM, "SRCH_ITEM",
+      rt.forms.get(rt, {9, 32}, SRCH_ITEM, "SRCH_ITEM",
                    std::string(static_cast<std::size_t>(f.entry_width), f.picture));
       rt.forms.read(rt);
     }

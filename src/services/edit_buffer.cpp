@@ -23,14 +23,15 @@ std::string EditBuffer::shown(std::string_view value, std::string_view picture, 
   return out;
 }
 
-std::optional<char> EditBuffer::picture_takes(char symbol, char c) {
+std::optional<char> EditBuffer::picture_takes(std::string_view picture, std::size_t at, char c) {
+  const char symbol = at < picture.size() ? picture[at] : 'X';
   if (symbol == '9') return is_digit(c) ? std::optional<char>(c) : std::nullopt;
   if (symbol == '!') return upper(c);
   return c;
 }
 
 bool EditBuffer::takes(std::size_t at, char& c) const {
-  const std::optional<char> kept = picture_takes(at < picture_.size() ? picture_[at] : 'X', c);
+  const std::optional<char> kept = picture_takes(picture_, at, c);
   if (kept) c = *kept;
   return kept.has_value();
 }

@@ -28,10 +28,11 @@ class EditBuffer {
   // A value as an input shows it: cut or blank-filled to `width`, "!" positions in
   // upper case.
   static std::string shown(std::string_view value, std::string_view picture, std::size_t width);
-  // What the picture symbol of a position makes of a character typed there: the one
+  // What the picture symbol at position `at` makes of a character typed there: the one
   // stored ("!" turns a letter to upper case), or nothing when the symbol refuses it
-  // ("9" takes a digit only). Any other symbol takes the character as it is.
-  static std::optional<char> picture_takes(char symbol, char c);
+  // ("9" takes a digit only). Any other symbol, or a position past the picture's end,
+  // takes the character as it is.
+  static std::optional<char> picture_takes(std::string_view picture, std::size_t at, char c);
 
   const std::string& text() const { return text_; }
   std::size_t pos() const { return pos_; }

@@ -120,11 +120,11 @@ void store_if_changed(FormInput& input, EditBuffer& buffer) {
 
 }  // namespace
 
-void Forms::get(Runtime& rt, double row, double col, std::string& variable, const std::string& name,
+void Forms::get(Runtime& rt, FormAt at, std::string& variable, const std::string& name,
                 std::string picture, InputCheck check) {
   FormInput input;
-  input.row = whole(row);
-  input.col = whole(col);
+  input.row = whole(at.row);
+  input.col = whole(at.col);
   input.name = upper(name);
   input.picture = std::move(picture);
   input.check = std::move(check);
@@ -135,14 +135,14 @@ void Forms::get(Runtime& rt, double row, double col, std::string& variable, cons
 
 void Forms::get_after(Runtime& rt, std::string& variable, const std::string& name,
                       std::string picture, InputCheck check) {
-  get(rt, rt.screen.row(), rt.screen.col(), variable, name, std::move(picture), std::move(check));
+  get(rt, {rt.screen.row(), rt.screen.col()}, variable, name, std::move(picture), std::move(check));
 }
 
-void Forms::get_field(Runtime& rt, double row, double col, const std::string& field,
-                      std::string picture, InputCheck check) {
+void Forms::get_field(Runtime& rt, FormAt at, const std::string& field, std::string picture,
+                      InputCheck check) {
   FormInput input;
-  input.row = whole(row);
-  input.col = whole(col);
+  input.row = whole(at.row);
+  input.col = whole(at.col);
   input.name = upper(field);
   input.picture = std::move(picture);
   input.check = std::move(check);
@@ -155,7 +155,7 @@ void Forms::get_field(Runtime& rt, double row, double col, const std::string& fi
 
 void Forms::get_field_after(Runtime& rt, const std::string& field, std::string picture,
                             InputCheck check) {
-  get_field(rt, rt.screen.row(), rt.screen.col(), field, std::move(picture), std::move(check));
+  get_field(rt, {rt.screen.row(), rt.screen.col()}, field, std::move(picture), std::move(check));
 }
 
 void Forms::place(Runtime& rt, FormInput input) {

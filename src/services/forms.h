@@ -18,6 +18,15 @@ class EditBuffer;
 // the variable or field it guards; false keeps the cursor in the input. Empty: none.
 using InputCheck = std::function<bool(Runtime&)>;
 
+// Where an input goes, as the program's numbers give it: each is cut to a whole cell.
+// A cell the code holds as whole numbers is taken as it is.
+struct FormAt {
+  constexpr FormAt(double r, double c) : row(r), col(c) {}
+  constexpr FormAt(int r, int c) : row(r), col(c) {}
+  double row;
+  double col;
+};
+
 struct FormInput {
   int row = 0;
   int col = 0;
@@ -32,15 +41,15 @@ struct FormInput {
 class Forms {
  public:
   // Bound to a memory variable, which must outlive the read.
-  void get(Runtime& rt, double row, double col, std::string& variable, const std::string& name,
+  void get(Runtime& rt, FormAt at, std::string& variable, const std::string& name,
            std::string picture = {}, InputCheck check = {});
   // The same, one column after the end of the text just written (at the cursor).
   void get_after(Runtime& rt, std::string& variable, const std::string& name,
                  std::string picture = {}, InputCheck check = {});
   // Bound to a field of the work area's current record, read when the input is placed
   // and entered, written when it is left changed. No open table: "database required".
-  void get_field(Runtime& rt, double row, double col, const std::string& field,
-                 std::string picture = {}, InputCheck check = {});
+  void get_field(Runtime& rt, FormAt at, const std::string& field, std::string picture = {},
+                 InputCheck check = {});
   void get_field_after(Runtime& rt, const std::string& field, std::string picture = {},
                        InputCheck check = {});
   void place(Runtime& rt, FormInput input);  // shows it at once in the enhanced colour

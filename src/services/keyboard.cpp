@@ -174,9 +174,9 @@ const MouseState& Keyboard::mouse() {
   return mouse_;
 }
 
-void Keyboard::place_mouse(int row, int col) {
-  mouse_.row = row;
-  mouse_.col = col;
+void Keyboard::place_mouse(Point cell) {
+  mouse_.row = cell.row;
+  mouse_.col = cell.col;
 }
 
 void Keyboard::bind(int code, std::string name, HotKeyProc proc) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "services/rect.h"
 
 namespace reelix {
 
@@ -60,7 +61,7 @@ class Keyboard {
   // a key on each pass, sees every press and every release for a whole pass.
   const MouseState& mouse();
   // Sets the position reported until the pointer next moves.
-  void place_mouse(int row, int col);
+  void place_mouse(Point cell);
 
   void bind(int code, std::string name, HotKeyProc proc);
   void release(int code);

@@ -78,7 +78,9 @@ std::vector<Loan> loans_out(Runtime& rt) {
   return out;
 }
 
-LoanChange lend_tape(Runtime& rt, std::string_view tape, std::string_view borrower) {
+LoanChange lend_tape(Runtime& rt, LoanRequest request) {
+  const std::string_view tape = request.tape;
+  const std::string_view borrower = request.borrower;
   return naming_faults(rt, [&]() -> LoanChange {
     const std::optional<std::string> id = tape_of_entries(rt, tape);
     if (!id) return {LoanRefusal::no_entry, Loan{0, trim(tape), {}, {}, {}}};

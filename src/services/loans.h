@@ -35,7 +35,11 @@ struct LoanChange {
 // Lends `tape` (an entry's TAPE_ID in any case or padding) to `borrower` (code page 437,
 // not blank, at most 30 characters), today; makes LOANS.DAT with the first loan. The
 // loan names the tape as its entries hold it. The caller holds the catalogue's lock.
-LoanChange lend_tape(Runtime& rt, std::string_view tape, std::string_view borrower);
+struct LoanRequest {
+  std::string_view tape;
+  std::string_view borrower;
+};
+LoanChange lend_tape(Runtime& rt, LoanRequest request);
 // Marks the loan of `tape` returned today.
 LoanChange return_tape(Runtime& rt, std::string_view tape);
 

@@ -35,7 +35,8 @@ void Screen::box(int top, int left, int bottom, int right, std::string_view fram
   video_.move_cursor(top + 1 < kRows ? top + 1 : top, left + 1 < kCols ? left + 1 : left);
 }
 
-void Screen::scroll(int top, int left, int bottom, int right, int n) {
+void Screen::scroll(Rect area, int n) {
+  auto [top, left, bottom, right] = area;
   if (top < 0) top = 0;
   if (left < 0) left = 0;
   if (bottom >= kRows) bottom = kRows - 1;

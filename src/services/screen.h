@@ -9,6 +9,7 @@
 
 #include "platform/video_buffer.h"
 #include "services/colour_values.h"
+#include "services/rect.h"
 
 namespace reelix {
 
@@ -43,8 +44,8 @@ class Screen {
   void box(int top, int left, int bottom, int right, std::string_view frame);
   // n = 0 clears; n > 0 moves the contents up n lines, n < 0 down; freed lines are
   // cleared in the standard colour.
-  void scroll(int top, int left, int bottom, int right, int n);
-  void clear() { scroll(0, 0, kRows - 1, kCols - 1, 0); }
+  void scroll(Rect area, int n);
+  void clear() { scroll({0, 0, kRows - 1, kCols - 1}, 0); }
 
   ScreenImage save() const { return {video_.cells(), video_.cursor()}; }
   // Puts the cells back exactly; the cursor too when `with_cursor`.

@@ -91,7 +91,8 @@ int run_lend(Runtime& rt, const CommandRun& run, CommandStreams io) {
                               std::to_string(LoanTable::kBorrowerWidth) + " characters");
   take_catalogue(rt);
   if (no_catalogue(rt, io, "no tape to lend")) return 1;
-  const LoanChange change = lend_tape(rt, trim(run.tape), borrower);
+  const std::string tape = trim(run.tape);
+  const LoanChange change = lend_tape(rt, {.tape = tape, .borrower = borrower});
   if (change.refused != LoanRefusal::none) return refused(io, change, rt);
   io.err << "reelix: tape " << utf8_lines(change.loan.tape) << " lent to "
          << utf8_lines(change.loan.borrower) << " on " << mdy(change.loan.lent) << "\n";

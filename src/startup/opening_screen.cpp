@@ -90,7 +90,7 @@ void COVER(Runtime& rt) {
   use_colour(rt, {p.WHITE, p.BLUE});
   WAITASEC(rt, 1.5);
   for (int r = 8; r < 12; ++r) {
-    rt.screen.scroll(r, 7, r + 11, 72, -1);
+    rt.screen.scroll({r, 7, r + 11, 72}, -1);
     WAITASEC(rt, 0.02);
   }
   WAITASEC(rt, 0.5);

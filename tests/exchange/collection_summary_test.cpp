@@ -74,9 +74,9 @@ TEST(CollectionSummary, CountsEveryLiveEntryMostFirst) {
   h.rt.work.mark_deleted();
   h.rt.work.close();
   h.clock().set_today(Date{2026, 12, 1});
-  ASSERT_EQ(lend_tape(h.rt, "5", "Ann").refused, LoanRefusal::none);
+  ASSERT_EQ(lend_tape(h.rt, {.tape = "5", .borrower = "Ann"}).refused, LoanRefusal::none);
   h.clock().set_today(Date{2026, 12, 10});
-  ASSERT_EQ(lend_tape(h.rt, "2", "Bob").refused, LoanRefusal::none);
+  ASSERT_EQ(lend_tape(h.rt, {.tape = "2", .borrower = "Bob"}).refused, LoanRefusal::none);
   h.clock().set_today(Date{2026, 12, 20});
 
   EXPECT_EQ(collection_summary(h.rt),

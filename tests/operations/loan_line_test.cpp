@@ -69,7 +69,7 @@ TEST_F(LoanLine, ShowsOnRowTwentyForEveryEntryOfATapeOut) {
 
   h.clock().set_today(Date{2027, 1, 3});
   catalogue(kShelf);
-  ASSERT_EQ(lend_tape(rt(), "12", "Ann Example").refused, LoanRefusal::none);
+  ASSERT_EQ(lend_tape(rt(), {.tape = "12", .borrower = "Ann Example"}).refused, LoanRefusal::none);
   h.clock().set_today(Date{2027, 1, 5});
 
   for (const Screen& s : screens)

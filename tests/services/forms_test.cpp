@@ -53,7 +53,7 @@ void run_one_input(const OneInputCase& c) {
   FormRun run;
   run.script(c.keys);
   std::string value = c.start;
-  run.rt.forms.get(run.rt, 5, 10, value, "name", c.picture);
+  run.rt.forms.get(run.rt, {5, 10}, value, "name", c.picture);
   run.rt.forms.read(run.rt);
   EXPECT_EQ(value, c.stored);
   EXPECT_EQ(run.unread(), c.unread);
@@ -169,8 +169,8 @@ TEST(FormPaste, APasteIsTypedIntoTheInputBeingEdited) {
   run.console().key(key::right).paste("quick brown fox").text("X").key(key::enter);
   run.console().key(key::enter);
   std::string a = "0123456789", b = "bb";
-  run.rt.forms.get(run.rt, 5, 10, a, "a");
-  run.rt.forms.get(run.rt, 6, 10, b, "b");
+  run.rt.forms.get(run.rt, {5, 10}, a, "a");
+  run.rt.forms.get(run.rt, {6, 10}, b, "b");
   run.rt.forms.read(run.rt);
   EXPECT_EQ(a, "0quick bro");
   EXPECT_EQ(b, "bb");
@@ -182,8 +182,8 @@ TEST(FormConfirm, TypingPastTheEndLeavesWhenConfirmIsOff) {
   run.rt.settings.confirm = false;
   run.script(keys({"xyz", key::enter, "q"}));
   std::string a = "ab", b = "cd";
-  run.rt.forms.get(run.rt, 5, 10, a, "a");
-  run.rt.forms.get(run.rt, 6, 10, b, "b");
+  run.rt.forms.get(run.rt, {5, 10}, a, "a");
+  run.rt.forms.get(run.rt, {6, 10}, b, "b");
   run.rt.forms.read(run.rt);
   EXPECT_EQ(a, "xy");
   EXPECT_EQ(b, "zd");
@@ -220,8 +220,8 @@ TEST(FormKeys, MovingBetweenInputs) {
     FormRun run;
     run.script(c.keys);
     std::string a = "aaa", b = "bbb";
-    run.rt.forms.get(run.rt, 5, 10, a, "a");
-    run.rt.forms.get(run.rt, 6, 10, b, "b");
+    run.rt.forms.get(run.rt, {5, 10}, a, "a");
+    run.rt.forms.get(run.rt, {6, 10}, b, "b");
     run.rt.forms.read(run.rt);
     EXPECT_EQ(a, c.a);
     EXPECT_EQ(b, c.b);
@@ -234,8 +234,8 @@ TEST(FormKeys, EscWithEscapeOnGivesUpTheCurrentInput) {
   run.rt.settings.escape = true;
   run.script(keys({"1", key::enter, "2", key::esc, "x"}));
   std::string a = "aaa", b = "bbb";
-  run.rt.forms.get(run.rt, 5, 10, a, "a");
-  run.rt.forms.get(run.rt, 6, 10, b, "b");
+  run.rt.forms.get(run.rt, {5, 10}, a, "a");
+  run.rt.forms.get(run.rt, {6, 10}, b, "b");
   run.rt.forms.read(run.rt);
   EXPECT_EQ(a, "1aa");
   EXPECT_EQ(b, "bbb");
@@ -246,7 +246,7 @@ TEST(FormDisplay, PlacedInputsShowInTheEnhancedColourThroughThePicture) {
   FormRun run;
   run.rt.screen.set_colour({{code::W, code::B}, {code::R, code::W}});
   std::string type = "drama";
-  run.rt.forms.get(run.rt, 9.7, 28.5, type, "type", "!XXXX");
+  run.rt.forms.get(run.rt, {9.7, 28.5}, type, "type", "!XXXX");
   EXPECT_EQ(run.text(9, 28, 33), "Drama ");
   EXPECT_EQ(run.attr(9, 28), 0x74);
   EXPECT_EQ(run.attr(9, 33), 0x07);  // nothing written past the input
@@ -256,7 +256,7 @@ TEST(FormDisplay, PlacedInputsShowInTheEnhancedColourThroughThePicture) {
   EXPECT_EQ(type, "drama");
 
   run.rt.settings.intensity = false;
-  run.rt.forms.get(run.rt, 10, 28, type, "type");
+  run.rt.forms.get(run.rt, {10, 28}, type, "type");
   EXPECT_EQ(run.attr(10, 28), 0x17);
   run.rt.forms.clear();
 }
@@ -278,7 +278,7 @@ TEST(FormDisplay, TheReadRedrawsInTheColourCurrentAtTheRead) {
   FormRun run;
   run.rt.screen.set_colour({code::R, code::BG});
   std::string titl = "   ";
-  run.rt.forms.get(run.rt, 9, 28, titl, "titl");
+  run.rt.forms.get(run.rt, {9, 28}, titl, "titl");
   run.rt.screen.set_colour({code::B, code::BG});
   run.script(keys({"x", key::enter}));
   run.rt.forms.read(run.rt);
@@ -307,7 +307,7 @@ TEST(FormHotKeys, AProcedureDrawingInAnotherColourLeavesTheInputInTheReadsColour
   FormRun run;
   std::string titl = "   ";
   run.rt.screen.set_colour({code::W, code::B});
-  run.rt.forms.get(run.rt, 9, 28, titl, "titl");
+  run.rt.forms.get(run.rt, {9, 28}, titl, "titl");
   run.rt.keyboard.bind(key::f(10), "POPDBF",
                        [](Runtime& r, const std::string&, int, const std::string&) {
                          r.screen.set_colour({code::R, code::BG});
@@ -365,7 +365,7 @@ TEST(FormHotKeys, BoundKeysAreConsumedAndTypedTextSurvivesThem) {
   const HaltedCursorKeys halted(run.rt.keyboard);
   run.script(keys({"X", 'q', key::down, "Y", key::enter}));
   std::string value = "abc";
-  run.rt.forms.get(run.rt, 5, 10, value, "value");
+  run.rt.forms.get(run.rt, {5, 10}, value, "value");
   run.rt.forms.read(run.rt);
   EXPECT_EQ(value, "XYc");
   EXPECT_EQ(runs, 1);
@@ -376,7 +376,7 @@ TEST(FormHotKeys, BYEBYEOnEscEndsTheReadWithTheTextTyped) {
   run.rt.keyboard.bind(key::esc, "BYEBYE", BYEBYE);
   run.script(keys({"ab", key::esc, "z"}));
   std::string titl(5, ' ');
-  run.rt.forms.get(run.rt, 9, 28, titl, "titl");
+  run.rt.forms.get(run.rt, {9, 28}, titl, "titl");
   run.rt.forms.read(run.rt);
   EXPECT_EQ(titl, "ab   ");
   EXPECT_EQ(run.unread(), 1U);
@@ -393,7 +393,7 @@ TEST(FormHotKeys, F1GoesToHelpUnlessBoundOtherwise) {
   std::string minutes = "    ";
   {
     Proc proc(run.rt.procs, "GETFIELD");
-    run.rt.forms.get(run.rt, 14, 67, minutes, "minutes", "9999");
+    run.rt.forms.get(run.rt, {14, 67}, minutes, "minutes", "9999");
     run.rt.forms.read(run.rt);
   }
   ASSERT_EQ(calls.size(), 1U);
@@ -403,7 +403,7 @@ TEST(FormHotKeys, F1GoesToHelpUnlessBoundOtherwise) {
   run.rt.keyboard.bind(key::f1, "OWNHELP",
                        [&own](Runtime&, const std::string&, int, const std::string&) { ++own; });
   run.script(keys({key::f1, key::enter}));
-  run.rt.forms.get(run.rt, 14, 67, minutes, "minutes", "9999");
+  run.rt.forms.get(run.rt, {14, 67}, minutes, "minutes", "9999");
   run.rt.forms.read(run.rt);
   EXPECT_EQ(own, 1);
   EXPECT_EQ(calls.size(), 1U);
@@ -419,7 +419,7 @@ TEST(FormHotKeys, AProcedureMayReleaseItsOwnKey) {
                        });
   run.script(keys({key::down, key::down, key::enter}));
   std::string value = "abc";
-  run.rt.forms.get(run.rt, 5, 10, value, "value");
+  run.rt.forms.get(run.rt, {5, 10}, value, "value");
   run.rt.forms.read(run.rt);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(run.unread(), 0U);
@@ -431,7 +431,7 @@ TEST(FormHotKeys, AReadInsideAProcedureLeavesTheOuterReadAsItWas) {
   std::string inner_active, after_inner;
   run.rt.keyboard.bind(
       key::ctrl('K'), "NESTED", [&](Runtime& r, const std::string&, int, const std::string&) {
-        r.forms.get(r, 20, 10, inner, "inner");
+        r.forms.get(r, {20, 10}, inner, "inner");
         r.keyboard.bind(key::ctrl('L'), "WHO",
                         [&](Runtime& r2, const std::string&, int, const std::string&) {
                           inner_active = r2.forms.active_variable();
@@ -440,7 +440,7 @@ TEST(FormHotKeys, AReadInsideAProcedureLeavesTheOuterReadAsItWas) {
         after_inner = r.forms.active_variable();
       });
   run.script(keys({"1", key::ctrl('K'), key::ctrl('L'), "2", key::enter, "3", key::enter}));
-  run.rt.forms.get(run.rt, 5, 10, outer, "outer");
+  run.rt.forms.get(run.rt, {5, 10}, outer, "outer");
   run.rt.forms.read(run.rt);
   EXPECT_EQ(inner, "2 ");
   EXPECT_EQ(outer, "13 ");
@@ -465,7 +465,7 @@ TEST(FormChecks, AFalseCheckKeepsTheCursorInTheInputWhateverTheExitKey) {
                            r.keyboard.push_keys("\r");
                          });
     run.script(keys({exit, exit, exit, "A", exit}));
-    run.rt.forms.get(run.rt, 7, 21, title, "title", "XXXXX", not_blank);
+    run.rt.forms.get(run.rt, {7, 21}, title, "title", "XXXXX", not_blank);
     run.rt.forms.read(run.rt);
     EXPECT_EQ(calls, 4);
     EXPECT_EQ(title, "A    ");
@@ -478,7 +478,7 @@ TEST(FormChecks, AFaultInACheckEndsTheReadAndGivesTheActiveNameBack) {
   std::string value = "x";
   run.script(keys({key::enter}));
   // A check that reads the record with no table open.
-  run.rt.forms.get(run.rt, 7, 21, value, "value", "",
+  run.rt.forms.get(run.rt, {7, 21}, value, "value", "",
                    [](Runtime& r) { return !r.work.read_field("TITLE").empty(); });
   try {
     run.rt.forms.read(run.rt);
@@ -493,7 +493,7 @@ TEST(FormChecks, AFaultInACheckEndsTheReadAndGivesTheActiveNameBack) {
 TEST(FormFields, AFieldInputNeedsAnOpenTable) {
   FormRun run;
   try {
-    run.rt.forms.get_field(run.rt, 7, 21, "title");
+    run.rt.forms.get_field(run.rt, {7, 21}, "title");
     FAIL() << "no fault";
   } catch (const RuntimeFault& f) {
     EXPECT_EQ(f.kind, FaultKind::database);
@@ -512,7 +512,7 @@ TEST(FormFields, FieldInputsEditTheCurrentRecord) {
   run.rt.work.store_field("YEAR", "1979");
 
   run.script(keys({"2", key::enter, "B", key::enter}));
-  run.rt.forms.get_field(run.rt, 7, 21, "year", "9999");
+  run.rt.forms.get_field(run.rt, {7, 21}, "year", "9999");
   run.rt.forms.read(run.rt);
   EXPECT_EQ(run.rt.work.read_field("YEAR"), "2979");
   run.rt.screen.say(8, 10, "Title:");
@@ -524,7 +524,7 @@ TEST(FormFields, FieldInputsEditTheCurrentRecord) {
   // Shown through "!" but left unchanged: the field keeps what it holds.
   run.rt.work.store_field("TITLE", "drama");
   run.script(keys({key::enter}));
-  run.rt.forms.get_field(run.rt, 8, 16, "title", "!XXXXXXXXX");
+  run.rt.forms.get_field(run.rt, {8, 16}, "title", "!XXXXXXXXX");
   EXPECT_EQ(run.text(8, 16, 20), "Drama");
   run.rt.forms.read(run.rt);
   EXPECT_EQ(run.rt.work.read_field("TITLE"), "drama     ");
@@ -547,7 +547,7 @@ TEST(FormFunctionKeys, FunctionKeysTypeTheirTextThroughThePicture) {
     run.rt.keyboard.set_function_key_text(4, "19a8");
     run.script(c.keys);
     std::string value = c.start;
-    run.rt.forms.get(run.rt, 5, 10, value, "value", c.picture);
+    run.rt.forms.get(run.rt, {5, 10}, value, "value", c.picture);
     run.rt.forms.read(run.rt);
     EXPECT_EQ(value, c.stored);
   }
@@ -585,7 +585,7 @@ TEST(FormKeys, CharactersThePageLacksTypeTheirNearestText) {
     run.rt.hooks.refused_character = [&refused](Runtime&) { ++refused; };
     run.script(c.keys);
     std::string value = c.start;
-    run.rt.forms.get(run.rt, 5, 10, value, "name", c.picture);
+    run.rt.forms.get(run.rt, {5, 10}, value, "name", c.picture);
     run.rt.forms.read(run.rt);
     EXPECT_EQ(value, c.stored);
     EXPECT_EQ(refused, c.refused);
@@ -595,7 +595,7 @@ TEST(FormKeys, CharactersThePageLacksTypeTheirNearestText) {
 TEST(FormRead, DroppedInputsAreNotRead) {
   FormRun run;
   std::string a = "a";
-  run.rt.forms.get(run.rt, 5, 10, a, "a");
+  run.rt.forms.get(run.rt, {5, 10}, a, "a");
   run.rt.forms.clear();
   run.rt.forms.read(run.rt);  // would wait for a key, and the script has none
   EXPECT_EQ(a, "a");
@@ -609,7 +609,7 @@ TEST(FormRead, BellAndScoreboardFollowTheirSettings) {
   bind_probe(run.rt, key::ctrl('K'), probe, 0, 60, 62);
   run.script(keys({"a", key::ins, key::ctrl('K'), key::ins, "12", key::enter}));
   std::string year = "  ";
-  run.rt.forms.get(run.rt, 7, 59, year, "year", "99");
+  run.rt.forms.get(run.rt, {7, 59}, year, "year", "99");
   run.rt.forms.read(run.rt);
   EXPECT_EQ(probe.shown, "Ins");
   EXPECT_EQ(run.text(0, 60, 62), "   ");

@@ -104,7 +104,7 @@ TEST_F(KeyboardInput, AQuickClickIsSeenOnTwoPassesAndAKeyAfterItWaits) {
   EXPECT_FALSE(kb.mouse().left);
   EXPECT_EQ(kb.inkey(), 0);
   EXPECT_EQ(kb.inkey(), 'k') << "the key is read on the pass after the release";
-  kb.place_mouse(2, 3);
+  kb.place_mouse({2, 3});
   EXPECT_EQ(kb.mouse().row, 2);
   EXPECT_EQ(kb.mouse().col, 3);
 }

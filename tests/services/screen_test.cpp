@@ -80,19 +80,19 @@ TEST_F(ScreenOutput, ScrollMovesARegionAndClearsTheFreedLines) {
     return s;
   };
   draw();
-  screen.scroll(10, 5, 14, 9, 2);
+  screen.scroll({10, 5, 14, 9}, 2);
   EXPECT_EQ(column(), "CDE  ");
   EXPECT_EQ(h.attr(13, 5), 0x17);  // freed in the standard colour
   EXPECT_EQ(h.text(10, 4, 10), ".CCCCC.");
   draw();
-  screen.scroll(10, 5, 14, 9, -1);
+  screen.scroll({10, 5, 14, 9}, -1);
   EXPECT_EQ(column(), " ABCD");
   draw();
-  screen.scroll(10, 5, 14, 9, 0);
+  screen.scroll({10, 5, 14, 9}, 0);
   EXPECT_EQ(column(), "     ");
   EXPECT_EQ(h.text(9, 5, 9), ".....");
   draw();
-  screen.scroll(10, 5, 14, 9, 5);
+  screen.scroll({10, 5, 14, 9}, 5);
   EXPECT_EQ(column(), "     ");
 }
 

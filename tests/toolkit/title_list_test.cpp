@@ -26,7 +26,7 @@ class TitleList : public ToolkitTest {
   // Reads one input named `name` at `row`, as the title prompt does.
   std::string read(const std::string& name, int row, std::string value = std::string(30, ' ')) {
     use_colour(rt(), {rt().pub.colours.BLUE, rt().pub.colours.CYAN});
-    rt().forms.get(rt(), row, 28, value, name, std::string(30, 'X'));
+    rt().forms.get(rt(), {row, 28}, value, name, std::string(30, 'X'));
     rt().forms.read(rt());
     return value;
   }
