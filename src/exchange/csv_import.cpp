@@ -320,7 +320,7 @@ class RowChecker {
     std::string_view given;   // as the file has it
     std::string_view stored;  // as the field holds it, code page 437
   };
-  void changed(std::size_t line, FieldId id, Change change) {
+  void changed(std::size_t line, FieldId id, const Change& change) {
     const auto [given, stored] = change;
     ++out_.changed_count;
     if (out_.changes.size() >= kMostChanges) return;
