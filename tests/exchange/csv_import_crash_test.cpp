@@ -87,13 +87,7 @@ TEST_P(ImportKilled, LosesNothingThatWasThere) {
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      FaultPlan plan;
-      std::uint64_t seen = 0;
-      plan.crash_at = [&](std::string_view, std::uint64_t,
-                          std::string_view bytes) -> std::optional<std::size_t> {
-        if (++seen == at) return bytes.size() / 2;
-        return std::nullopt;
-      };
+      FaultPlan plan = testing::killed_in_write(at);
       testing::run_words(h.rig.platform(), {"--import", "-"}, rows_of(k.imported), &plan);
       ::_exit(2);  // not killed: the count of writes was wrong
     }
