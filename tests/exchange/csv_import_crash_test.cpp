@@ -15,6 +15,7 @@
 #include "startup/stored_catalogue.h"
 #include "support/headless_catalogue.h"
 #include "support/headless_runtime.h"
+#include "support/import_fixture.h"
 #include "support/killed_child.h"
 #include "support/peer_command.h"
 #include "toolkit/palette.h"
@@ -38,21 +39,6 @@ std::size_t dbfread_count(const std::filesystem::path& table) {
   return std::stoul(out);
 }
 
-std::string rows_of(int n) {
-  std::string csv = "TITLE,TAPE_ID\r\n";
-  for (int i = 1; i <= n; ++i)
-    csv += "Import " + std::to_string(i) + "," + std::to_string(i) + "\r\n";
-  return csv;
-}
-
-// The catalogue before the import, made once and copied for every run.
-void make_held(testing::HeadlessRuntime& h, int held) {
-  std::vector<testing::Record> entries;
-  for (int n = 1; n <= held; ++n) entries.push_back(testing::numbered(n));
-  testing::make_catalogue(h.rt, entries);
-  h.rt.work.close();
-}
-
 void copy_held(const testing::HeadlessRuntime& from, const testing::HeadlessRuntime& to) {
   for (const auto& entry : std::filesystem::directory_iterator(from.dir.path()))
     std::filesystem::copy_file(entry.path(), to.dir / entry.path().filename().string());
@@ -63,9 +49,10 @@ std::uint64_t writes_of(const Kill& k, const testing::HeadlessRuntime& held, Rec
   testing::HeadlessRuntime h;
   copy_held(held, h);
   FaultPlan plan;
-  EXPECT_EQ(
-      testing::run_words(h.rig.platform(), {"--import", "-"}, rows_of(k.imported), &plan).status,
-      0);
+  EXPECT_EQ(testing::run_words(h.rig.platform(), {"--import", "-"},
+                               testing::import_rows(k.imported), &plan)
+                .status,
+            0);
   after = testing::stored_records(h.dir.path());
   return plan.writes;
 }
@@ -75,7 +62,7 @@ class ImportKilled : public ::testing::TestWithParam<Kill> {};
 TEST_P(ImportKilled, LosesNothingThatWasThere) {
   const Kill& k = GetParam();
   testing::HeadlessRuntime held;
-  make_held(held, k.held);
+  testing::make_numbered_catalogue(held, k.held);  // made once, copied for every run
   Records complete;
   const std::uint64_t writes = writes_of(k, held, complete);
   ASSERT_EQ(complete.size(), static_cast<std::size_t>(k.held + k.imported));
@@ -88,7 +75,8 @@ TEST_P(ImportKilled, LosesNothingThatWasThere) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       FaultPlan plan = testing::killed_in_write(at);
-      testing::run_words(h.rig.platform(), {"--import", "-"}, rows_of(k.imported), &plan);
+      testing::run_words(h.rig.platform(), {"--import", "-"}, testing::import_rows(k.imported),
+                         &plan);
       ::_exit(2);  // not killed: the count of writes was wrong
     }
     ASSERT_TRUE(testing::killed(pid));

@@ -18,6 +18,7 @@
 #include "storage/file/file.h"
 #include "support/headless_catalogue.h"
 #include "support/headless_runtime.h"
+#include "support/import_fixture.h"
 #include "toolkit/palette.h"
 
 namespace reelix {
@@ -25,19 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string rows_of(int n) {
-  std::string csv = "TITLE,TAPE_ID\r\n";
-  for (int i = 1; i <= n; ++i)
-    csv += "Import " + std::to_string(i) + "," + std::to_string(i) + "\r\n";
-  return csv;
-}
-
 // A catalogue as the program leaves it after a start: table, four indexes, REELIX.SYS.
 void make_started(testing::HeadlessRuntime& h, int held) {
-  std::vector<testing::Record> entries;
-  for (int n = 1; n <= held; ++n) entries.push_back(testing::numbered(n));
-  testing::make_catalogue(h.rt, entries);
-  h.rt.work.close();
+  testing::make_numbered_catalogue(h, held);
   Runtime started(h.rig.platform());
   set_palette(started);
   check_catalogue_files(started);
@@ -51,8 +42,10 @@ Counted calls_of(int held, int rows) {
   testing::HeadlessRuntime h;
   if (held > 0) make_started(h, held);
   FaultPlan plan;
-  EXPECT_EQ(testing::run_words(h.rig.platform(), {"--import", "-"}, rows_of(rows), &plan).status,
-            0);
+  EXPECT_EQ(
+      testing::run_words(h.rig.platform(), {"--import", "-"}, testing::import_rows(rows), &plan)
+          .status,
+      0);
   return {plan.writes, plan.flushes, plan.renames};
 }
 
@@ -83,8 +76,8 @@ void expect_all_or_nothing(int held, int rows) {
       const auto before = testing::folder_bytes(h.dir.path());
       FaultPlan faults;
       plan.arm(faults, at);
-      const testing::WordsRan r =
-          testing::run_words(h.rig.platform(), {"--import", "-"}, rows_of(rows), &faults);
+      const testing::WordsRan r = testing::run_words(h.rig.platform(), {"--import", "-"},
+                                                     testing::import_rows(rows), &faults);
       if (r.status == 0) {
         // Past the last write that counts (a space limit the import never reached).
         EXPECT_EQ(testing::stored_records(h.dir.path()).size(),
