@@ -116,7 +116,7 @@ void lookup(benchmark::State& state, Catalogues& c, std::uint32_t n) {
   std::uint32_t i = 0;
   for ([[maybe_unused]] auto _ : state) {
     run.keys().text(lower(rtrim(title_at(i++, n)))).key(key::enter);
-    OpenCatalogue found = GET_TITL(run.rt, std::string(30, ' '), "View");
+    OpenCatalogue found = GET_TITL(run.rt, "View");
     if (!found) {
       state.SkipWithError("title not found");
       break;

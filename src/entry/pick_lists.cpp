@@ -19,7 +19,6 @@
 #include "services/screen_guards.h"
 #include "storage/text.h"
 #include "toolkit/canvas.h"
-#include "toolkit/current_colour.h"
 #include "toolkit/menu.h"
 #include "toolkit/pad.h"
 #include "toolkit/pause.h"
@@ -83,10 +82,10 @@ class OpenList {
   void close() {
     saved_.restore();
     const Palette& p = rt_.pub.colours;
-    use_colour(rt_, {p.BLUE, p.GREY});
     const std::string value = stored(rt_, field_.field);
-    rt_.screen.say(field_.row, field_.col,
-                   EditBuffer::shown(value, field_.picture, catalogue::size(field_.field)));
+    rt_.screen.say_in(field_.row, field_.col,
+                      EditBuffer::shown(value, field_.picture, catalogue::size(field_.field)),
+                      {p.BLUE, p.GREY});
     WHOOSH(rt_, "d");
     rt_.screen.cursor_on(true);
   }

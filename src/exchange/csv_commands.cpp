@@ -156,7 +156,8 @@ int run_export(Runtime& rt, const std::string& file, CommandStreams io, const St
   return 0;
 }
 
-int run_import(Runtime& rt, const std::string& file, CommandStreams io, const StopSignal& stop) {
+int run_import(Runtime& rt, const std::string& file, CommandStreams io, const StopSignal& stop,
+               ImportMode mode) {
   take_catalogue(rt);
   const std::string from = shown(file, "standard input");
   if (file == "-" && io.in_closed)
@@ -180,11 +181,13 @@ int run_import(Runtime& rt, const std::string& file, CommandStreams io, const St
         say(io.err, "and " + std::to_string(rows.problem_count - rows.problems.size()) + " more");
       return cannot(io.err, "nothing imported from " + from);
     }
-    if (WorkArea::file_exists(dos_path(rt, data_name(rt, "MOVIE.DAT"), "USE"))) {
+    const bool replace = mode == ImportMode::replace;
+    if (!replace && WorkArea::file_exists(dos_path(rt, data_name(rt, "MOVIE.DAT"), "USE"))) {
       const OpenCatalogue open(rt, false);
       already = drop_known_rows(rt.work.table(), rows);
     }
-    append_import_rows(rt, rows, [&signal] { return signal() == 0; });
+    append_import_rows(
+        rt, rows, [&signal] { return signal() == 0; }, replace);
   } catch (const RuntimeFault& fault) {
     // A write past the file-size limit fails as it raises SIGXFSZ: the signal says why.
     if (signal() != 0) return stopped(io.err, "import stopped: nothing imported", signal());
@@ -206,8 +209,9 @@ int run_import(Runtime& rt, const std::string& file, CommandStreams io, const St
     say(io.err, count_of(rows.changed_count, "value", "values") +
                     " stored with the nearest letters code page 437 has");
   if (already > 0) say(io.err, count_of(already, "row", "rows") + " already in the catalogue");
-  say(io.err,
-      entries(rows.count) + " imported from " + from + " into " + data_name(rt, "MOVIE.DAT"));
+  say(io.err, entries(rows.count) + " imported from " + from + " into " +
+                  data_name(rt, "MOVIE.DAT") +
+                  (mode == ImportMode::replace ? ", in place of every entry it held" : ""));
   return 0;
 }
 

@@ -5,6 +5,7 @@
 // (an import then undone whole).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -27,8 +28,11 @@ using StopSignal = std::function<int()>;
 
 int run_export(Runtime& rt, const std::string& file, CommandStreams io,
                const StopSignal& stop = {});
-int run_import(Runtime& rt, const std::string& file, CommandStreams io,
-               const StopSignal& stop = {});
+// Adds the rows new to the catalogue or, replacing, makes the catalogue exactly the
+// file's rows (every row, a row the file holds twice twice); all or nothing either way.
+enum class ImportMode : std::uint8_t { add, replace };
+int run_import(Runtime& rt, const std::string& file, CommandStreams io, const StopSignal& stop = {},
+               ImportMode mode = ImportMode::add);
 
 // A fault as the line after "reelix: " says it, with the system's words for an open.
 std::string fault_line(const RuntimeFault& f);

@@ -433,9 +433,11 @@ ImportRows read_import_rows(std::istream& in, std::size_t piece_bytes, const Rec
     }
     broken = csv.problem();
   }
+  if (broken.empty()) broken = pieces.problem();
   if (!headed && broken.empty())
     problem(out, 1, {}, "nothing there, where a header row should name the columns");
   if (columns && broken.empty()) broken = check_pieces(out, pieces, *columns, layout, piece_bytes);
+  if (broken.empty()) broken = pieces.problem();
   if (broken.empty() && pieces.bad())
     broken = "line " + std::to_string(pieces.line()) + ": the file could not be read to its end";
   if (!broken.empty()) note(out, broken);
@@ -518,10 +520,15 @@ RecordLayout import_layout(Runtime& rt) {
   return RecordLayout::of(rt.work.table());
 }
 
-void append_import_rows(Runtime& rt, const ImportRows& rows, const std::function<bool()>& go_on) {
+void append_import_rows(Runtime& rt, const ImportRows& rows, const std::function<bool()>& go_on,
+                        bool replace) {
   const std::string table = data_name(rt, "MOVIE.DAT");
   const auto path = dos_path(rt, table, "USE");
   const bool created = !WorkArea::file_exists(path);
+  if (!created && replace) {
+    replace_entries(rt, rows.blocks, go_on);
+    return;
+  }
   if (!created && rows.count == 0) return;  // nothing to add, so nothing is written
   if (created) CREATEDBF(rt, table, catalogue_structure());
   try {

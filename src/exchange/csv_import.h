@@ -55,9 +55,10 @@ RecordLayout import_layout(Runtime& rt);
 
 // Appends checked rows to the catalogue, which the caller holds the lock of, making it
 // first when there is none, and builds the four indexes anew: one change, all or
-// nothing (append_entries). On any fault or a stop asked by `go_on`, MOVIE.DAT and its
+// nothing (append_entries). With `replace` the rows take the place of every entry
+// (replace_entries). On any fault or a stop asked by `go_on`, MOVIE.DAT and its
 // indexes are left as they were, a catalogue made for the rows removed again.
 void append_import_rows(Runtime& rt, const ImportRows& rows,
-                        const std::function<bool()>& go_on = {});
+                        const std::function<bool()>& go_on = {}, bool replace = false);
 
 }  // namespace reelix

@@ -1,6 +1,7 @@
 #include "exchange/csv_pieces.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace reelix {
@@ -39,6 +40,17 @@ std::size_t CsvPieces::row_end(std::size_t bytes) {
   for (;;) {
     const std::size_t feed = held_.find('\n', from);
     if (feed == std::string::npos) {
+      // A row is far shorter than this in any spelling of its values; what runs on
+      // without a line break is no CSV, and is not held.
+      const std::size_t last_break = held_.find_last_of("\r\n");
+      const std::size_t line_start = last_break == std::string::npos ? 0 : last_break + 1;
+      if (held_.size() - line_start > kLongestLine) {
+        problem_ =
+            "line " +
+            std::to_string(line_ + line_ends(std::string_view(held_).substr(0, line_start))) +
+            ": longer than any row could hold";
+        return std::string::npos;
+      }
       odd = odd != odd_quotes(std::string_view(held_).substr(from));
       from = held_.size();
       if (!read_more(kReadBytes)) return held_.size();
@@ -58,8 +70,12 @@ bool CsvPieces::next(Piece& piece, std::size_t bytes) {
     started_ = true;
     if (std::string_view(held_).starts_with("\xEF\xBB\xBF")) held_.erase(0, 3);
   }
-  if (held_.empty()) return false;
+  if (held_.empty() || !problem_.empty()) return false;
   const std::size_t cut = row_end(bytes);
+  if (cut == std::string::npos) {
+    held_.clear();
+    return false;
+  }
   piece.text.assign(held_, 0, cut);
   held_.erase(0, cut);
   piece.line = line_;

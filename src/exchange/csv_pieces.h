@@ -27,6 +27,11 @@ class CsvPieces {
   std::size_t line() const { return line_; }
   // True when the stream failed other than by ending.
   bool bad() const { return in_.bad(); }
+  // What ended the reading early ("line 3: longer than any row could hold"), or "": a
+  // line of more than kLongestLine bytes is read no further, so an endless one (a
+  // device of zeros) never grows the memory.
+  static constexpr std::size_t kLongestLine = std::size_t{1} << 16;
+  const std::string& problem() const { return problem_; }
 
  private:
   // Up to `bytes` more of the stream after what `held_` holds; false when none came.
@@ -38,6 +43,7 @@ class CsvPieces {
   std::string held_;  // read and not given out yet
   std::size_t line_ = 1;
   bool started_ = false;
+  std::string problem_;
 };
 
 }  // namespace reelix

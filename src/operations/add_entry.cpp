@@ -8,7 +8,6 @@
 #include "services/runtime.h"
 #include "storage/fault.h"
 #include "toolkit/choice_bar.h"
-#include "toolkit/current_colour.h"
 #include "toolkit/linebar.h"
 
 namespace reelix {
@@ -39,12 +38,11 @@ void ADD_INFO(Runtime& rt) {
     bool TAPE_INFO = true;
     while (TAPE_INFO) {
       GET_INFO(rt);
-      use_colour(rt, {p.BLUE, p.GREY});
       clear_question_line(rt);
       rt.keyboard.flush();
       if (ask_all_correct(rt) == 2) continue;         // the same record, with what it holds
       if (!remove_if_untitled(rt)) rt.work.recall();  // an entry from now on
-      rt.screen.say(22, 33, "Add another ? ");
+      say_question(rt, 33, "Add another ? ");
       const int DBORD = LOTUS(rt, {.CANCL = false,
                                    .ARG1 = "  No ",
                                    .ARG2 = " Yes ",

@@ -10,10 +10,10 @@ namespace reelix {
 
 void DEL_INFO(Runtime& rt) {
   Proc guard(rt.procs, "DEL_INFO");
-  const OpenCatalogue catalogue = show_looked_up(rt, "Delete", "Delete Option");
+  const OpenCatalogue catalogue = show_looked_up(rt, "Delete");
   if (!catalogue) return;
   clear_question_line(rt);
-  rt.screen.say(22, 19, "Do you wish to delete this entry ? ");
+  say_question(rt, 19, "Do you wish to delete this entry ? ");
   const Palette& p = rt.pub.colours;
   const int DBORD = LOTUS(rt, {.CANCL = true,
                                .ARG1 = "  No ",

@@ -8,22 +8,19 @@
 #include "operations/title_lookup.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
-#include "toolkit/current_colour.h"
 #include "toolkit/linebar.h"
 
 namespace reelix {
 
 void EDT_INFO(Runtime& rt) {
   Proc guard(rt.procs, "EDT_INFO");
-  const Palette& p = rt.pub.colours;
-  const OpenCatalogue catalogue = GET_TITL(rt, std::string(30, ' '), "Edit");
+  const OpenCatalogue catalogue = GET_TITL(rt, "Edit");
   if (!catalogue) return;
   rt.screen.cursor_on(true);
   bool TAPE_INFO = true;
   LINEBAR(rt, "Edit Option");
   while (TAPE_INFO) {
     GET_INFO(rt, show_loan_line);
-    use_colour(rt, {p.BLUE, p.GREY});
     rt.keyboard.flush();
     clear_question_line(rt);
     TAPE_INFO = ask_all_correct(rt) != 1;

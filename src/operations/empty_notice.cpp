@@ -3,7 +3,6 @@
 #include "devices/sound.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
-#include "toolkit/current_colour.h"
 #include "toolkit/key_wait.h"
 #include "toolkit/pad.h"
 #include "toolkit/window.h"
@@ -21,11 +20,9 @@ void EMPTYDBF(Runtime& rt, const std::string& VAR1) {
   rt.screen.cursor_on(false);
   const std::string MESSG = "0 Entries Exist to " + VAR1;
   const int SAYPOS = CENTER(MESSG);
-  rt.screen.say(9, SAYPOS, MESSG);
-  use_colour(rt, {p.RED, p.CYAN});
-  rt.screen.say(9, SAYPOS, "0");
+  rt.screen.say_in(9, SAYPOS, MESSG, {p.BLACK, p.CYAN});
+  rt.screen.say_in(9, SAYPOS, "0", {p.RED, p.CYAN});
   WATE(rt, 0);
-  use_colour(rt, {p.RED, p.BLUE});
   rt.screen.cursor_on(true);
 }
 

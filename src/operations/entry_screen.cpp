@@ -9,18 +9,17 @@
 #include "services/runtime.h"
 #include "storage/text.h"
 #include "toolkit/choice_bar.h"
-#include "toolkit/current_colour.h"
 #include "toolkit/linebar.h"
 #include "toolkit/pause.h"
 #include "toolkit/window.h"
 
 namespace reelix {
 
-OpenCatalogue show_looked_up(Runtime& rt, const std::string& FUNC, const std::string& OPTCHOSN) {
-  OpenCatalogue found = GET_TITL(rt, std::string(30, ' '), FUNC);
+OpenCatalogue show_looked_up(Runtime& rt, const std::string& FUNC) {
+  OpenCatalogue found = GET_TITL(rt, FUNC);
   if (!found) return found;
   rt.screen.cursor_on(false);
-  LINEBAR(rt, OPTCHOSN);
+  LINEBAR(rt, FUNC + " Option");
   whoosh_down_up(rt);
   open_form_window(rt);
   rt.screen.cursor_on(false);
@@ -30,9 +29,12 @@ OpenCatalogue show_looked_up(Runtime& rt, const std::string& FUNC, const std::st
 }
 
 void clear_question_line(Runtime& rt) {
+  say_question(rt, 1, std::string(78, ' '));
+}
+
+void say_question(Runtime& rt, int col, std::string_view question) {
   const Palette& p = rt.pub.colours;
-  use_colour(rt, {p.WHITE, p.BLUE});
-  rt.screen.say(22, 1, std::string(78, ' '));
+  rt.screen.say_in(22, col, question, {p.WHITE, p.BLUE});
 }
 
 void open_form_window(Runtime& rt) {
@@ -43,7 +45,7 @@ void open_form_window(Runtime& rt) {
 }
 
 int ask_all_correct(Runtime& rt) {
-  rt.screen.say(22, 24, "All information correct ? ");
+  say_question(rt, 24, "All information correct ? ");
   const Palette& p = rt.pub.colours;
   const int answer = LOTUS(rt, {.CANCL = false,
                                 .ARG1 = " Yes ",
@@ -69,7 +71,6 @@ bool remove_if_untitled(Runtime& rt) {
   if (!trim(rt.work.read_field("TITLE")).empty()) return false;
   const Palette& p = rt.pub.colours;
   rt.screen.say_in(7, 21, "* DELETED *  (No title)", {p.BLACK | p.BLINK, p.GREY});
-  use_colour(rt, {p.WHITE, p.BLUE});
   remove_record(rt);
   return true;
 }
@@ -77,7 +78,6 @@ bool remove_if_untitled(Runtime& rt) {
 void show_deleted_mark(Runtime& rt) {
   const Palette& p = rt.pub.colours;
   rt.screen.say_in(6, 59, "* DELETED *", {p.BLACK | p.BLINK, p.GREY});
-  use_colour(rt, {p.WHITE, p.BLUE});
 }
 
 }  // namespace reelix

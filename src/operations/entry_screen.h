@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "services/catalogue.h"
 
@@ -13,12 +14,14 @@ namespace reelix {
 struct Runtime;
 
 // View and delete: looks the record up by its title (FUNC the lookup's word) and, when
-// found, shows it on the form under the frame of OPTCHOSN with the cursor hidden; the
+// found, shows it on the form under the frame of "<FUNC> Option" with the cursor hidden; the
 // catalogue is the caller's to hold as GET_TITL gives it. Empty when the lookup found
 // nothing: the catalogue is closed then.
-OpenCatalogue show_looked_up(Runtime& rt, const std::string& FUNC, const std::string& OPTCHOSN);
+OpenCatalogue show_looked_up(Runtime& rt, const std::string& FUNC);
 // 78 blanks from column 1 of row 22, in white on blue.
 void clear_question_line(Runtime& rt);
+// A question at `col` of row 22, in white on blue; the cursor after it.
+void say_question(Runtime& rt, int col, std::string_view question);
 // Rows 5 to 19, columns 7 to 72, frame 1, red on grey, with its shadow.
 void open_form_window(Runtime& rt);
 // Asks "All information correct ? " on row 22 and clears the row again: 1 Yes, 2 No.

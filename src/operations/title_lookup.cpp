@@ -15,14 +15,14 @@
 
 namespace reelix {
 
-OpenCatalogue GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC) {
+OpenCatalogue GET_TITL(Runtime& rt, const std::string& FUNC) {
   Proc guard(rt.procs, "GET_TITL");
   const Palette& p = rt.pub.colours;
   OpenCatalogue catalogue(rt, true);
   WHOOSH(rt, "u");
   if (!entries_exist(rt, FUNC)) return {};
   const std::size_t width = 30;
-  TITL.resize(width, ' ');
+  std::string TITL(width, ' ');
   for (;;) {
     // The entry chosen in the F10 list, and its title as it went into the prompt.
     std::uint32_t chosen = 0;
@@ -50,7 +50,6 @@ OpenCatalogue GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC) {
       use_colour(rt, {p.BLUE, p.CYAN});
       rt.forms.read(rt);
     }
-    use_colour(rt, {p.WHITE, p.BLUE});
     // A choice from the list is that entry, whichever others share its title, as long
     // as the prompt still holds what the choice put there. An entry without a title
     // (an older version's cut-off add left such ones) is reached this way only.

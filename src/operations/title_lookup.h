@@ -12,12 +12,11 @@ namespace reelix {
 
 struct Runtime;
 
-// TITL: the prompt's starting value (callers pass 30 blanks), worked on as a copy.
-// FUNC: the operation's word for the empty-catalogue notice. Found (a guard holding
-// the catalogue, which the caller keeps for as long as it works on the record): open
-// with its four indexes, title order controlling, on the first record with the
-// title (or on the entry chosen from the list, when the prompt still holds its title).
-// Empty: the catalogue is empty or the title was left blank; it is closed.
-OpenCatalogue GET_TITL(Runtime& rt, std::string TITL, const std::string& FUNC);
+// The prompt starts as 30 blanks. FUNC: the operation's word for the empty-catalogue notice. Found
+// (a guard holding the catalogue, which the caller keeps for as long as it works on the record):
+// open with its four indexes, title order controlling, on the first record with the title (or on
+// the entry chosen from the list, when the prompt still holds its title). Empty: the catalogue is
+// empty or the title was left blank; it is closed.
+OpenCatalogue GET_TITL(Runtime& rt, const std::string& FUNC);
 
 }  // namespace reelix

@@ -3,7 +3,6 @@
 #include "operations/entry_screen.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
-#include "toolkit/current_colour.h"
 #include "toolkit/key_wait.h"
 
 namespace reelix {
@@ -11,10 +10,9 @@ namespace reelix {
 void DSP_INFO(Runtime& rt) {
   Proc guard(rt.procs, "DSP_INFO");
   const Palette& p = rt.pub.colours;
-  const OpenCatalogue catalogue = show_looked_up(rt, "View", "View Option");
+  const OpenCatalogue catalogue = show_looked_up(rt, "View");
   if (!catalogue) return;
-  use_colour(rt, {p.WHITE, p.BLUE});
-  rt.screen.say(22, 24, "Press any key to Return to Menu");
+  rt.screen.say_in(22, 24, "Press any key to Return to Menu", {p.WHITE, p.BLUE});
   WATE(rt, 0);
   rt.screen.cursor_on(true);
 }

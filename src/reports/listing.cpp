@@ -11,7 +11,6 @@
 #include "services/runtime.h"
 #include "storage/catalogue_schema.h"
 #include "storage/work/record_cursor.h"
-#include "toolkit/current_colour.h"
 
 namespace reelix {
 
@@ -36,7 +35,8 @@ void show_row(Runtime& rt, int LC, std::size_t IDXORD, const RecordCursor& at) {
       {66, FieldId::SPEED},
       {70, IDXORD == kYearOrder ? FieldId::YEAR : FieldId::RATING},
   };
-  for (const Column& c : columns) rt.screen.say(LC, c.col, at.read_field(catalogue::name(c.field)));
+  for (const Column& c : columns)
+    say_on_results(rt, LC, c.col, at.read_field(catalogue::name(c.field)));
 }
 
 // The listing's pages are the index order cut every 16 records from the top, read

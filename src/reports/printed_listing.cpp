@@ -13,7 +13,6 @@
 #include "storage/text.h"
 #include "storage/work/record_cursor.h"
 #include "toolkit/choice_bar.h"
-#include "toolkit/current_colour.h"
 #include "toolkit/key_wait.h"
 #include "toolkit/pad.h"
 #include "toolkit/pause.h"
@@ -44,7 +43,12 @@ void confirmation_window(Runtime& rt) {
   const Palette& p = rt.pub.colours;
   DWINDOW(rt, {.rect = {8, 12, 10, 67}, .FRAME = 1, .colour = {p.BLACK, p.CYAN}, .SHADOW = 2});
   rt.screen.cursor_on(false);
-  use_colour(rt, {p.BLUE, p.CYAN});
+}
+
+// What the confirmation window says, on its own background.
+void window_line(Runtime& rt, int col, std::string_view text) {
+  const Palette& p = rt.pub.colours;
+  rt.screen.say_in(9, col, text, {p.BLUE, p.CYAN});
 }
 
 // Rows 1 to 6 of a page: the title block and the column header.
@@ -86,22 +90,18 @@ void page_number(Runtime& rt, int PGNUM) {
 }
 
 // The share of the entries printed, centred on the window's top border in the colours
-// of the search's progress; the window's own colour is left current.
+// of the search's progress.
 void show_share(Runtime& rt, double share) {
   const std::string text = " Printing  " + str(share, 3) + " % done ";
   const Palette& p = rt.pub.colours;
-  use_colour(rt, {p.WHITE, p.RED});
-  rt.screen.say(kWindowTop, centred_in_window(text), text);
-  use_colour(rt, {p.BLUE, p.CYAN});
+  rt.screen.say_in(kWindowTop, centred_in_window(text), text, {p.WHITE, p.RED});
 }
 
 // The bottom border tells how to stop, in the frame's colours, while Esc does.
 void show_stop_hint(Runtime& rt, bool on) {
   const std::string text = on ? kStopHint : std::string(std::string(kStopHint).size(), '\xC4');
   const Palette& p = rt.pub.colours;
-  use_colour(rt, {p.BLACK, p.CYAN});
-  rt.screen.say(kWindowBottom, centred_in_window(text), text);
-  use_colour(rt, {p.BLUE, p.CYAN});
+  rt.screen.say_in(kWindowBottom, centred_in_window(text), text, {p.BLACK, p.CYAN});
 }
 
 // While a listing goes to the printer: any way out other than its end drops the job,
@@ -194,7 +194,7 @@ void PRT_INFO(Runtime& rt) {
   const Palette& p = rt.pub.colours;
 
   confirmation_window(rt);
-  rt.screen.say(9, 20, "Do you wish to print this list ? ");
+  window_line(rt, 20, "Do you wish to print this list ? ");
   if (LOTUS(rt, {.CANCL = true,
                  .ARG1 = " Yes ",
                  .ARG2 = "  No ",
@@ -204,37 +204,30 @@ void PRT_INFO(Runtime& rt) {
                  .COL1 = 54,
                  .COL2 = 60,
                  .LOTUSOPT = 1,
-                 .INPUT_VAR = "YESNO"}) != 1) {
-    use_colour(rt, {p.WHITE, p.BLUE});
+                 .INPUT_VAR = "YESNO"}) != 1)
     return;
-  }
 
   for (int PRCT = 1; !rt.printer.ready(rt); ++PRCT) {
-    if (PRCT == 3) {
-      use_colour(rt, {p.WHITE, p.BLUE});
-      return;
-    }
+    if (PRCT == 3) return;
     whoosh_down_up(rt);
     BEEP(rt, 1);
     confirmation_window(rt);
-    rt.screen.say(9, 16, "Printer is not ready, Fix and press any key ...");
+    window_line(rt, 16, "Printer is not ready, Fix and press any key ...");
     wait_with_help(rt, "NOTREADY");
   }
 
-  use_colour(rt, {p.BLUE, p.CYAN});
   whoosh_down_up(rt);
-  rt.screen.say(9, 13, "                      Printing ...                    ");
+  window_line(rt, 13, "                      Printing ...                    ");
   show_share(rt, 0);
   show_stop_hint(rt, true);
   present_now(rt);  // seen while the listing prints
   if (!print_listing(rt)) {
     show_stop_hint(rt, false);
-    rt.screen.say(9, 13, PADFUNC("The listing was stopped, press any key ...", 52));
+    window_line(rt, 13, PADFUNC("The listing was stopped, press any key ...", 52));
     WATE(rt, 0);
   }
 
   rt.work.set_order(1);
-  use_colour(rt, {p.WHITE, p.BLUE});
   rt.screen.cursor_on(true);
 }
 

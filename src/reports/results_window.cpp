@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "services/runtime.h"
-#include "toolkit/current_colour.h"
+#include "toolkit/canvas.h"
 #include "toolkit/key_wait.h"
 #include "toolkit/linebar.h"
 #include "toolkit/pad.h"
@@ -17,16 +17,20 @@ namespace {
 constexpr std::size_t kProgressRoom = 13;
 constexpr std::size_t kProgressGap = 2;
 
+ColourPair rows_colour(const Palette& p) {
+  return {p.BLUE, p.GREY};
+}
+
 void blank_rows(Runtime& rt) {
-  rt.screen.scroll(kFirstResultRow, 5, kResultRowsEnd - 1, 74, 0);
+  Canvas(rt.screen.video())
+      .fill({kFirstResultRow, 5, kResultRowsEnd - 1, 74}, rows_colour(rt.pub.colours));
 }
 
 // Row 23 cleared; unless the user quit, "Press any key to Return to Menu".
 void last_line(Runtime& rt, bool quit) {
   const Palette& p = rt.pub.colours;
-  use_colour(rt, {p.WHITE, p.BLUE});
-  rt.screen.say(23, 1, std::string(78, ' '));
-  if (!quit) rt.screen.say(23, 24, "Press any key to Return to Menu");
+  rt.screen.say_in(23, 1, std::string(78, ' '), {p.WHITE, p.BLUE});
+  if (!quit) rt.screen.say_in(23, 24, "Press any key to Return to Menu", {p.WHITE, p.BLUE});
 }
 
 // The page a page key leads to from `page`, when there is one.
@@ -67,8 +71,11 @@ int draw_results_window(Runtime& rt, const std::string& option, const std::strin
   rt.screen.say_in(2, col, title, {p.WHITE, p.RED});
   rt.screen.say_in(3, 5, header, {p.RED, p.GREY});
   rt.screen.say_in(4, 4, "\xC3" + std::string(70, '\xC4') + "\xB4", {p.RED, p.GREY});
-  use_colour(rt, {p.BLUE, p.GREY});
   return col + static_cast<int>(1 + work.size() + kProgressGap);
+}
+
+void say_on_results(Runtime& rt, int row, int col, std::string_view text) {
+  rt.screen.say_in(row, col, text, rows_colour(rt.pub.colours));
 }
 
 void page_through(Runtime& rt, ResultPages& pages) {
@@ -80,7 +87,6 @@ void page_through(Runtime& rt, ResultPages& pages) {
     if (more) {
       rt.screen.say_in(23, 17, "Press Q to Quit or any other key to view more", {p.WHITE, p.BLUE});
       const PageKey k = page_wait(rt, false);
-      use_colour(rt, {p.BLUE, p.GREY});
       if (k == PageKey::quit) {
         last_line(rt, true);
         return;
@@ -91,7 +97,6 @@ void page_through(Runtime& rt, ResultPages& pages) {
       const PageKey k = page_wait(rt, true);
       if (k == PageKey::other || k == PageKey::quit) return;
       to = page_for(k, page, pages, true);
-      use_colour(rt, {p.BLUE, p.GREY});
     }
     if (!to) continue;
     blank_rows(rt);

@@ -16,17 +16,19 @@ inline constexpr int kPageRows = kResultRowsEnd - kFirstResultRow;
 
 // LINEBAR with the operation's name, the window with " <work> " and room for its
 // progress after it, centred on the top border, the column header at row 3 and the
-// separator under it; leaves the rows' colour blue on grey current and the cursor
-// off. Returns the column where the progress ("NNN % done") goes: 45 for
-// the search's "Searching database".
+// separator under it; leaves the cursor off. Returns the column where the progress ("NNN % done")
+// goes: 45 for the search's "Searching database".
 int draw_results_window(Runtime& rt, const std::string& option, const std::string& header,
                         std::string_view work);
+
+// Text on the window's rows in the rows' colour, blue on grey; the cursor after it.
+void say_on_results(Runtime& rt, int row, int col, std::string_view text);
 
 // The pages of one results screen, numbered from 0; the screen draws their rows.
 class ResultPages {
  public:
-  // Draws page n's rows from the first row of the blanked window, the rows' colour
-  // current; true when a page follows it.
+  // Draws page n's rows from the first row of the blanked window with say_on_results;
+  // true when a page follows it.
   virtual bool show(int n) = 0;
   // The number of the last page (the search scans on to the end to know it).
   virtual int last_page() = 0;

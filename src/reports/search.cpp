@@ -181,8 +181,8 @@ class SearchPages final : public ResultPages {
 
   // The hit the work area is on, at row LC.
   void show_hit(int LC) {
-    rt_.screen.say(LC, 5, rt_.work.read_field("TAPE_ID"));
-    rt_.screen.say(LC, 12, rt_.work.read_field("TITLE"));
+    say_on_results(rt_, LC, 5, rt_.work.read_field("TAPE_ID"));
+    say_on_results(rt_, LC, 12, rt_.work.read_field("TITLE"));
     if (f_.match == Match::remarks) {
       for (FieldId line : kRemarks) {
         if (find_upper(rt_.work.read_field(catalogue::name(line)), SRCH_ITEM) !=
@@ -193,7 +193,7 @@ class SearchPages final : public ResultPages {
       }
     }
     const std::string SR_STR = third_column(rt_.work.read_field(LOOKFOR), SRCH_ITEM);
-    rt_.screen.say(LC, 43, SR_STR);
+    say_on_results(rt_, LC, 43, SR_STR);
     const std::size_t at = find_upper(SR_STR, SRCH_ITEM);
     // A match that is not wholly in the shown text is not highlighted: its columns
     // would be someone else's characters.
@@ -202,7 +202,6 @@ class SearchPages final : public ResultPages {
       const int EPS = SPS + static_cast<int>(SRCH_ITEM.size()) - 1;
       const Palette& p = rt_.pub.colours;
       NEWCOLOR(rt_, LC, SPS, LC, EPS, ColourPair{p.WHITE, p.RED});
-      use_colour(rt_, {p.BLUE, p.GREY});
     }
   }
 
@@ -212,13 +211,12 @@ class SearchPages final : public ResultPages {
   void show_count() {
     if (hits_.empty()) {
       const std::string none = "No entries found";
-      rt_.screen.say(12, CENTER(none), none);
+      say_on_results(rt_, 12, CENTER(none), none);
       return;
     }
     const std::string text = " " + count_text(hits_.size()) + " ";
     const Palette& p = rt_.pub.colours;
     rt_.screen.say_in(kResultRowsEnd, CENTER(text), text, {p.WHITE, p.RED});
-    use_colour(rt_, {p.BLUE, p.GREY});
   }
 
   Runtime& rt_;
@@ -295,7 +293,6 @@ void LOC_INFO(Runtime& rt) {
     show_results(rt, f, SRCH_ITEM);
     WHOOSH(rt, "d");
   }
-  use_colour(rt, {p.BLUE, p.GREY});
   rt.screen.cursor_on(true);
 }
 

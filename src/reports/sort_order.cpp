@@ -11,7 +11,6 @@
 #include "services/catalogue.h"
 #include "services/procedures.h"
 #include "services/runtime.h"
-#include "toolkit/current_colour.h"
 #include "toolkit/menu.h"
 #include "toolkit/pad.h"
 #include "toolkit/pause.h"
@@ -39,7 +38,6 @@ std::optional<int> SORTINDX(Runtime& rt, Placement WHERE) {
       DBMENU(rt, "Sorted By:", CHC, VAL_KEY, MenuLook::blue_on_grey(p),
              {.WINDPOS = WHERE, .STRTNO = 1, .HLPINF = "SORTBY", .TAB = false, .ESC_ABORT = true})
           .item;
-  use_colour(rt, {p.WHITE, p.BLUE});
   return chosen;
 }
 

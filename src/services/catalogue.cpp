@@ -1,12 +1,16 @@
 #include "services/catalogue.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <filesystem>
+#include <iterator>
 #include <utility>
 
 #include "services/runtime.h"
 #include "storage/catalogue_schema.h"
 #include "storage/fault.h"
+#include "storage/file/file.h"
 #include "storage/text.h"
 
 namespace reelix {
@@ -146,6 +150,44 @@ void INDX(Runtime& rt) {
 void append_entries(Runtime& rt, const std::vector<std::string>& blocks,
                     const std::function<bool()>& go_on) {
   on_indexes(rt, [&](const auto& wanted) { rt.work.append_records(blocks, wanted, go_on); });
+}
+
+void replace_entries(Runtime& rt, const std::vector<std::string>& blocks,
+                     const std::function<bool()>& go_on) {
+  // A linked table is replaced where the link leads, so the link keeps the catalogue.
+  const std::filesystem::path target =
+      File::followed(dos_path(rt, data_name(rt, "MOVIE.DAT"), "USE"));
+  std::vector<FieldSpec> fields;
+  {
+    const OpenCatalogue open(rt, false);
+    const std::vector<Field>& held = rt.work.table().fields();
+    std::transform(held.begin(), held.end(), std::back_inserter(fields), [](const Field& f) {
+      return FieldSpec{f.name, f.type, static_cast<int>(f.width), static_cast<int>(f.decimals)};
+    });
+  }
+  // A name of the kind a start after a kill removes, so a new table cut short by one
+  // never outlives it.
+  std::filesystem::path fresh;
+  {
+    File reserved = File::fresh_beside(target, ".new", "CREATE", rt.work.fault_plan());
+    fresh = reserved.path();
+    reserved.close();
+  }
+  try {
+    rt.work.create_table(fresh, fields);
+    rt.work.open_table(fresh);
+    on_indexes(rt,
+               [&](const auto& wanted) { rt.work.append_records(blocks, wanted, go_on, target); });
+  } catch (...) {
+    try {
+      rt.work.close();
+    } catch (const RuntimeFault&) {  // NOLINT(bugprone-empty-catch)
+      // The first fault is the one to report: the new table goes whatever its close did.
+    }
+    std::error_code ec;
+    std::filesystem::remove(fresh, ec);
+    throw;
+  }
 }
 
 void open_catalogue(Runtime& rt, bool with_indexes) {

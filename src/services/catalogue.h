@@ -36,6 +36,11 @@ void INDX(Runtime& rt);
 // WorkArea::append_records does: a fault leaves every file as it was.
 void append_entries(Runtime& rt, const std::vector<std::string>& blocks,
                     const std::function<bool()>& go_on = {});
+// Makes the catalogue exactly these records, as one change: they go into a new table
+// beside MOVIE.DAT, with the old one's fields, which takes its place once the four
+// indexes are built over it. A fault leaves every file as it was.
+void replace_entries(Runtime& rt, const std::vector<std::string>& blocks,
+                     const std::function<bool()>& go_on = {});
 
 // Opens MOVIE.DAT in the work area; with indexes, the four in order D1X .. D4X, then
 // the first record in title order. It stays open until someone closes the work area;

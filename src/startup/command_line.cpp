@@ -67,7 +67,13 @@ std::optional<std::pair<const NamedWord*, std::optional<std::string>>> word_of(
 std::optional<CommandRun> find_command_run(const std::vector<std::string>& args) {
   std::optional<CommandRun> work;
   std::vector<std::string> switches;
+  bool replace = false;
+  const auto is_replace = [](const std::string& arg) { return lower(trim(arg)) == "--replace"; };
   for (std::size_t i = 0; i < args.size(); ++i) {
+    if (is_replace(args[i])) {
+      replace = true;
+      continue;
+    }
     const auto found = word_of(args[i]);
     if (!found) {
       switches.push_back(args[i]);
@@ -81,6 +87,12 @@ std::optional<CommandRun> find_command_run(const std::vector<std::string>& args)
     // parser takes it.
     std::vector<std::string> operands;
     if (given) operands.push_back(*given);
+    // "--import --replace FILE": the modifier comes before the import's operand.
+    if (!given && run.word == CommandWord::import_csv && i + 1 < args.size() &&
+        is_replace(args[i + 1])) {
+      replace = true;
+      ++i;
+    }
     while (operands.size() < static_cast<std::size_t>(named->operands) && i + 1 < args.size())
       operands.push_back(args[++i]);
     operands.resize(static_cast<std::size_t>(named->operands));
@@ -100,7 +112,15 @@ std::optional<CommandRun> find_command_run(const std::vector<std::string>& args)
       work = std::move(run);
     }
   }
-  if (work) work->switches = std::move(switches);
+  if (!work) {
+    if (!replace) return work;
+    work = CommandRun{CommandWord::import_csv, {}, {}, {}, {}, {}};
+    work->problem = "--replace goes with --import: reelix --import --replace FILE";
+  }
+  work->replace = replace;
+  if (replace && work->word != CommandWord::import_csv && work->problem.empty())
+    work->problem = "--replace goes with --import: reelix --import --replace FILE";
+  work->switches = std::move(switches);
   return work;
 }
 

@@ -7,7 +7,8 @@
 // the shell passes it, in any case: --help, --version, --export FILE or --import FILE
 // (or --export=FILE), FILE taken as it is ("-": standard output or input), --loans,
 // --lend TAPE NAME, --return TAPE and --summary; what follows a word is its operand,
-// whatever it looks like.
+// whatever it looks like, but for --replace right after --import, which makes the
+// import replace the catalogue's entries.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,7 @@ struct CommandRun {
   std::string problem;                // the words cannot run: why, in one line
   std::string tape;                   // --lend and --return
   std::string borrower;               // --lend
+  bool replace = false;               // --import --replace: the file's rows, and no others
 };
 
 // Nothing when no argument is one of these words, and the program starts as ever.

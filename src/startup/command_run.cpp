@@ -145,7 +145,8 @@ int run_command(Platform& platform, const CommandRun& run, CommandStreams io, Fa
       case CommandWord::export_csv:
         return run_export(rt, run.file, io, stop);
       case CommandWord::import_csv:
-        return run_import(rt, run.file, io, stop);
+        return run_import(rt, run.file, io, stop,
+                          run.replace ? ImportMode::replace : ImportMode::add);
       case CommandWord::loans:
         return run_loans(rt, io);
       case CommandWord::lend:

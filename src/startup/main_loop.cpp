@@ -39,7 +39,6 @@ void reindex(Runtime& rt) {
   DWINDOW(rt, {.rect = {8, 20, 10, 58}, .FRAME = 1, .colour = {p.BLACK, p.CYAN}, .SHADOW = 2});
   rt.screen.cursor_on(false);
   rt.screen.say_in(9, 29, " Re-Indexing database ", {p.BLUE | p.BLINK, p.CYAN});
-  use_colour(rt, {p.WHITE, p.BLUE});
   present_now(rt);  // the window stays in view while the indexes are built
   const OpenCatalogue catalogue(rt, false);
   INDX(rt);

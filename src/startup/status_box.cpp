@@ -37,9 +37,9 @@ void STATBOX(Runtime& rt) {
   const OpenCatalogue catalogue(rt, true);
   LINEBAR(rt, " ");
   DWINDOW(rt, {.rect = {18, 1, 24, 78}, .FRAME = 4, .colour = {p.BLACK, p.CYAN}, .SHADOW = 0});
-  rt.screen.say(24, 34, "[ F1=Help ]");
+  rt.screen.say_in(24, 34, "[ F1=Help ]", {p.BLACK, p.CYAN});
   const std::string free_space = free_space_text(rt);
-  rt.screen.say(18, CENTER(free_space), free_space);
+  rt.screen.say_in(18, CENTER(free_space), free_space, {p.BLACK, p.CYAN});
   rt.screen.move_to(1, 0);
 
   const ColourPair label{p.RED, p.CYAN};

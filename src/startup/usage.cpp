@@ -5,7 +5,7 @@ namespace reelix {
 std::string usage_text() {
   return "Usage: reelix [/B] [/S] [/F] [/C] [/DRIVE=D:]\n"
          "       reelix --export FILE [/DRIVE=D:]\n"
-         "       reelix --import FILE [/DRIVE=D:]\n"
+         "       reelix --import [--replace] FILE [/DRIVE=D:]\n"
          "       reelix --loans | --summary [/DRIVE=D:]\n"
          "       reelix --lend TAPE NAME [/DRIVE=D:]\n"
          "       reelix --return TAPE [/DRIVE=D:]\n"
@@ -25,6 +25,9 @@ std::string usage_text() {
          "  --import FILE  add the entries of such a CSV to the catalogue, or none of them\n"
          "                 when a row is not one the record form would take (- : standard\n"
          "                 input); columns are found by their header, in any order and case\n"
+         "  --import --replace FILE\n"
+         "                 make the catalogue exactly the entries of FILE, or leave it\n"
+         "                 as it was\n"
          "  --loans        list the tapes out, oldest loan first: tape, borrower, since,\n"
          "                 days, and the title of the tape's first entry in title order\n"
          "  --lend TAPE NAME\n"

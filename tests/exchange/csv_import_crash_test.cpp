@@ -1,7 +1,8 @@
 // An import killed at each of its writes in turn, half of that write put down: the
 // next start's check then finds the catalogue as it was or with every new row, in the
 // order they came, and indexes that agree with it; dbfread counts what Reelix counts,
-// before that start and after it. Rows many for the catalogue and a few are killed.
+// before that start and after it. Rows many for the catalogue and a few are killed,
+// and an import replacing every entry; no temporary file outlives the next start.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -28,6 +29,12 @@ using Records = std::vector<std::vector<std::string>>;
 struct Kill {
   int held;      // entries in the catalogue before
   int imported;  // rows in the file
+  bool replace = false;
+
+  std::vector<std::string> words() const {
+    if (replace) return {"--import", "--replace", "-"};
+    return {"--import", "-"};
+  }
 };
 
 // The live records a dBASE reader finds in the table.
@@ -49,8 +56,7 @@ std::uint64_t writes_of(const Kill& k, const testing::HeadlessRuntime& held, Rec
   testing::HeadlessRuntime h;
   copy_held(held, h);
   FaultPlan plan;
-  EXPECT_EQ(testing::run_words(h.rig.platform(), {"--import", "-"},
-                               testing::import_rows(k.imported), &plan)
+  EXPECT_EQ(testing::run_words(h.rig.platform(), k.words(), testing::import_rows(k.imported), &plan)
                 .status,
             0);
   after = testing::stored_records(h.dir.path());
@@ -65,7 +71,9 @@ TEST_P(ImportKilled, LosesNothingThatWasThere) {
   testing::make_numbered_catalogue(held, k.held);  // made once, copied for every run
   Records complete;
   const std::uint64_t writes = writes_of(k, held, complete);
-  ASSERT_EQ(complete.size(), static_cast<std::size_t>(k.held + k.imported));
+  ASSERT_EQ(complete.size(),
+            static_cast<std::size_t>(k.replace ? k.imported : k.held + k.imported));
+  const Records before = testing::stored_records(held.dir.path());
   ASSERT_GT(writes, 3u);
   for (std::uint64_t at = 1; at <= writes; ++at) {
     SCOPED_TRACE("killed at write " + std::to_string(at) + " of " + std::to_string(writes));
@@ -75,8 +83,7 @@ TEST_P(ImportKilled, LosesNothingThatWasThere) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       FaultPlan plan = testing::killed_in_write(at);
-      testing::run_words(h.rig.platform(), {"--import", "-"}, testing::import_rows(k.imported),
-                         &plan);
+      testing::run_words(h.rig.platform(), k.words(), testing::import_rows(k.imported), &plan);
       ::_exit(2);  // not killed: the count of writes was wrong
     }
     ASSERT_TRUE(testing::killed(pid));
@@ -86,16 +93,18 @@ TEST_P(ImportKilled, LosesNothingThatWasThere) {
     set_palette(next);
     check_catalogue_files(next);
     const Records found = testing::stored_records(h.dir.path());
-    const bool all = found.size() == complete.size();
-    ASSERT_TRUE(all || found.size() == static_cast<std::size_t>(k.held)) << found.size();
-    for (std::size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i], complete[i]) << i + 1;
+    ASSERT_TRUE(found == complete || found == before) << found.size();
     EXPECT_EQ(read_before, found.size());
+    for (const auto& entry : std::filesystem::directory_iterator(h.dir.path()))
+      EXPECT_FALSE(entry.path().filename().string().find(".new") != std::string::npos)
+          << "the start removes what the kill left: " << entry.path().filename();
     EXPECT_EQ(dbfread_count(h.dir / "MOVIE.DAT"), found.size());
     testing::expect_indexes_sound(h.dir.path());
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Imports, ImportKilled, ::testing::Values(Kill{20, 60}, Kill{300, 2}));
+INSTANTIATE_TEST_SUITE_P(Imports, ImportKilled,
+                         ::testing::Values(Kill{20, 60}, Kill{300, 2}, Kill{40, 30, true}));
 
 }  // namespace
 }  // namespace reelix

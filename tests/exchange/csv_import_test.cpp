@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/csv_pieces.h"
 #include "services/catalogue.h"
 #include "startup/command_words.h"
 #include "startup/stored_catalogue.h"
@@ -119,7 +120,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 5: a quote inside a value that does not begin with one"}},
         BadFile{"a break in the header row",
                 "TITLE,\"YEAR\r\n" + kGood,
-                {"line 1: a quote opened here is never closed"}}));
+                {"line 1: a quote opened here is never closed"}},
+        // Read no further than a line could be, whatever follows.
+        BadFile{"a line with no end",
+                kHead + kGood + kGood + "\"" + std::string(3 * CsvPieces::kLongestLine, 'x'),
+                {"line 4: longer than any row could hold"}},
+        BadFile{"a header with no end",
+                std::string(3 * CsvPieces::kLongestLine, '\0'),
+                {"line 1: longer than any row could hold"}}));
+
+// A device that never ends is read only as far as one line could be.
+TEST(BadImport, AnEndlessDeviceStopsAtOnce) {
+  testing::HeadlessRuntime h;
+  const testing::WordsRan r = run_words(h.rig.platform(), {"--import", "/dev/zero"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "reelix: line 1: longer than any row could hold\n"
+            "reelix: nothing imported from /dev/zero\n");
+}
 
 TEST(BadImport, ListsTheFirstTwentyProblemsAndCountsTheRest) {
   std::string csv = "TITLE,YEAR\r\n";

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "exchange/folder_files.h"
 #include "startup/catalogue_check.h"
@@ -38,14 +39,12 @@ struct Counted {
   std::uint64_t writes, flushes, renames;
 };
 
-Counted calls_of(int held, int rows) {
+Counted calls_of(int held, int rows, const std::vector<std::string>& words) {
   testing::HeadlessRuntime h;
   if (held > 0) make_started(h, held);
   FaultPlan plan;
-  EXPECT_EQ(
-      testing::run_words(h.rig.platform(), {"--import", "-"}, testing::import_rows(rows), &plan)
-          .status,
-      0);
+  EXPECT_EQ(testing::run_words(h.rig.platform(), words, testing::import_rows(rows), &plan).status,
+            0);
   return {plan.writes, plan.flushes, plan.renames};
 }
 
@@ -66,8 +65,12 @@ const Planned kPlans[] = {
      [](FaultPlan& p, std::uint64_t n) { p.space_left = (n - 1) * 1024; }},
 };
 
-void expect_all_or_nothing(int held, int rows) {
-  const Counted counted = calls_of(held, rows);
+const std::vector<std::string> kAdding = {"--import", "-"};
+const std::vector<std::string> kReplacing = {"--import", "--replace", "-"};
+
+void expect_all_or_nothing(int held, int rows, const std::vector<std::string>& words = kAdding) {
+  const Counted counted = calls_of(held, rows, words);
+  const bool replacing = words == kReplacing;
   for (const Planned& plan : kPlans) {
     for (std::uint64_t at = 1; at <= counted.*plan.count; ++at) {
       SCOPED_TRACE(std::string(plan.what) + " at " + std::to_string(at));
@@ -76,12 +79,12 @@ void expect_all_or_nothing(int held, int rows) {
       const auto before = testing::folder_bytes(h.dir.path());
       FaultPlan faults;
       plan.arm(faults, at);
-      const testing::WordsRan r = testing::run_words(h.rig.platform(), {"--import", "-"},
-                                                     testing::import_rows(rows), &faults);
+      const testing::WordsRan r =
+          testing::run_words(h.rig.platform(), words, testing::import_rows(rows), &faults);
       if (r.status == 0) {
         // Past the last write that counts (a space limit the import never reached).
         EXPECT_EQ(testing::stored_records(h.dir.path()).size(),
-                  static_cast<std::size_t>(held + rows));
+                  static_cast<std::size_t>(replacing ? rows : held + rows));
         continue;
       }
       EXPECT_EQ(r.status, 1);
@@ -98,6 +101,10 @@ TEST(ImportFault, IntoACatalogueLeavesEveryFileAsItWas) {
 
 TEST(ImportFault, IntoAFolderWithoutOneLeavesItEmpty) {
   expect_all_or_nothing(0, 30);
+}
+
+TEST(ImportFault, ReplacingTheEntriesLeavesEveryFileAsItWas) {
+  expect_all_or_nothing(40, 30, kReplacing);
 }
 
 }  // namespace

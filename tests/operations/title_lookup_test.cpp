@@ -27,7 +27,7 @@ class TitleLookup : public OperationsTest {
                Record{{"TITLE", "  Indented"}, {"TAPE_ID", "3"}},
                Record{{"TITLE", "casablanca"}, {"TAPE_ID", "4"}}});
   }
-  OpenCatalogue lookup() { return GET_TITL(rt(), kBlank30, "View"); }
+  OpenCatalogue lookup() { return GET_TITL(rt(), "View"); }
 
   struct Lookup {
     std::string typed;
@@ -194,7 +194,7 @@ TEST_F(EmptyCatalogue, TheNoticeIsShownAndNothingIsAsked) {
     });
     console().key('x');
     const int short_before = short_beeps();
-    EXPECT_FALSE(GET_TITL(rt(), kBlank30, c.word));
+    EXPECT_FALSE(GET_TITL(rt(), c.word));
     EXPECT_EQ(short_beeps(), short_before + 1);
     EXPECT_FALSE(rt().work.is_open());
     EXPECT_TRUE(console().exhausted());

@@ -81,6 +81,7 @@ struct RunCase {
   std::string file;
   std::vector<std::string> switches;
   std::string problem;
+  bool replace = false;
 };
 
 void PrintTo(const RunCase& c, std::ostream* os) {
@@ -98,11 +99,13 @@ TEST_P(CommandRuns, AreFoundAmongTheArguments) {
   EXPECT_EQ(run->file, c.file);
   EXPECT_EQ(run->switches, c.switches);
   EXPECT_EQ(run->problem, c.problem);
+  EXPECT_EQ(run->replace, c.replace);
 }
 
 const std::string kAlone =
     "--export, --import, --loans, --lend, --return and --summary go alone: one of them, once";
 const std::string kNoOutput = "--export needs a file name (\"-\" for standard output)";
+const std::string kReplaceAlone = "--replace goes with --import: reelix --import --replace FILE";
 
 INSTANTIATE_TEST_SUITE_P(
     Words, CommandRuns,
@@ -126,7 +129,19 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{{"--export"}, CommandWord::export_csv, "", {}, kNoOutput},
         RunCase{{"--export="}, CommandWord::export_csv, "", {}, kNoOutput},
         RunCase{{"--import", "a", "--export", "b"}, CommandWord::import_csv, "a", {}, kAlone},
-        RunCase{{"--loans", "--summary"}, CommandWord::loans, "", {}, kAlone}));
+        RunCase{{"--loans", "--summary"}, CommandWord::loans, "", {}, kAlone},
+        // --replace right after --import comes before its file; elsewhere it is a word.
+        RunCase{{"--import", "--Replace", "a.csv"}, CommandWord::import_csv, "a.csv", {}, "", true},
+        RunCase{{"--import=-", "/B", "--replace"}, CommandWord::import_csv, "-", {"/B"}, "", true},
+        RunCase{{"--import", "--replace"},
+                CommandWord::import_csv,
+                "",
+                {},
+                "--import needs a file name (\"-\" for standard input)",
+                true},
+        RunCase{
+            {"--export", "x", "--replace"}, CommandWord::export_csv, "x", {}, kReplaceAlone, true},
+        RunCase{{"--replace", "/B"}, CommandWord::import_csv, "", {"/B"}, kReplaceAlone, true}));
 
 }  // namespace
 }  // namespace reelix

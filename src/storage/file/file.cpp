@@ -441,6 +441,20 @@ std::optional<std::filesystem::path> File::keep_beside(const std::filesystem::pa
   }
 }
 
+std::filesystem::path File::followed(const std::filesystem::path& target, std::string_view model) {
+  return real_target(target, model, target.filename().string());
+}
+
+File File::fresh_beside(const std::filesystem::path& target, std::string_view suffix,
+                        std::string_view model, FaultPlan* faults) {
+  struct stat old {};
+  const bool replaces = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  File out = temporary_beside(target, suffix, model, target.filename().string(),
+                              replaces ? 0600 : 0644, faults);
+  if (replaces) out.take_owner_of(old.st_gid, old.st_mode & 07777);
+  return out;
+}
+
 File File::temporary_beside(const std::filesystem::path& target, std::string_view suffix,
                             std::string_view model, const std::string& name, int mode,
                             FaultPlan* faults) {

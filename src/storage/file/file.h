@@ -120,6 +120,11 @@ class File {
                       std::string_view model, const std::function<void(File&)>& fill,
                       FaultPlan* faults = nullptr);
   class Replacement;
+  // The file a rewrite of `target` replaces: `target`, or the file a link of that name
+  // leads to, so that the link still leads to the catalogue afterwards. A link leading
+  // nowhere is a fault: a new file must not take the place of a catalogue on a missing disk.
+  static std::filesystem::path followed(const std::filesystem::path& target,
+                                        std::string_view model = "USE");
   // A second name for the file `target` names, beside it and named as replace()'s
   // temporaries are (so the start after a kill removes it): renamed back over `target`,
   // it undoes a replacement made since. Nothing when there is no such file.
@@ -139,6 +144,11 @@ class File {
   // True when a directory entry of that name exists, a link leading nowhere too.
   static bool exists(const std::filesystem::path& path);
   static bool erase(const std::filesystem::path& path);
+  // A new empty file beside `target`, named as replace()'s temporaries are (so the
+  // start after a kill removes it), never one that exists already; it has the group
+  // and mode of `target` where that is a file, to take its place.
+  static File fresh_beside(const std::filesystem::path& target, std::string_view suffix,
+                           std::string_view model, FaultPlan* faults = nullptr);
 
  private:
   File(int fd, std::filesystem::path path, std::string shown, FaultPlan* faults);

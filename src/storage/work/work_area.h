@@ -64,10 +64,13 @@ class WorkArea {
   // the table and the index files back as they were, byte for byte, before it comes
   // out. `go_on` is asked between steps; false stops and undoes the change as a fault
   // would, with a RuntimeFault of cause `stopped`. The work area is closed after it,
-  // every file of the change written and closed.
+  // every file of the change written and closed. With `replacing`, the open table is a
+  // new one beside that file, and takes its place as the change's last step; a fault
+  // up to then leaves the old file where it was.
   void append_records(const std::vector<std::string>& blocks,
                       const std::vector<IndexToBuild>& wanted,
-                      const std::function<bool()>& go_on = {});
+                      const std::function<bool()>& go_on = {},
+                      const std::filesystem::path& replacing = {});
   // The memory the keys of one build may take before sorted runs go to scratch files.
   void set_build_memory(std::size_t bytes) { build_memory_ = bytes; }
 

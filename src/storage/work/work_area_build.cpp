@@ -40,7 +40,10 @@ class KeptIndexes {
   explicit KeptIndexes(const std::vector<WorkArea::IndexToBuild>& wanted) {
     std::transform(wanted.begin(), wanted.end(), std::back_inserter(kept_),
                    [](const WorkArea::IndexToBuild& w) {
-                     return Kept{w.path, File::keep_beside(w.path)};
+                     // A linked file is kept, and put back, where the link leads.
+                     fs::path real = File::followed(w.path);
+                     std::optional<fs::path> old = File::keep_beside(real);
+                     return Kept{std::move(real), std::move(old)};
                    });
   }
   ~KeptIndexes() {
@@ -78,8 +81,11 @@ class KeptIndexes {
 
 void WorkArea::append_records(const std::vector<std::string>& blocks,
                               const std::vector<IndexToBuild>& wanted,
-                              const std::function<bool()>& go_on) {
+                              const std::function<bool()>& go_on, const fs::path& replacing) {
   Table& t = open_table_or_fault();
+  // The file the new table replaces is kept as the old indexes are, and put back with them.
+  std::vector<IndexToBuild> keeping = wanted;
+  if (!replacing.empty()) keeping.push_back({{}, replacing});
   const auto stop_if_asked = [&] {
     if (go_on && !go_on())
       throw file_fault(FaultKind::miscellaneous, "stopped", "APPEND", t.path().filename().string(),
@@ -95,7 +101,7 @@ void WorkArea::append_records(const std::vector<std::string>& blocks,
     stop_if_asked();
     build_indexes(wanted, [&] {
       stop_if_asked();
-      kept.emplace(wanted);
+      kept.emplace(keeping);
     });
     stop_if_asked();
     t.commit_batch();
@@ -103,6 +109,10 @@ void WorkArea::append_records(const std::vector<std::string>& blocks,
     // the table's commit wrote what its close would.
     const TableStamp closed = t.stamp();
     for (Slot& slot : indexes_) on_index(slot.path, [&] { slot.file.close(closed); });
+    if (!replacing.empty()) {
+      stop_if_asked();
+      File::rename_over(t.path(), replacing, faults_);
+    }
   } catch (...) {
     // The new index files leave the work area before the old ones come back.
     for (Slot& slot : indexes_) slot.file.abandon();
