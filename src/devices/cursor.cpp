@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <exception>
 
 #include "services/runtime.h"
 
@@ -46,11 +45,10 @@ void RESTCURS(Runtime& rt, double token) {
   video.set_cursor(c);
 }
 
-SavedCursor::SavedCursor(Runtime& rt)
-    : rt_(rt), token_(SAVECURS(rt)), uncaught_(std::uncaught_exceptions()) {}
+SavedCursor::SavedCursor(Runtime& rt) : rt_(rt), token_(SAVECURS(rt)) {}
 
 SavedCursor::~SavedCursor() {
-  if (std::uncaught_exceptions() <= uncaught_) RESTCURS(rt_, token_);
+  if (ends_normally()) RESTCURS(rt_, token_);
 }
 
 }  // namespace reelix

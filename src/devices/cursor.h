@@ -4,6 +4,8 @@
 // SavedCursor, which does both for a scope.
 #pragma once
 
+#include "services/scope_guard.h"
+
 namespace reelix {
 
 struct Runtime;
@@ -15,17 +17,14 @@ void RESTCURS(Runtime& rt, double token);
 
 // SAVECURS when made, RESTCURS when its scope ends normally; a scope left by an
 // exception leaves the cursor as it stands.
-class SavedCursor {
+class SavedCursor : ScopeGuard {
  public:
   explicit SavedCursor(Runtime& rt);
   ~SavedCursor();
-  SavedCursor(const SavedCursor&) = delete;
-  SavedCursor& operator=(const SavedCursor&) = delete;
 
  private:
   Runtime& rt_;
   double token_;
-  int uncaught_;  // exceptions in flight when it was made
 };
 
 }  // namespace reelix

@@ -1,17 +1,12 @@
 #include "services/screen_guards.h"
 
-#include <exception>
-
 namespace reelix {
 
 SavedScreen::SavedScreen(Screen& screen, Cursor cursor)
-    : screen_(screen),
-      image_(screen.save()),
-      cursor_(cursor),
-      uncaught_(std::uncaught_exceptions()) {}
+    : screen_(screen), image_(screen.save()), cursor_(cursor) {}
 
 SavedScreen::~SavedScreen() {
-  if (std::uncaught_exceptions() <= uncaught_) restore();
+  if (ends_normally()) restore();
 }
 
 void SavedScreen::restore() {
@@ -20,11 +15,10 @@ void SavedScreen::restore() {
   screen_.restore(image_, cursor_ == Cursor::restored);
 }
 
-SavedColour::SavedColour(Screen& screen)
-    : screen_(screen), colour_(screen.colour()), uncaught_(std::uncaught_exceptions()) {}
+SavedColour::SavedColour(Screen& screen) : screen_(screen), colour_(screen.colour()) {}
 
 SavedColour::~SavedColour() {
-  if (std::uncaught_exceptions() <= uncaught_) screen_.set_colour(colour_);
+  if (ends_normally()) screen_.set_colour(colour_);
 }
 
 }  // namespace reelix

@@ -5,18 +5,17 @@
 #pragma once
 
 #include "services/colour_values.h"
+#include "services/scope_guard.h"
 #include "services/screen.h"
 
 namespace reelix {
 
-class SavedScreen {
+class SavedScreen : ScopeGuard {
  public:
   enum class Cursor : bool { stays, restored };
 
   explicit SavedScreen(Screen& screen, Cursor cursor = Cursor::stays);
   ~SavedScreen();
-  SavedScreen(const SavedScreen&) = delete;
-  SavedScreen& operator=(const SavedScreen&) = delete;
 
   // Puts the image back now; the end of the scope then does nothing.
   void restore();
@@ -26,22 +25,18 @@ class SavedScreen {
   ScreenImage image_;
   Cursor cursor_;
   bool pending_ = true;
-  int uncaught_;  // exceptions in flight when it was made
 };
 
-class SavedColour {
+class SavedColour : ScopeGuard {
  public:
   explicit SavedColour(Screen& screen);
   ~SavedColour();
-  SavedColour(const SavedColour&) = delete;
-  SavedColour& operator=(const SavedColour&) = delete;
 
  private:
   Screen& screen_;
   // Both attributes: a colour of one pair leaves the enhanced colour as an earlier one
   // set it, and that comes back too.
   Colour colour_;
-  int uncaught_;
 };
 
 }  // namespace reelix

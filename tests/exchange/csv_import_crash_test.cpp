@@ -16,6 +16,7 @@
 #include "startup/stored_catalogue.h"
 #include "support/headless_catalogue.h"
 #include "support/headless_runtime.h"
+#include "support/import_fixture.h"
 #include "support/killed_child.h"
 #include "support/peer_command.h"
 #include "toolkit/palette.h"
@@ -45,21 +46,6 @@ std::size_t dbfread_count(const std::filesystem::path& table) {
   return std::stoul(out);
 }
 
-std::string rows_of(int n) {
-  std::string csv = "TITLE,TAPE_ID\r\n";
-  for (int i = 1; i <= n; ++i)
-    csv += "Import " + std::to_string(i) + "," + std::to_string(i) + "\r\n";
-  return csv;
-}
-
-// The catalogue before the import, made once and copied for every run.
-void make_held(testing::HeadlessRuntime& h, int held) {
-  std::vector<testing::Record> entries;
-  for (int n = 1; n <= held; ++n) entries.push_back(testing::numbered(n));
-  testing::make_catalogue(h.rt, entries);
-  h.rt.work.close();
-}
-
 void copy_held(const testing::HeadlessRuntime& from, const testing::HeadlessRuntime& to) {
   for (const auto& entry : std::filesystem::directory_iterator(from.dir.path()))
     std::filesystem::copy_file(entry.path(), to.dir / entry.path().filename().string());
@@ -70,7 +56,9 @@ std::uint64_t writes_of(const Kill& k, const testing::HeadlessRuntime& held, Rec
   testing::HeadlessRuntime h;
   copy_held(held, h);
   FaultPlan plan;
-  EXPECT_EQ(testing::run_words(h.rig.platform(), k.words(), rows_of(k.imported), &plan).status, 0);
+  EXPECT_EQ(testing::run_words(h.rig.platform(), k.words(), testing::import_rows(k.imported), &plan)
+                .status,
+            0);
   after = testing::stored_records(h.dir.path());
   return plan.writes;
 }
@@ -80,7 +68,7 @@ class ImportKilled : public ::testing::TestWithParam<Kill> {};
 TEST_P(ImportKilled, LosesNothingThatWasThere) {
   const Kill& k = GetParam();
   testing::HeadlessRuntime held;
-  make_held(held, k.held);
+  testing::make_numbered_catalogue(held, k.held);  // made once, copied for every run
   Records complete;
   const std::uint64_t writes = writes_of(k, held, complete);
   ASSERT_EQ(complete.size(),
@@ -94,14 +82,8 @@ TEST_P(ImportKilled, LosesNothingThatWasThere) {
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      FaultPlan plan;
-      std::uint64_t seen = 0;
-      plan.crash_at = [&](std::string_view, std::uint64_t,
-                          std::string_view bytes) -> std::optional<std::size_t> {
-        if (++seen == at) return bytes.size() / 2;
-        return std::nullopt;
-      };
-      testing::run_words(h.rig.platform(), k.words(), rows_of(k.imported), &plan);
+      FaultPlan plan = testing::killed_in_write(at);
+      testing::run_words(h.rig.platform(), k.words(), testing::import_rows(k.imported), &plan);
       ::_exit(2);  // not killed: the count of writes was wrong
     }
     ASSERT_TRUE(testing::killed(pid));

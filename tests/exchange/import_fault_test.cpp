@@ -19,6 +19,7 @@
 #include "storage/file/file.h"
 #include "support/headless_catalogue.h"
 #include "support/headless_runtime.h"
+#include "support/import_fixture.h"
 #include "toolkit/palette.h"
 
 namespace reelix {
@@ -26,19 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string rows_of(int n) {
-  std::string csv = "TITLE,TAPE_ID\r\n";
-  for (int i = 1; i <= n; ++i)
-    csv += "Import " + std::to_string(i) + "," + std::to_string(i) + "\r\n";
-  return csv;
-}
-
 // A catalogue as the program leaves it after a start: table, four indexes, REELIX.SYS.
 void make_started(testing::HeadlessRuntime& h, int held) {
-  std::vector<testing::Record> entries;
-  for (int n = 1; n <= held; ++n) entries.push_back(testing::numbered(n));
-  testing::make_catalogue(h.rt, entries);
-  h.rt.work.close();
+  testing::make_numbered_catalogue(h, held);
   Runtime started(h.rig.platform());
   set_palette(started);
   check_catalogue_files(started);
@@ -52,7 +43,8 @@ Counted calls_of(int held, int rows, const std::vector<std::string>& words) {
   testing::HeadlessRuntime h;
   if (held > 0) make_started(h, held);
   FaultPlan plan;
-  EXPECT_EQ(testing::run_words(h.rig.platform(), words, rows_of(rows), &plan).status, 0);
+  EXPECT_EQ(testing::run_words(h.rig.platform(), words, testing::import_rows(rows), &plan).status,
+            0);
   return {plan.writes, plan.flushes, plan.renames};
 }
 
@@ -88,7 +80,7 @@ void expect_all_or_nothing(int held, int rows, const std::vector<std::string>& w
       FaultPlan faults;
       plan.arm(faults, at);
       const testing::WordsRan r =
-          testing::run_words(h.rig.platform(), words, rows_of(rows), &faults);
+          testing::run_words(h.rig.platform(), words, testing::import_rows(rows), &faults);
       if (r.status == 0) {
         // Past the last write that counts (a space limit the import never reached).
         EXPECT_EQ(testing::stored_records(h.dir.path()).size(),

@@ -220,13 +220,7 @@ TEST_F(LoanWords, AKillDuringALendOrAReturnLosesNoConfirmedLoan) {
       const pid_t pid = ::fork();
       ASSERT_GE(pid, 0);
       if (pid == 0) {
-        FaultPlan plan;
-        std::uint64_t seen = 0;
-        plan.crash_at = [&](std::string_view, std::uint64_t,
-                            std::string_view bytes) -> std::optional<std::size_t> {
-          if (++seen == at) return bytes.size() / 2;
-          return std::nullopt;
-        };
+        FaultPlan plan = testing::killed_in_write(at);
         run_words(h.rig.platform(), run.args, {}, &plan);
         ::_exit(2);
       }

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "support/pty_terminal.h"
@@ -30,11 +31,20 @@ int row_with(const PtyTerminal& t, const std::string& text) {
   return -1;
 }
 
+// Gives the probe `key` once it is ready and waits for its end. Nothing (and a failure)
+// when it never got ready or did not end.
+std::optional<ExitStatus> ended_by(PtyTerminal& t, const char* key) {
+  if (!t.wait_for_text("PROBE READY")) {
+    ADD_FAILURE() << "the probe never got ready\n" << t.screen_text();
+    return std::nullopt;
+  }
+  t.send(key);
+  return t.wait_exit();
+}
+
 TEST(TerminalExit, NormalEndBringsTheEarlierScreenBack) {
   PtyTerminal t(REELIX_TERMINAL_PROBE);
-  ASSERT_TRUE(t.wait_for_text("PROBE READY")) << t.screen_text();
-  t.send("Q");
-  auto status = t.wait_exit();
+  auto status = ended_by(t, "Q");
   ASSERT_TRUE(status);
   EXPECT_EQ(status->code, 0);
   expect_terminal_given_back(t);
@@ -47,9 +57,7 @@ TEST(TerminalExit, NormalEndBringsTheEarlierScreenBack) {
 
 TEST(TerminalExit, EndWithKeepLeavesTheFinalScreenAboveThePrompt) {
   PtyTerminal t(REELIX_TERMINAL_PROBE);
-  ASSERT_TRUE(t.wait_for_text("PROBE READY")) << t.screen_text();
-  t.send("K");
-  auto status = t.wait_exit();
+  auto status = ended_by(t, "K");
   ASSERT_TRUE(status);
   EXPECT_EQ(status->code, 0);
   expect_terminal_given_back(t);
@@ -93,9 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminalEndSignal, ::testing::Values(SIGTERM, 
 
 TEST(TerminalExit, AnExceptionGivesTheTerminalBack) {
   PtyTerminal t(REELIX_TERMINAL_PROBE);
-  ASSERT_TRUE(t.wait_for_text("PROBE READY")) << t.screen_text();
-  t.send("T");  // caught in main() after the platform is destroyed
-  auto status = t.wait_exit();
+  auto status = ended_by(t, "T");  // caught in main() after the platform is destroyed
   ASSERT_TRUE(status);
   EXPECT_EQ(status->code, 3);
   expect_terminal_given_back(t);
@@ -104,9 +110,7 @@ TEST(TerminalExit, AnExceptionGivesTheTerminalBack) {
 
 TEST(TerminalExit, AnExceptionNothingCatchesGivesTheTerminalBack) {
   PtyTerminal t(REELIX_TERMINAL_PROBE);
-  ASSERT_TRUE(t.wait_for_text("PROBE READY")) << t.screen_text();
-  t.send("U");  // std::terminate, abort(): no destructor runs
-  auto status = t.wait_exit();
+  auto status = ended_by(t, "U");  // std::terminate, abort(): no destructor runs
   ASSERT_TRUE(status);
   EXPECT_FALSE(status->exited);
   EXPECT_EQ(status->signal, SIGABRT);
